@@ -1,0 +1,29 @@
+// A failing host operation raises a HostException. It unwinds through the plug-in's frames and is
+// caught by the host at the boundary of the callback the host made (see Host::guard).
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace host {
+
+enum class HostError : int {
+    general = 1,
+    badParameter = 2,
+    pageOutOfRange = 3,
+    damagedPage = 4,
+    fileRead = 5,
+    fileWrite = 6,
+    badDocument = 7,
+};
+
+class HostException : public std::runtime_error {
+  public:
+    HostException(HostError code, const std::string& message) : std::runtime_error(message), mCode(code) {}
+    HostError code() const { return mCode; }
+
+  private:
+    HostError mCode;
+};
+
+} // namespace host
