@@ -1,9 +1,12 @@
-// The host tables this plug-in imports and the least version of each. Every entry is required.
+// The host tables this plug-in imports and the least version of each (every entry is required), and
+// the handles the set-up glue fills: one pointer per table and the plug-in's extension handle.
 #include "PISetup.h"
 
 #define KALVET_DEFINE_TABLE_VARIABLE(suffix, hostName, ops) HFT g##suffix##HFT = nullptr;
 KALVET_ALL_TABLES(KALVET_DEFINE_TABLE_VARIABLE)
 #undef KALVET_DEFINE_TABLE_VARIABLE
+
+ExtensionID gExtensionID = nullptr;
 
 extern "C" const PIImport gPIImports[] = {
     {"AcroSupport", &gAcroSupportHFT, ASCalcVersion(8, 0)},

@@ -3,8 +3,6 @@
 #include "PISetup.h"
 #include "HostCalls.h"
 
-ExtensionID gExtensionID = nullptr;
-
 extern "C" ACCB1 ASBool ACCB2 PISetupSDK(ASUns32 handshakeVersion, void* sdkData) {
     PISDKData* data = static_cast<PISDKData*>(sdkData);
     if (handshakeVersion != HANDSHAKE_V0200 || data == nullptr || data->getHFT == nullptr)

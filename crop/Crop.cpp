@@ -1,0 +1,52 @@
+#include "Crop.h"
+
+#include "acro/AcroHelpers.h"
+#include "sdk/HostCalls.h"
+
+namespace {
+
+const char* boxNameFor(ASInt32 kind) {
+    switch (kind) {
+    case kCropToTrimBox:
+        return "TrimBox";
+    case kCropToBleedBox:
+        return "BleedBox";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+bool getPageBox(PDPage page, const char* boxName, ASFixedRect& rect) {
+    CosObj pageObj = PDPageGetCosObj(page);
+    if (getKeyValue(pageObj, boxName, nullptr, nullptr) != kKeyFound)
+        return false;
+    PDPageGetBox(page, ASAtomFromString(boxName), &rect);
+    return true;
+}
+
+// No redraw, message or save follows: the document stays open and modified in the host.
+void cropToBox(PDDoc doc, ASInt32 kind) {
+    const char* boxName = boxNameFor(kind);
+    ASInt32 pageCount = PDDocGetNumPages(doc);
+    for (ASInt32 index = 0; index < pageCount; ++index) {
+        PDPage page = PDDocAcquirePage(doc, index);
+        ASFixedRect rect = {0, 0, 0, 0};
+        if (boxName != nullptr && getPageBox(page, boxName, rect)) {
+            PDPageSetCropBox(page, rect);
+            PDPageSetMediaBox(page, rect);
+        }
+        PDPageRelease(page);
+    }
+}
+
+void cropActiveDocument(ASInt32 kind) {
+    AVDoc activeDoc = AVAppGetActiveDoc();
+    if (activeDoc == nullptr)
+        return;
+    PDDoc doc = AVDocGetPDDoc(activeDoc);
+    if (doc == nullptr)
+        return;
+    cropToBox(doc, kind);
+}

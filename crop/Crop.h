@@ -1,0 +1,22 @@
+// Cropping: every page of a document that has its own TrimBox (or BleedBox) gets its crop box and its
+// media box set to that box, exactly as the host reads it.
+#pragma once
+
+#include "sdk/ASTypes.h"
+
+// Box kinds: the command numbers of the two crop commands.
+enum {
+    kCropToTrimBox = 1,
+    kCropToBleedBox = 2,
+};
+
+// Fills `rect` with the page's box `boxName` ("TrimBox" or "BleedBox") and returns true when the page's
+// own dictionary holds that box; a box inherited from the page tree does not count. Otherwise returns
+// false and leaves `rect` untouched.
+bool getPageBox(PDPage page, const char* boxName, ASFixedRect& rect);
+
+// Crops every page of `doc` that has its own box of `kind`; any other kind crops nothing.
+void cropToBox(PDDoc doc, ASInt32 kind);
+
+// The crop command: crops the document of the active document window, or does nothing without one.
+void cropActiveDocument(ASInt32 kind);

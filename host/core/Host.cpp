@@ -1,0 +1,211 @@
+#include "Host.h"
+#include "EventScope.h"
+
+#include <algorithm>
+
+namespace host {
+
+namespace {
+Host* gCurrentHost = nullptr;
+}
+
+HostSettings defaultHostSettings() {
+    HostSettings settings;
+    // Every table at the version a current host offers; the platform tables at their own numbering.
+    for (const char* name : {"AcroSupport", "Core", "Cos", "PDModel", "PDFEditWrite", "PDFEditRead", "PDSysFont",
+                             "PagePDEContent", "AcroView", "PDSWrite", "PDSRead", "ASExtra", "PDMetadata",
+                             "AcroColorHFT"})
+        settings.tableVersions[name] = ASCalcVersion(15, 0);
+    settings.tableVersions["Win"] = ASCalcVersion(5, 0);
+    settings.tableVersions["Macintosh"] = ASCalcVersion(2, 2);
+    return settings;
+}
+
+Host::Host(HostSettings settings) : mSettings(std::move(settings)) {
+    if (gCurrentHost != nullptr)
+        throw std::logic_error("only one host may exist at a time");
+    gCurrentHost = this;
+    buildTables();
+    for (const std::string& name : mSettings.menus)
+        mMenubar.push_back(newMenu(name, name, nullptr));
+    for (const std::string& name : mSettings.toolBars) {
+        mToolBars.emplace_back();
+        mToolBars.back().name = name;
+    }
+}
+
+Host::~Host() { gCurrentHost = nullptr; }
+
+Host& Host::current() {
+    if (gCurrentHost == nullptr)
+        throw HostException(HostError::general, "no host is running");
+    return *gCurrentHost;
+}
+
+bool Host::guard(const char* callback, const std::function<void()>& call) {
+    EventScope event;
+    try {
+        call();
+        return true;
+    } catch (const std::exception& error) {
+        mCaught.push_back(CaughtException{callback, error.what()});
+    } catch (...) {
+        mCaught.push_back(CaughtException{callback, "unknown exception"});
+    }
+    return false;
+}
+
+HFTEntry* Host::tableFor(const char* name, ASVersion leastVersion) {
+    auto table = mTables.find(name);
+    auto offered = mSettings.tableVersions.find(name);
+    auto versionText = [](ASVersion v) {
+        return std::to_string(ASVersionMajor(v)) + "." + std::to_string(ASVersionMinor(v));
+    };
+    if (table == mTables.end() || offered == mSettings.tableVersions.end()) {
+        mSetupFailure = std::string("table \"") + name + "\" is not offered; the plug-in needs version " +
+                        versionText(leastVersion);
+        return nullptr;
+    }
+    if (offered->second < leastVersion) {
+        mSetupFailure = std::string("table \"") + name + "\" is offered at version " + versionText(offered->second) +
+                        "; the plug-in needs version " + versionText(leastVersion) + " or later";
+        return nullptr;
+    }
+    mImported.emplace_back(name, leastVersion);
+    return table->second.data();
+}
+
+HostWindow* Host::openDocument(std::unique_ptr<DocumentBackend> backend, const std::string& path) {
+    mDocuments.push_back(std::make_unique<HostDocument>());
+    HostDocument* document = mDocuments.back().get();
+    document->backend = std::move(backend);
+    document->path = path;
+    HostWindow* window = openEmptyWindow();
+    window->document = document;
+    window->pageView.viewPage.document = document;
+    return window;
+}
+
+HostWindow* Host::openEmptyWindow() {
+    mWindows.push_back(std::make_unique<HostWindow>());
+    HostWindow* window = mWindows.back().get();
+    window->pageView.window = window;
+    mActiveWindow = window;
+    return window;
+}
+
+void Host::closeWindow(HostWindow* window) {
+    HostDocument* document = window->document;
+    auto isWindow = [window](const std::unique_ptr<HostWindow>& w) { return w.get() == window; };
+    mWindows.erase(std::remove_if(mWindows.begin(), mWindows.end(), isWindow), mWindows.end());
+    if (document != nullptr) {
+        auto isDocument = [document](const std::unique_ptr<HostDocument>& d) { return d.get() == document; };
+        mDocuments.erase(std::remove_if(mDocuments.begin(), mDocuments.end(), isDocument), mDocuments.end());
+    }
+    mActiveWindow = mWindows.empty() ? nullptr : mWindows.back().get();
+}
+
+bool Host::owns(const HostWindow* window) const {
+    return std::any_of(mWindows.begin(), mWindows.end(),
+                       [window](const std::unique_ptr<HostWindow>& w) { return w.get() == window; });
+}
+
+bool Host::owns(const HostDocument* document) const {
+    return std::any_of(mDocuments.begin(), mDocuments.end(),
+                       [document](const std::unique_ptr<HostDocument>& d) { return d.get() == document; });
+}
+
+HostPage* Host::acquirePage(HostDocument* document, int index) {
+    // The backend raises for a page out of range or one it cannot read; nothing is counted then.
+    document->backend->loadPage(index);
+    std::unique_ptr<HostPage>& page = document->pages[index];
+    if (!page) {
+        page = std::make_unique<HostPage>();
+        page->document = document;
+        page->index = index;
+    }
+    ++page->references;
+    ++document->counts.acquired;
+    return page.get();
+}
+
+void Host::releasePage(HostPage* page) {
+    HostDocument* document = page->document;
+    ++document->counts.released;
+    if (--page->references == 0)
+        document->pages.erase(page->index); // destroys the page
+}
+
+bool Host::owns(const HostPage* page) const {
+    if (page == nullptr || !owns(page->document))
+        return false;
+    for (const std::unique_ptr<HostWindow>& window : mWindows)
+        if (&window->pageView.viewPage == page)
+            return true;
+    auto found = page->document->pages.find(page->index);
+    return found != page->document->pages.end() && found->second.get() == page;
+}
+
+HostMenu* Host::menuByName(const std::string& name) {
+    for (HostMenu* menu : mMenubar)
+        if (menu->name == name)
+            return menu;
+    return nullptr;
+}
+
+HostMenu* Host::newMenu(const std::string& title, const std::string& name, ExtensionID owner) {
+    mMenus.emplace_back();
+    HostMenu* menu = &mMenus.back();
+    menu->title = title;
+    menu->name = name;
+    menu->owner = owner;
+    return menu;
+}
+
+HostMenuItem* Host::newMenuItem() {
+    mMenuItems.emplace_back();
+    return &mMenuItems.back();
+}
+
+HostMenuItem* Host::findMenuItem(const std::string& name) {
+    for (HostMenuItem& item : mMenuItems)
+        if (item.name == name)
+            return &item;
+    return nullptr;
+}
+
+bool Host::executeMenuItem(HostMenuItem* item) {
+    if (item->execute == nullptr || !isMenuItemEnabled(item))
+        return false;
+    return guard(item->name.c_str(), [item] { item->execute(item->executeData); });
+}
+
+bool Host::isMenuItemEnabled(HostMenuItem* item) {
+    if (item->computeEnabled == nullptr)
+        return true;
+    bool enabled = false;
+    guard(item->name.c_str(), [item, &enabled] { enabled = item->computeEnabled(item->computeEnabledData) != 0; });
+    return enabled;
+}
+
+bool Host::isMenuItemMarked(HostMenuItem* item) {
+    if (item->computeMarked == nullptr)
+        return false;
+    bool marked = false;
+    guard(item->name.c_str(), [item, &marked] { marked = item->computeMarked(item->computeMarkedData) != 0; });
+    return marked;
+}
+
+HostToolBar* Host::toolBarByName(const std::string& name) {
+    for (HostToolBar& bar : mToolBars)
+        if (bar.name == name)
+            return &bar;
+    return nullptr;
+}
+
+HostToolButton* Host::newToolButton() {
+    mToolButtons.emplace_back();
+    return &mToolButtons.back();
+}
+
+} // namespace host

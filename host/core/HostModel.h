@@ -1,0 +1,114 @@
+// The host's own objects behind the plug-in's handles: documents and their windows, pages, page views,
+// menus, tool bars and notifications. A handle the plug-in holds is a pointer to one of these.
+#pragma once
+
+#include "../../sdk/ASTypes.h"
+#include "DocumentBackend.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace host {
+
+struct HostExtension {
+    std::string name; // the extension name the plug-in gave at the handshake
+};
+
+struct HostDocument;
+
+// A page acquired by the plug-in (PDPage). Acquiring a page already held hands back the same object.
+struct HostPage {
+    HostDocument* document = nullptr;
+    int index = 0;
+    int references = 0;
+};
+
+// Acquisitions and releases of pages by the plug-in, per document.
+struct PageCounts {
+    long acquired = 0;
+    long released = 0;
+    long outstanding() const { return acquired - released; }
+};
+
+// A document (PDDoc).
+struct HostDocument {
+    std::unique_ptr<DocumentBackend> backend;
+    std::string path;
+    std::unordered_map<int, std::unique_ptr<HostPage>> pages; // pages currently acquired
+    PageCounts counts;
+    bool modified = false;
+};
+
+// The view of a document window (AVPageView). Its page belongs to the view, not to the plug-in.
+struct HostPageView {
+    struct HostWindow* window = nullptr;
+    int pageNum = 0;
+    HostPage viewPage; // the page the view shows, owned by the view
+    int invalidations = 0;
+};
+
+// A document window (AVDoc). A window may exist without a document (a plug-in window, say).
+struct HostWindow {
+    HostDocument* document = nullptr;
+    HostPageView pageView;
+};
+
+struct HostMenu;
+
+// A menu item (AVMenuItem) with its three procedures.
+struct HostMenuItem {
+    std::string title;
+    std::string name;
+    HostMenu* submenu = nullptr;
+    bool longMenusOnly = false;
+    char shortcut = 0;
+    ASUns16 flags = 0;
+    AVIcon icon = nullptr;
+    ExtensionID owner = nullptr;
+    AVExecuteProc execute = nullptr;
+    void* executeData = nullptr;
+    AVComputeEnabledProc computeEnabled = nullptr;
+    void* computeEnabledData = nullptr;
+    AVComputeMarkedProc computeMarked = nullptr;
+    void* computeMarkedData = nullptr;
+    int pluginReferences = 0; // references the plug-in holds and has not released
+};
+
+// A menu (AVMenu), on the menu bar or as a submenu.
+struct HostMenu {
+    std::string title;
+    std::string name;
+    ExtensionID owner = nullptr;
+    std::vector<HostMenuItem*> items;
+    int pluginReferences = 0;
+};
+
+// A tool button (AVToolButton).
+struct HostToolButton {
+    ASAtom name = ASAtomNull;
+    AVIcon icon = nullptr;
+    bool longOnly = false;
+    bool isSeparator = false;
+    AVExecuteProc execute = nullptr;
+    void* executeData = nullptr;
+    std::string helpText;
+};
+
+// A tool bar (AVToolBar).
+struct HostToolBar {
+    std::string name;
+    std::vector<HostToolButton*> buttons;
+    int stateUpdates = 0;
+};
+
+// One registration of AVAppRegisterNotification.
+struct HostNotification {
+    NSelector selector = 0;
+    ExtensionID owner = nullptr;
+    void* proc = nullptr;
+    void* clientData = nullptr;
+};
+
+} // namespace host

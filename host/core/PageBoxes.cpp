@@ -1,0 +1,74 @@
+#include "PageBoxes.h"
+#include "HostException.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace host {
+
+ASFixed fixedFromDouble(double value) {
+    double scaled = std::round(value * 65536.0);
+    if (std::isnan(scaled))
+        return 0;
+    scaled = std::min(scaled, static_cast<double>(std::numeric_limits<ASFixed>::max()));
+    scaled = std::max(scaled, static_cast<double>(std::numeric_limits<ASFixed>::min()));
+    return static_cast<ASFixed>(scaled);
+}
+
+double doubleFromFixed(ASFixed value) { return value / 65536.0; }
+
+ASFixedRect normalisedRect(double x0, double y0, double x1, double y1) {
+    ASFixedRect rect;
+    rect.left = fixedFromDouble(std::min(x0, x1));
+    rect.right = fixedFromDouble(std::max(x0, x1));
+    rect.bottom = fixedFromDouble(std::min(y0, y1));
+    rect.top = fixedFromDouble(std::max(y0, y1));
+    return rect;
+}
+
+namespace {
+
+bool usable(const BoxEntry& entry, bool inheritable) {
+    if (entry.source == BoxEntry::Source::missing || entry.malformed)
+        return false;
+    return inheritable || entry.source == BoxEntry::Source::own;
+}
+
+ResolvedBox fromEntry(const BoxEntry& entry) {
+    return ResolvedBox{normalisedRect(entry.x0, entry.y0, entry.x1, entry.y1), true};
+}
+
+ResolvedBox mediaBox(DocumentBackend& document, int pageIndex) {
+    BoxEntry entry = document.findBox(pageIndex, "MediaBox");
+    if (usable(entry, true))
+        return fromEntry(entry);
+    return ResolvedBox{normalisedRect(0, 0, 612, 792), false};
+}
+
+ResolvedBox cropBox(DocumentBackend& document, int pageIndex) {
+    BoxEntry entry = document.findBox(pageIndex, "CropBox");
+    if (usable(entry, true))
+        return fromEntry(entry);
+    return ResolvedBox{mediaBox(document, pageIndex).rect, false};
+}
+
+} // namespace
+
+ResolvedBox resolvePageBox(DocumentBackend& document, int pageIndex, const char* boxName) {
+    if (std::strcmp(boxName, "MediaBox") == 0)
+        return mediaBox(document, pageIndex);
+    if (std::strcmp(boxName, "CropBox") == 0)
+        return cropBox(document, pageIndex);
+    if (std::strcmp(boxName, "TrimBox") == 0 || std::strcmp(boxName, "BleedBox") == 0 ||
+        std::strcmp(boxName, "ArtBox") == 0) {
+        BoxEntry entry = document.findBox(pageIndex, boxName);
+        if (usable(entry, false))
+            return fromEntry(entry);
+        return ResolvedBox{cropBox(document, pageIndex).rect, false};
+    }
+    throw HostException(HostError::badParameter, std::string("PDPageGetBox: no page box is named ") + boxName);
+}
+
+} // namespace host

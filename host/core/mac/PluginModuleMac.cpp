@@ -1,0 +1,82 @@
+// Opens a macOS plug-in bundle: the loadable module in Contents/MacOS, its entry point AcroPluginMain,
+// and the entry data holding the plug-in's bundle reference and the host application's.
+#include "../PluginModule.h"
+
+#include <CoreFoundation/CoreFoundation.h>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+namespace host {
+
+namespace {
+
+class MacBundleModule : public PluginModule {
+  public:
+    MacBundleModule(void* library, PIEntryPointProc entry, CFBundleRef bundle)
+        : mLibrary(library), mEntry(entry), mBundle(bundle) {
+        mMainData.size = sizeof mMainData;
+        mMainData.pluginBundle = bundle;
+        mMainData.appBundle = nullptr; // this host is no bundle of its own
+    }
+    ~MacBundleModule() override {
+        dlclose(mLibrary);
+        CFRelease(mBundle);
+    }
+    PIEntryPointProc entryPoint() override { return mEntry; }
+    void* platformData() override { return &mMainData; }
+    void* symbol(const char* name) override { return dlsym(mLibrary, name); }
+
+  private:
+    void* mLibrary;
+    PIEntryPointProc mEntry;
+    CFBundleRef mBundle;
+    PIMacMainData mMainData{};
+};
+
+CFBundleRef createBundle(const std::string& path) {
+    CFURLRef url = CFURLCreateFromFileSystemRepresentation(kCFAllocatorDefault,
+                                                           reinterpret_cast<const uint8_t*>(path.data()),
+                                                           static_cast<CFIndex>(path.size()), true);
+    CFBundleRef bundle = CFBundleCreate(kCFAllocatorDefault, url);
+    CFRelease(url);
+    return bundle;
+}
+
+std::string executablePath(CFBundleRef bundle) {
+    CFURLRef url = CFBundleCopyExecutableURL(bundle);
+    char path[4096] = {0};
+    bool ok = CFURLGetFileSystemRepresentation(url, true, reinterpret_cast<uint8_t*>(path), sizeof path);
+    CFRelease(url);
+    return ok ? std::string(path) : std::string();
+}
+
+} // namespace
+
+std::unique_ptr<PluginModule> PluginModule::open(const std::string& path, std::string& error) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        error = "no plug-in bundle at " + path;
+        return nullptr;
+    }
+    CFBundleRef bundle = createBundle(path);
+    std::string executable = bundle == nullptr ? std::string() : executablePath(bundle);
+    void* library = executable.empty() ? nullptr : dlopen(executable.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* reason = dlerror();
+        error = "cannot load " + (executable.empty() ? path : executable) + ": " + (reason ? reason : "no module");
+        if (bundle != nullptr)
+            CFRelease(bundle);
+        return nullptr;
+    }
+    auto entry = reinterpret_cast<PIEntryPointProc>(dlsym(library, KALVET_MAC_ENTRY_NAME));
+    if (entry == nullptr) {
+        error = executable + " has no entry point " KALVET_MAC_ENTRY_NAME;
+        dlclose(library);
+        CFRelease(bundle);
+        return nullptr;
+    }
+    return std::make_unique<MacBundleModule>(library, entry, bundle);
+}
+
+} // namespace host

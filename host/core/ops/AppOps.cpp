@@ -1,0 +1,96 @@
+// The application: version, language, preferences, notifications, documents in windows, page views.
+#include "../Host.h"
+#include "../HostOperations.h"
+
+#include <cstring>
+
+namespace host {
+namespace ops {
+
+namespace {
+
+HostWindow* windowOf(AVDoc doc, const char* operation) {
+    HostWindow* window = reinterpret_cast<HostWindow*>(doc);
+    if (!Host::current().owns(window))
+        throw HostException(HostError::badParameter, std::string(operation) + ": not an open document window");
+    return window;
+}
+
+HostPageView* pageViewOf(AVPageView pageView, const char* operation) {
+    HostPageView* view = reinterpret_cast<HostPageView*>(pageView);
+    if (view == nullptr || !Host::current().owns(view->window))
+        throw HostException(HostError::badParameter, std::string(operation) + ": not a page view");
+    return view;
+}
+
+} // namespace
+
+void AVAppGetVersion(ASInt16* major, ASInt16* minor) {
+    traceCall("AVAppGetVersion");
+    const HostSettings& settings = Host::current().settings();
+    if (major != nullptr)
+        *major = settings.versionMajor;
+    if (minor != nullptr)
+        *minor = settings.versionMinor;
+}
+
+// Writes the three-letter code and a NUL: four bytes, as the caller's buffer holds.
+void AVAppGetLanguage(char* buffer) {
+    traceCall("AVAppGetLanguage");
+    if (buffer == nullptr)
+        throw HostException(HostError::badParameter, "AVAppGetLanguage: no buffer");
+    const std::string& language = Host::current().settings().language;
+    size_t length = std::min<size_t>(language.size(), 3);
+    std::memcpy(buffer, language.data(), length);
+    buffer[length] = '\0';
+}
+
+AVDoc AVAppGetActiveDoc(void) {
+    traceCall("AVAppGetActiveDoc");
+    return reinterpret_cast<AVDoc>(Host::current().activeWindow());
+}
+
+void* AVAppGetPreference(AVPrefsType preference) {
+    traceCall("AVAppGetPreference", [preference] { return std::to_string(preference); });
+    const auto& preferences = Host::current().settings().preferences;
+    auto found = preferences.find(preference);
+    if (found == preferences.end())
+        throw HostException(HostError::badParameter, "AVAppGetPreference: unknown preference " +
+                                                         std::to_string(preference));
+    return reinterpret_cast<void*>(found->second);
+}
+
+void AVAppRegisterNotification(NSelector nsel, ExtensionID owner, void* proc, void* clientData) {
+    traceCall("AVAppRegisterNotification", [nsel] { return std::to_string(nsel); });
+    if (proc == nullptr)
+        throw HostException(HostError::badParameter, "AVAppRegisterNotification: no procedure");
+    Host::current().notifications().push_back(HostNotification{nsel, owner, proc, clientData});
+}
+
+PDDoc AVDocGetPDDoc(AVDoc doc) {
+    traceCall("AVDocGetPDDoc");
+    return reinterpret_cast<PDDoc>(windowOf(doc, "AVDocGetPDDoc")->document);
+}
+
+AVPageView AVDocGetPageView(AVDoc doc) {
+    traceCall("AVDocGetPageView");
+    return reinterpret_cast<AVPageView>(&windowOf(doc, "AVDocGetPageView")->pageView);
+}
+
+PDPage AVPageViewGetPage(AVPageView pageView) {
+    traceCall("AVPageViewGetPage");
+    HostPageView* view = pageViewOf(pageView, "AVPageViewGetPage");
+    if (view->window->document == nullptr)
+        return nullptr;
+    view->viewPage.index = view->pageNum;
+    return reinterpret_cast<PDPage>(&view->viewPage);
+}
+
+// A redraw request is recorded; the host repaints the view when it next draws.
+void AVPageViewInvalidateRect(AVPageView pageView, AVDevRect* area) {
+    traceCall("AVPageViewInvalidateRect", [area] { return area == nullptr ? std::string("whole view") : "area"; });
+    ++pageViewOf(pageView, "AVPageViewInvalidateRect")->invalidations;
+}
+
+} // namespace ops
+} // namespace host

@@ -1,0 +1,86 @@
+// Documents and pages.
+#include "../Host.h"
+#include "../HostOperations.h"
+#include "../PageBoxes.h"
+
+#include <cstdio>
+
+namespace host {
+namespace ops {
+
+namespace {
+
+HostDocument* documentOf(PDDoc doc, const char* operation) {
+    HostDocument* document = reinterpret_cast<HostDocument*>(doc);
+    if (!Host::current().owns(document))
+        throw HostException(HostError::badParameter, std::string(operation) + ": not an open document");
+    return document;
+}
+
+HostPage* pageOf(PDPage page, const char* operation) {
+    HostPage* hostPage = reinterpret_cast<HostPage*>(page);
+    if (!Host::current().owns(hostPage))
+        throw HostException(HostError::badParameter, std::string(operation) + ": not a page the plug-in holds");
+    return hostPage;
+}
+
+std::string rectText(const ASFixedRect& r) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%g %g %g %g", doubleFromFixed(r.left), doubleFromFixed(r.bottom),
+                  doubleFromFixed(r.right), doubleFromFixed(r.top));
+    return text;
+}
+
+void setBox(PDPage page, const char* operation, const char* boxName, const ASFixedRect& rect) {
+    HostPage* hostPage = pageOf(page, operation);
+    traceCall(operation, [&] { return "page " + std::to_string(hostPage->index) + ": " + rectText(rect); });
+    hostPage->document->backend->setBox(hostPage->index, boxName, rect);
+    hostPage->document->modified = true;
+}
+
+} // namespace
+
+ASInt32 PDDocGetNumPages(PDDoc doc) {
+    traceCall("PDDocGetNumPages");
+    return documentOf(doc, "PDDocGetNumPages")->backend->pageCount();
+}
+
+PDPage PDDocAcquirePage(PDDoc doc, ASInt32 pageNum) {
+    traceCall("PDDocAcquirePage", [pageNum] { return "page " + std::to_string(pageNum); });
+    HostDocument* document = documentOf(doc, "PDDocAcquirePage");
+    return reinterpret_cast<PDPage>(Host::current().acquirePage(document, pageNum));
+}
+
+void PDPageRelease(PDPage page) {
+    HostPage* hostPage = pageOf(page, "PDPageRelease");
+    traceCall("PDPageRelease", [hostPage] { return "page " + std::to_string(hostPage->index); });
+    Host::current().releasePage(hostPage);
+}
+
+CosObj PDPageGetCosObj(PDPage page) {
+    HostPage* hostPage = pageOf(page, "PDPageGetCosObj");
+    traceCall("PDPageGetCosObj", [hostPage] { return "page " + std::to_string(hostPage->index); });
+    return hostPage->document->backend->pageObject(hostPage->index);
+}
+
+ASBool PDPageGetBox(PDPage page, ASAtom boxName, ASFixedRect* box) {
+    HostPage* hostPage = pageOf(page, "PDPageGetBox");
+    const char* name = ASAtomGetString(boxName);
+    if (box == nullptr)
+        throw HostException(HostError::badParameter, "PDPageGetBox: no rectangle to fill");
+    ResolvedBox resolved = resolvePageBox(*hostPage->document->backend, hostPage->index, name);
+    traceCall("PDPageGetBox", [&] {
+        return "page " + std::to_string(hostPage->index) + " " + name + ": " + rectText(resolved.rect);
+    });
+    *box = resolved.rect;
+    return resolved.fromEntry;
+}
+
+void PDPageSetCropBox(PDPage page, ASFixedRect cropBox) { setBox(page, "PDPageSetCropBox", "CropBox", cropBox); }
+
+void PDPageSetMediaBox(PDPage page, ASFixedRect mediaBox) {
+    setBox(page, "PDPageSetMediaBox", "MediaBox", mediaBox);
+}
+
+} // namespace ops
+} // namespace host

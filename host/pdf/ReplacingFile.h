@@ -1,0 +1,31 @@
+// A temporary file beside a target path that either replaces the target in one rename or disappears.
+#pragma once
+
+#include <string>
+
+namespace host {
+
+// Creates an empty temporary file in the target's folder (so the final rename stays on one file
+// system). The caller writes it through path(), then commit() renames it over the target. Until
+// then the target is not touched, and the destructor removes the temporary unless it was committed,
+// so any failure on the way leaves an existing target exactly as it was and nothing new behind.
+// Failures raise HostException(fileWrite).
+class ReplacingFile {
+  public:
+    explicit ReplacingFile(std::string target);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // The temporary file to write.
+    const std::string& path() const { return mTemp; }
+    // Flushes the temporary to disk and renames it over the target.
+    void commit();
+
+  private:
+    std::string mTarget;
+    std::string mTemp;
+    bool mCommitted = false;
+};
+
+} // namespace host

@@ -1,0 +1,35 @@
+// The plug-in's life cycle: the handshake's extension name, the four life-cycle callbacks, and the
+// start-up sequence of PluginInit, whose order is fixed because later steps read what earlier ones set.
+#include "PluginGlobals.h"
+#include "PluginPlatform.h"
+#include "sdk/HostCalls.h"
+
+#include <cstring>
+
+ASInt16 gVersMajor = 0;
+ASInt16 gVersMinor = 0;
+ASInt16 gLanguage = 0;
+
+extern "C" const char gPIExtensionName[] = "KALVET:Kalvet";
+
+ASInt16 languageFromHostCode(const char hostCode[4]) { return std::strcmp(hostCode, "DEU") == 0 ? 3 : 0; }
+
+extern "C" ACCB1 ASBool ACCB2 PluginExportHFTs(void) { return true; }
+
+extern "C" ACCB1 ASBool ACCB2 PluginImportReplaceAndRegister(void) { return true; }
+
+extern "C" ACCB1 ASBool ACCB2 PluginInit(void) {
+    copyEntryHandles();
+    AVAppGetVersion(&gVersMajor, &gVersMinor);
+    setupResourceBundle();
+
+    char hostLanguage[4] = {0, 0, 0, 0};
+    AVAppGetLanguage(hostLanguage);
+    hostLanguage[3] = '\0'; // a host that writes four letters must not make the comparison run on
+    gLanguage = languageFromHostCode(hostLanguage);
+
+    return true;
+}
+
+// Menus, tool button, notification and settings stay as they are until the host ends.
+extern "C" ACCB1 ASBool ACCB2 PluginUnload(void) { return true; }

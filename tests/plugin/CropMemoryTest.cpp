@@ -1,0 +1,157 @@
+// The crop command on in-memory documents: precise page trees and injected faults.
+#include "host/memory/MemoryDocument.h"
+#include "tests/support/LoadedKalvet.h"
+
+#include <gtest/gtest.h>
+
+using host::MemoryDocument;
+using kalvet_test::LoadedKalvet;
+
+namespace {
+
+constexpr ASInt32 kTrim = 1;
+constexpr ASInt32 kBleed = 2;
+
+
+// The rectangle a page's own box entry holds, as left bottom right top.
+std::vector<double> ownBox(MemoryDocument& doc, int page, const char* name) {
+    MemoryDocument::Object* box = MemoryDocument::get(doc.page(page), name);
+    if (box == nullptr)
+        return {};
+    std::vector<double> numbers;
+    for (auto* item : box->items)
+        numbers.push_back(item->number);
+    return numbers;
+}
+
+class CropMemory : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
+        auto backend = std::make_unique<MemoryDocument>();
+        doc = backend.get();
+        // Page 0: own TrimBox and BleedBox. Page 1: nothing. Page 2: TrimBox on its parent node only.
+        // Page 3: own TrimBox given by its other two corners.
+        MemoryDocument::Object* page0 = doc->addPage();
+        MemoryDocument::put(page0, "TrimBox", doc->newRect(10, 20, 300, 400));
+        MemoryDocument::put(page0, "BleedBox", doc->newRect(5, 15, 305, 405));
+        doc->addPage();
+        MemoryDocument::Object* node = doc->addPagesNode(doc->root());
+        MemoryDocument::put(node, "TrimBox", doc->newRect(1, 1, 50, 50));
+        doc->addPage(node);
+        MemoryDocument::Object* page3 = doc->addPage();
+        MemoryDocument::put(page3, "TrimBox", doc->newRect(500.5, 700.25, 12.5, 30));
+        window = kalvet.host.openDocument(std::move(backend), "memory");
+        kalvet.host.trace().clear();
+    }
+
+    LoadedKalvet kalvet;
+    MemoryDocument* doc = nullptr;
+    host::HostWindow* window = nullptr;
+};
+
+TEST_F(CropMemory, OwnTrimBoxPagesGetCropAndMediaBoxOthersStayAsTheyWere) {
+    ASSERT_TRUE(kalvet.runCropCommand(kTrim));
+
+    std::vector<double> trim0 = {10, 20, 300, 400};
+    EXPECT_EQ(ownBox(*doc, 0, "CropBox"), trim0);
+    EXPECT_EQ(ownBox(*doc, 0, "MediaBox"), trim0);
+    std::vector<double> letter = {0, 0, 612, 792};
+    for (int untouched : {1, 2}) {
+        EXPECT_EQ(ownBox(*doc, untouched, "CropBox"), std::vector<double>()) << untouched;
+        EXPECT_EQ(ownBox(*doc, untouched, "MediaBox"), letter) << untouched;
+    }
+    // The host normalises the corners; the plug-in passes on what the host read.
+    std::vector<double> trim3 = {12.5, 30, 500.5, 700.25};
+    EXPECT_EQ(ownBox(*doc, 3, "CropBox"), trim3);
+    EXPECT_EQ(ownBox(*doc, 3, "MediaBox"), trim3);
+    // The boxes themselves are not touched.
+    EXPECT_EQ(ownBox(*doc, 0, "TrimBox"), trim0);
+    EXPECT_EQ(ownBox(*doc, 3, "TrimBox"), (std::vector<double>{500.5, 700.25, 12.5, 30}));
+    EXPECT_EQ(ownBox(*doc, 0, "BleedBox"), (std::vector<double>{5, 15, 305, 405}));
+}
+
+TEST_F(CropMemory, BleedCommandUsesTheBleedBox) {
+    ASSERT_TRUE(kalvet.runCropCommand(kBleed));
+    std::vector<double> bleed0 = {5, 15, 305, 405};
+    EXPECT_EQ(ownBox(*doc, 0, "CropBox"), bleed0);
+    EXPECT_EQ(ownBox(*doc, 0, "MediaBox"), bleed0);
+    EXPECT_EQ(ownBox(*doc, 3, "CropBox"), std::vector<double>()); // a TrimBox alone is no BleedBox
+}
+
+TEST_F(CropMemory, EveryPageIsReleasedAndCropBoxIsSetBeforeMediaBox) {
+    ASSERT_TRUE(kalvet.runCropCommand(kTrim));
+    const host::HostDocument& document = *window->document;
+    EXPECT_EQ(document.counts.acquired, 4);
+    EXPECT_EQ(document.counts.released, 4);
+    EXPECT_TRUE(document.pages.empty());
+
+    std::vector<std::string> expected = {
+        "PDDocAcquirePage", "PDPageSetCropBox", "PDPageSetMediaBox", "PDPageRelease", // page 0
+        "PDDocAcquirePage", "PDPageRelease",                                        // page 1
+        "PDDocAcquirePage", "PDPageRelease",                                        // page 2
+        "PDDocAcquirePage", "PDPageSetCropBox", "PDPageSetMediaBox", "PDPageRelease"}; // page 3
+    EXPECT_EQ(kalvet.host.trace().operations("PDDocAcquire"), std::vector<std::string>(4, "PDDocAcquirePage"));
+    std::vector<std::string> pageCalls;
+    for (const std::string& op : kalvet.host.trace().operations("PD"))
+        if (op != "PDDocGetNumPages" && op != "PDPageGetCosObj" && op != "PDPageGetBox")
+            pageCalls.push_back(op);
+    EXPECT_EQ(pageCalls, expected);
+}
+
+TEST_F(CropMemory, AsksForNoRedrawAndShowsNoMessage) {
+    ASSERT_TRUE(kalvet.runCropCommand(kTrim));
+    EXPECT_EQ(window->pageView.invalidations, 0);
+    EXPECT_TRUE(kalvet.host.trace().operations("AVPageView").empty());
+    EXPECT_TRUE(kalvet.host.caughtExceptions().empty());
+}
+
+TEST_F(CropMemory, SecondRunSetsTheSameRectanglesAgain) {
+    ASSERT_TRUE(kalvet.runCropCommand(kTrim));
+    std::vector<host::TraceEntry> first = kalvet.host.trace().entries();
+    std::vector<double> crop3 = ownBox(*doc, 3, "CropBox");
+    kalvet.host.trace().clear();
+    ASSERT_TRUE(kalvet.runCropCommand(kTrim));
+    EXPECT_EQ(ownBox(*doc, 3, "CropBox"), crop3);
+    ASSERT_EQ(kalvet.host.trace().entries().size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(kalvet.host.trace().entries()[i].operation, first[i].operation);
+        EXPECT_EQ(kalvet.host.trace().entries()[i].detail, first[i].detail);
+    }
+}
+
+TEST_F(CropMemory, OtherKindsCropNothing) {
+    for (ASInt32 kind : {0, 3, -1}) {
+        ASSERT_TRUE(kalvet.runCropCommand(kind));
+        EXPECT_TRUE(kalvet.host.trace().operations("PDPageSet").empty()) << kind;
+        EXPECT_EQ(window->document->counts.outstanding(), 0);
+    }
+}
+
+TEST_F(CropMemory, PageThatRaisesEndsTheCommandWithEarlierPagesChanged) {
+    doc->failPage(2, "page 2 is damaged");
+    EXPECT_FALSE(kalvet.runCropCommand(kTrim));
+
+    ASSERT_EQ(kalvet.host.caughtExceptions().size(), 1u);
+    EXPECT_EQ(kalvet.host.caughtExceptions()[0].message, "page 2 is damaged");
+    EXPECT_EQ(ownBox(*doc, 0, "CropBox"), (std::vector<double>{10, 20, 300, 400}));
+    EXPECT_EQ(ownBox(*doc, 3, "CropBox"), std::vector<double>()); // never reached
+    EXPECT_EQ(window->document->counts.acquired, 2);
+    EXPECT_EQ(window->document->counts.released, 2);
+}
+
+TEST(CropWithoutDocument, DoesNothingAndSaysNothing) {
+    LoadedKalvet kalvet;
+    ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
+    kalvet.host.trace().clear();
+    ASSERT_TRUE(kalvet.runCropCommand(kTrim));
+    EXPECT_EQ(kalvet.host.trace().operations(), std::vector<std::string>{"AVAppGetActiveDoc"});
+
+    kalvet.host.openEmptyWindow(); // a window that holds no document
+    kalvet.host.trace().clear();
+    ASSERT_TRUE(kalvet.runCropCommand(kTrim));
+    EXPECT_EQ(kalvet.host.trace().operations(), (std::vector<std::string>{"AVAppGetActiveDoc", "AVDocGetPDDoc"}));
+    EXPECT_TRUE(kalvet.host.caughtExceptions().empty());
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+// Loading the plug-in through its entry point: handshake, table import, life cycle and language.
+#include "tests/support/LoadedKalvet.h"
+
+#include <gtest/gtest.h>
+
+using host::PluginState;
+using kalvet_test::LoadedKalvet;
+
+TEST(Load, HandshakeNamesThePluginAndRunsTheLifeCycleInOrder) {
+    LoadedKalvet kalvet;
+    ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
+    EXPECT_EQ(kalvet.host.extension().name, "KALVET:Kalvet");
+    EXPECT_EQ(kalvet.host.pluginState(), PluginState::initialised);
+    EXPECT_TRUE(kalvet.host.caughtExceptions().empty());
+
+    kalvet.loader.unload();
+    std::vector<std::string> expected = {"entry",
+                                         "setup",
+                                         "handshake",
+                                         "PluginExportHFTs",
+                                         "PluginImportReplaceAndRegister",
+                                         "PluginInit",
+                                         "PluginUnload"};
+    EXPECT_EQ(kalvet.host.lifecycle(), expected);
+    EXPECT_EQ(kalvet.host.pluginState(), PluginState::unloaded);
+}
+
+TEST(Load, ImportsAcroSupportFirstThenEveryTableAtItsLeastVersion) {
+    LoadedKalvet kalvet;
+    ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
+    std::vector<std::pair<std::string, ASVersion>> expected = {
+        {"AcroSupport", ASCalcVersion(8, 0)}, {"Core", ASCalcVersion(5, 0)},
+        {"Cos", ASCalcVersion(6, 0)},         {"PDModel", ASCalcVersion(6, 0)},
+        {"PDFEditWrite", ASCalcVersion(6, 0)}, {"PDFEditRead", ASCalcVersion(6, 0)},
+        {"PDSysFont", ASCalcVersion(4, 0)},   {"PagePDEContent", ASCalcVersion(6, 0)},
+        {"AcroView", ASCalcVersion(6, 0)},    {"PDSWrite", ASCalcVersion(6, 0)},
+        {"PDSRead", ASCalcVersion(6, 0)},     {"Macintosh", ASCalcVersion(2, 2)},
+        {"ASExtra", ASCalcVersion(6, 0)},     {"PDMetadata", ASCalcVersion(6, 0)},
+        {"AcroColorHFT", ASCalcVersion(6, 0)}};
+    EXPECT_EQ(kalvet.host.importedTables(), expected);
+}
+
+struct TableOffer {
+    const char* table;
+    ASVersion offered; // 0: not offered at all
+    const char* expectedReason;
+};
+
+class OldTable : public testing::TestWithParam<TableOffer> {};
+
+TEST_P(OldTable, MakesSetUpFailAndTheHostSaysWhichTableAndVersions) {
+    host::HostSettings settings = host::defaultHostSettings();
+    if (GetParam().offered == 0)
+        settings.tableVersions.erase(GetParam().table);
+    else
+        settings.tableVersions[GetParam().table] = GetParam().offered;
+    LoadedKalvet kalvet(settings);
+
+    EXPECT_FALSE(kalvet.loaded());
+    EXPECT_NE(kalvet.loadError().find(GetParam().expectedReason), std::string::npos) << kalvet.loadError();
+    EXPECT_EQ(kalvet.host.pluginState(), PluginState::notLoaded);
+    std::vector<std::string> expected = {"entry", "setup"};
+    EXPECT_EQ(kalvet.host.lifecycle(), expected); // no handshake, no PluginInit
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, OldTable,
+    testing::Values(
+        TableOffer{"PDModel", ASCalcVersion(5, 0),
+                   "table \"PDModel\" is offered at version 5.0; the plug-in needs version 6.0 or later"},
+        TableOffer{"AcroSupport", ASCalcVersion(7, 9),
+                   "table \"AcroSupport\" is offered at version 7.9; the plug-in needs version 8.0 or later"},
+        TableOffer{"Macintosh", ASCalcVersion(2, 1),
+                   "table \"Macintosh\" is offered at version 2.1; the plug-in needs version 2.2 or later"},
+        TableOffer{"AcroColorHFT", 0, "table \"AcroColorHFT\" is not offered; the plug-in needs version 6.0"}));
+
+TEST(Load, EntryPointIsFoundOnlyInAnExistingBundle) {
+    host::Host hostApp;
+    host::PluginLoader loader(hostApp);
+    std::string error;
+    EXPECT_FALSE(loader.load("/nonexistent/Kalvet.acroplugin", error));
+    EXPECT_NE(error.find("no plug-in bundle at /nonexistent/Kalvet.acroplugin"), std::string::npos) << error;
+    EXPECT_TRUE(hostApp.lifecycle().empty());
+}
+
+struct LanguageCase {
+    const char* hostLanguage;
+    ASInt16 expected;
+};
+
+class Language : public testing::TestWithParam<LanguageCase> {};
+
+TEST_P(Language, IsGermanOnlyForExactlyDEU) {
+    host::HostSettings settings = host::defaultHostSettings();
+    settings.language = GetParam().hostLanguage;
+    LoadedKalvet kalvet(settings);
+    ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
+    EXPECT_EQ(kalvet.language(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, Language,
+                         testing::Values(LanguageCase{"DEU", 3}, LanguageCase{"deu", 0}, LanguageCase{"ENU", 0},
+                                         LanguageCase{"FRA", 0}, LanguageCase{"DE", 0}));
