@@ -297,7 +297,11 @@ void PdfDocument::save(const std::string& path, SaveMode mode) {
     options.do_incremental = incremental ? 1 : 0;
     options.do_garbage = 0;
     // With do_incremental, pdf_write_document itself writes the original file's bytes first (from
-    // the stream the document was opened on) and appends the update after them.
+    // the stream the document was opened on) and appends one update holding every change since
+    // opening. Writing also moves doc->startxref to the written file's last xref, as if the document
+    // now were that file, which would make the /Prev of a later incremental save point into bytes
+    // that are not there. The document still reads the original file, so startxref is put back.
+    const int64_t originalStartXref = mDoc->startxref;
     fz_output* out = nullptr;
     bool failed = false;
     fz_var(out);
@@ -306,7 +310,10 @@ void PdfDocument::save(const std::string& path, SaveMode mode) {
         pdf_write_document(mCtx, mDoc, out, &options);
         fz_close_output(mCtx, out);
     }
-    fz_always(mCtx) { fz_drop_output(mCtx, out); }
+    fz_always(mCtx) {
+        fz_drop_output(mCtx, out);
+        mDoc->startxref = originalStartXref;
+    }
     fz_catch(mCtx) { failed = true; }
     if (failed)
         failMuPdf(HostError::fileWrite, path); // the ReplacingFile removes the temporary

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "host/core/DocumentBackend.h"
+#include "host/core/HostException.h"
 
 #include <memory>
 #include <string>

@@ -46,17 +46,13 @@ ReplacingFile::ReplacingFile(std::string target) : mTarget(std::move(target)) {
     }
     if (fd < 0)
         fail(mTarget, "cannot create a temporary file in " + folder, EEXIST);
-
-    // A file saved over an existing one keeps that file's permissions.
-    struct stat existing;
-    if (stat(mTarget.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
-        fchmod(fd, existing.st_mode & 07777) != 0) {
-        const int error = errno;
-        close(fd);
-        unlink(mTemp.c_str());
-        fail(mTarget, "cannot set the permissions of " + mTemp, error);
-    }
     close(fd);
+
+    // Writers may remove and recreate the temporary (MuPDF's file output does), so the permissions
+    // are set at commit, not here.
+    struct stat existing;
+    if (stat(mTarget.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        mTargetMode = static_cast<int>(existing.st_mode & 07777);
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -74,6 +70,12 @@ void ReplacingFile::commit() {
         const int error = errno;
         close(fd);
         fail(mTarget, "cannot flush " + mTemp, error);
+    }
+    // A file saved over an existing one keeps that file's permissions.
+    if (mTargetMode >= 0 && fchmod(fd, static_cast<mode_t>(mTargetMode)) != 0) {
+        const int error = errno;
+        close(fd);
+        fail(mTarget, "cannot set the permissions of " + mTemp, error);
     }
     close(fd);
     if (rename(mTemp.c_str(), mTarget.c_str()) != 0)

@@ -19,12 +19,15 @@ class ReplacingFile {
 
     // The temporary file to write.
     const std::string& path() const { return mTemp; }
-    // Flushes the temporary to disk and renames it over the target.
+    // Flushes the temporary to disk and renames it over the target, with the permissions of the file
+    // it replaces (a new file gets 0666 less the umask).
     void commit();
 
   private:
     std::string mTarget;
     std::string mTemp;
+    // The permission bits of the file the target replaces, or -1 when it is new.
+    int mTargetMode = -1;
     bool mCommitted = false;
 };
 

@@ -1,0 +1,225 @@
+// Saving: incremental updates that keep the original bytes, full rewrites, and failures that leave
+// the target as it was. Every saved file is read back by qpdf (and pdfinfo), not by MuPDF.
+#include "TestSupport.h"
+
+#include "host/core/HostException.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using host::HostError;
+using host::HostException;
+using host::SaveMode;
+using kalvet_test::arrayEntry;
+using kalvet_test::fixedRect;
+using kalvet_test::fixture;
+using kalvet_test::open;
+using kalvet_test::qpdfCheck;
+using kalvet_test::qpdfPageDictionary;
+using kalvet_test::readFile;
+using kalvet_test::ScratchFolder;
+using Tokens = std::vector<std::string>;
+
+namespace {
+
+// The A4-ish page of own-trimbox.pdf (page index 1) and its TrimBox.
+const kalvet_test::Rect a4Trim{8.504, 8.504, 603.78, 850.394};
+
+// The box array qpdf reads for `key` is [left bottom right top] of `expected`, within the float
+// precision MuPDF writes reals with.
+void expectArray(const std::string& dictionary, const char* key, const kalvet_test::Rect& expected) {
+    SCOPED_TRACE(key);
+    const auto tokens = arrayEntry(dictionary, key);
+    ASSERT_TRUE(tokens.has_value()) << dictionary;
+    ASSERT_EQ(tokens->size(), 4u) << dictionary;
+    const double numbers[4] = {expected.left, expected.bottom, expected.right, expected.top};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(std::stod((*tokens)[i]), numbers[i], 1e-4) << dictionary;
+}
+
+enum class Target { newFile, theOpenedFile };
+
+// Crops the A4-ish page to its TrimBox and saves incrementally, to a new file and over the very file
+// the document was opened from: the output starts with the original bytes and qpdf reads the new
+// boxes, with the TrimBox as it was.
+TEST(PdfSave, incrementalKeepsTheOriginalBytesAndAppendsTheNewBoxes) {
+    for (Target target : {Target::newFile, Target::theOpenedFile}) {
+        SCOPED_TRACE(target == Target::newFile ? "new file" : "the opened file");
+        const ScratchFolder folder;
+        const std::string source = folder.file("source.pdf");
+        const std::string original = readFile(fixture("own-trimbox.pdf"));
+        kalvet_test::writeFile(source, original);
+        const std::string output = target == Target::newFile ? folder.file("out.pdf") : source;
+
+        {
+            const auto document = open(source);
+            document->setBox(1, "CropBox", fixedRect(a4Trim));
+            document->setBox(1, "MediaBox", fixedRect(a4Trim));
+            document->save(output, SaveMode::incremental);
+        }
+
+        const std::string saved = readFile(output);
+        ASSERT_GT(saved.size(), original.size());
+        EXPECT_EQ(saved.compare(0, original.size(), original), 0) << "the original bytes were not kept";
+        const auto check = qpdfCheck(output);
+        EXPECT_EQ(check.exitCode, 0) << check.output;
+
+        const std::string page = qpdfPageDictionary(output, 1);
+        expectArray(page, "CropBox", a4Trim);
+        expectArray(page, "MediaBox", a4Trim);
+        const auto trim = arrayEntry(page, "TrimBox");
+        EXPECT_EQ(trim, (Tokens{"8.504", "8.504", "603.78", "850.394"})) << page;
+        // The other pages are untouched.
+        EXPECT_FALSE(arrayEntry(qpdfPageDictionary(output, 0), "CropBox").has_value());
+        // Only the temporary's rename touched the folder.
+        EXPECT_EQ(folder.entries(), target == Target::newFile ? (Tokens{"out.pdf", "source.pdf"}) : Tokens{"source.pdf"});
+    }
+}
+
+TEST(PdfSave, fullRewriteIsReadableWithTheNewBoxes) {
+    const ScratchFolder folder;
+    const std::string output = folder.file("full.pdf");
+    const kalvet_test::Rect whole{0, 0, 200, 100};
+    const kalvet_test::Rect inside{25.5, 30, 475, 670.25};
+    {
+        const auto document = open(fixture("inherited-trimbox.pdf"));
+        document->setBox(0, "CropBox", fixedRect(whole));
+        document->setBox(1, "CropBox", fixedRect(inside));
+        document->save(output, SaveMode::full);
+    }
+    const auto check = qpdfCheck(output);
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    expectArray(qpdfPageDictionary(output, 0), "CropBox", whole);
+    expectArray(qpdfPageDictionary(output, 1), "CropBox", inside);
+    // A full rewrite has one cross-reference section: no update is appended.
+    EXPECT_EQ(readFile(output).find("%%EOF"), readFile(output).rfind("%%EOF"));
+
+    // Poppler reads the same crops.
+    const auto info = kalvet_test::run({KALVET_PDFINFO, "-box", "-f", "1", "-l", "2", output});
+    ASSERT_EQ(info.exitCode, 0) << info.output;
+    EXPECT_NE(info.output.find("Page    1 CropBox:       0.00     0.00   200.00   100.00"), std::string::npos)
+        << info.output;
+    EXPECT_NE(info.output.find("Page    2 CropBox:      25.50    30.00   475.00   670.25"), std::string::npos)
+        << info.output;
+}
+
+TEST(PdfSave, savingWithoutChangesGivesAValidFile) {
+    const std::string original = readFile(fixture("both-boxes.pdf"));
+    for (SaveMode mode : {SaveMode::incremental, SaveMode::full}) {
+        SCOPED_TRACE(mode == SaveMode::incremental ? "incremental" : "full");
+        const ScratchFolder folder;
+        const std::string output = folder.file("same.pdf");
+        open(fixture("both-boxes.pdf"))->save(output, mode);
+        const std::string saved = readFile(output);
+        if (mode == SaveMode::incremental) {
+            EXPECT_EQ(saved.compare(0, original.size(), original), 0);
+        }
+        const auto check = qpdfCheck(output);
+        EXPECT_EQ(check.exitCode, 0) << check.output;
+        expectArray(qpdfPageDictionary(output, 0), "TrimBox", {14, 14, 606, 846});
+    }
+}
+
+// Saving again from one open document, in either mode after either mode: each file is sound and
+// carries every change since opening.
+TEST(PdfSave, laterSavesCarryEarlierChanges) {
+    const std::string original = readFile(fixture("no-boxes.pdf"));
+    const kalvet_test::Rect first{1, 2, 300, 400};
+    const kalvet_test::Rect second{5, 6, 500, 600};
+    for (SaveMode firstMode : {SaveMode::incremental, SaveMode::full}) {
+        for (SaveMode secondMode : {SaveMode::incremental, SaveMode::full}) {
+            SCOPED_TRACE(std::string(firstMode == SaveMode::incremental ? "incremental" : "full") + " then " +
+                         (secondMode == SaveMode::incremental ? "incremental" : "full"));
+            const ScratchFolder folder;
+            const auto document = open(fixture("no-boxes.pdf"));
+            document->setBox(0, "CropBox", fixedRect(first));
+            document->save(folder.file("first.pdf"), firstMode);
+            document->setBox(1, "CropBox", fixedRect(second));
+            const std::string output = folder.file("second.pdf");
+            document->save(output, secondMode);
+
+            const auto check = qpdfCheck(output);
+            EXPECT_EQ(check.exitCode, 0) << check.output;
+            if (secondMode == SaveMode::incremental) {
+                EXPECT_EQ(readFile(output).compare(0, original.size(), original), 0);
+            }
+            expectArray(qpdfPageDictionary(output, 0), "CropBox", first);
+            expectArray(qpdfPageDictionary(output, 1), "CropBox", second);
+            EXPECT_FALSE(arrayEntry(qpdfPageDictionary(folder.file("first.pdf"), 1), "CropBox").has_value());
+        }
+    }
+}
+
+// Saving must raise fileWrite with a message that starts with the path; returns the message.
+std::string expectFileWrite(host::DocumentBackend& document, const std::string& path, SaveMode mode) {
+    try {
+        document.save(path, mode);
+        ADD_FAILURE() << "saved " << path;
+    } catch (const HostException& e) {
+        EXPECT_EQ(e.code(), HostError::fileWrite) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind(path + ": ", 0), 0u) << e.what();
+        return e.what();
+    }
+    return "";
+}
+
+TEST(PdfSave, aSaveIntoAMissingFolderLeavesNothingBehind) {
+    const ScratchFolder folder;
+    const auto document = open(fixture("own-trimbox.pdf"));
+    document->setBox(0, "CropBox", fixedRect({0, 0, 10, 10}));
+    for (SaveMode mode : {SaveMode::incremental, SaveMode::full})
+        expectFileWrite(*document, folder.file("missing/out.pdf"), mode);
+    EXPECT_TRUE(folder.entries().empty());
+}
+
+// The target is an existing folder, so the final rename fails (even for root): the folder and its
+// contents stay as they were and no temporary file is left beside it.
+TEST(PdfSave, aFailedSaveLeavesTheTargetAsItWas) {
+    const ScratchFolder folder;
+    const std::string target = folder.file("target.pdf");
+    std::filesystem::create_directory(target);
+    kalvet_test::writeFile(target + "/inside.txt", "kept");
+    const auto document = open(fixture("own-trimbox.pdf"));
+    document->setBox(0, "CropBox", fixedRect({0, 0, 10, 10}));
+    for (SaveMode mode : {SaveMode::incremental, SaveMode::full}) {
+        SCOPED_TRACE(mode == SaveMode::incremental ? "incremental" : "full");
+        expectFileWrite(*document, target, mode);
+        EXPECT_TRUE(std::filesystem::is_directory(target));
+        EXPECT_EQ(readFile(target + "/inside.txt"), "kept");
+        EXPECT_EQ(folder.entries(), Tokens{"target.pdf"});
+    }
+}
+
+// MuPDF rebuilt the xref of this file when opening it, so it cannot append to it: an incremental save
+// is refused before anything is written, and a full rewrite works.
+TEST(PdfSave, aRepairedDocumentNeedsAFullRewrite) {
+    const ScratchFolder folder;
+    const std::string target = folder.file("existing.pdf");
+    kalvet_test::writeFile(target, "existing contents");
+    const auto document = open(fixture("broken-xref.pdf"));
+    document->setBox(0, "CropBox", fixedRect({36, 36, 576, 756}));
+
+    const std::string message = expectFileWrite(*document, target, SaveMode::incremental);
+    EXPECT_NE(message.find("save with a full rewrite instead"), std::string::npos) << message;
+    EXPECT_EQ(readFile(target), "existing contents");
+    EXPECT_EQ(folder.entries(), Tokens{"existing.pdf"});
+
+    document->save(target, SaveMode::full);
+    const auto check = qpdfCheck(target);
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    expectArray(qpdfPageDictionary(target, 0), "CropBox", {36, 36, 576, 756});
+}
+
+TEST(PdfSave, aSavedFileKeepsThePermissionsOfTheFileItReplaces) {
+    const ScratchFolder folder;
+    const std::string target = folder.file("existing.pdf");
+    kalvet_test::writeFile(target, "old");
+    namespace fs = std::filesystem;
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    open(fixture("no-boxes.pdf"))->save(target, SaveMode::full);
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(qpdfCheck(target).exitCode, 0);
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+// Reads PDF files back with qpdf, an independent reader: its JSON form shows each object as stored.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace kalvet_test {
+
+// Runs a command and returns its standard output; `status` gets the exit status.
+std::string runCommand(const std::string& command, int& status);
+std::string shellQuoted(const std::string& text);
+
+// All objects of the file, keyed "obj:N G R" (qpdf --json=2), and the trailer under "trailer".
+nlohmann::json qpdfObjects(const std::string& path);
+// The object keys of the pages, in page order ("obj:3 0 R", ...).
+std::vector<std::string> qpdfPageKeys(const std::string& path);
+// qpdf --check: true when qpdf found the file sound (exit 0) or only warned (exit 3).
+bool qpdfAccepts(const std::string& path, std::string* report = nullptr);
+
+// The four numbers of a box entry as stored, resolving an indirect array or indirect elements; empty
+// when the entry is missing or not four numbers.
+std::vector<double> storedBox(const nlohmann::json& objects, const std::string& pageKey, const char* boxName);
+
+std::string readFile(const std::string& path);
+
+} // namespace kalvet_test
