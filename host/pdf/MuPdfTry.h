@@ -19,8 +19,12 @@ namespace host {
 // fz_var instead.
 template <typename Body> bool muPdfTry(fz_context* ctx, Body&& body) {
     bool failed = false;
-    fz_try(ctx) { body(); }
-    fz_catch(ctx) { failed = true; }
+    fz_try(ctx) {
+        body();
+    }
+    fz_catch(ctx) {
+        failed = true;
+    }
     return !failed;
 }
 

@@ -20,7 +20,9 @@ constexpr int maxTreeDepth = 64;
 // for the host's callers, so both are dropped.
 void quiet(void*, const char*) {}
 
-std::string pageName(int index) { return "page " + std::to_string(index); }
+std::string pageName(int index) {
+    return "page " + std::to_string(index);
+}
 
 } // namespace
 
@@ -54,12 +56,29 @@ std::unique_ptr<DocumentBackend> openPdfDocument(const std::string& path) {
         fz_drop_context(ctx);
         throw HostException(HostError::badDocument, path + ": " + reason);
     }
-    return std::unique_ptr<DocumentBackend>(new PdfDocument(path, ctx, doc, pageTreeLoaded, pageCount));
+    // MuPDF 1.21's pdf_lookup_page_obj returns a new reference when the page map is loaded and a
+    // borrowed one when it walks the tree. Which one this MuPDF does shows in the reference count of
+    // page 0 looked up twice; pageDictionary gives an extra reference back at once.
+    bool lookupKeeps = false;
+    if (pageTreeLoaded && pageCount > 0) {
+        muPdfTry(ctx, [&] {
+            const int before = pdf_obj_refs(ctx, pdf_lookup_page_obj(ctx, doc, 0));
+            pdf_obj* page = pdf_lookup_page_obj(ctx, doc, 0);
+            if (pdf_obj_refs(ctx, page) > before) {
+                lookupKeeps = true;
+                pdf_drop_obj(ctx, page);
+                pdf_drop_obj(ctx, page);
+            }
+        });
+    }
+    return std::unique_ptr<DocumentBackend>(
+        new PdfDocument(path, ctx, doc, pageTreeLoaded, lookupKeeps, pageCount));
 }
 
 PdfDocument::PdfDocument(std::string path, fz_context* ctx, pdf_document* doc, bool pageTreeLoaded,
-                         int pageCount)
-    : mPath(std::move(path)), mCtx(ctx), mDoc(doc), mPageTreeLoaded(pageTreeLoaded), mPageCount(pageCount) {}
+                         bool lookupKeeps, int pageCount)
+    : mPath(std::move(path)), mCtx(ctx), mDoc(doc), mPageTreeLoaded(pageTreeLoaded),
+      mLookupKeeps(lookupKeeps), mPageCount(pageCount) {}
 
 PdfDocument::~PdfDocument() {
     // Every drop is a plain release; the fz_try only makes sure that nothing can escape a destructor.
@@ -132,12 +151,16 @@ pdf_obj* PdfDocument::dictionaryOf(CosObj obj, const char* operation) {
 
 pdf_obj* PdfDocument::pageDictionary(int index) {
     if (index < 0 || index >= mPageCount)
-        throw HostException(HostError::pageOutOfRange, mPath + ": no " + pageName(index) + " in a document of " +
-                                                           std::to_string(mPageCount) + " pages");
+        throw HostException(HostError::pageOutOfRange, mPath + ": no " + pageName(index) +
+                                                           " in a document of " + std::to_string(mPageCount) +
+                                                           " pages");
     pdf_obj* page = nullptr;
     bool isDict = false;
     if (!muPdfTry(mCtx, [&] {
             page = pdf_lookup_page_obj(mCtx, mDoc, index);
+            // The document's xref still holds the page, so the pointer stays valid.
+            if (mLookupKeeps)
+                pdf_drop_obj(mCtx, page);
             isDict = pdf_is_dict(mCtx, page);
         }))
         failMuPdf(HostError::damagedPage, mPath + ": " + pageName(index));
@@ -146,11 +169,17 @@ pdf_obj* PdfDocument::pageDictionary(int index) {
     return page;
 }
 
-int PdfDocument::pageCount() { return mPageCount; }
+int PdfDocument::pageCount() {
+    return mPageCount;
+}
 
-void PdfDocument::loadPage(int index) { pageDictionary(index); }
+void PdfDocument::loadPage(int index) {
+    pageDictionary(index);
+}
 
-CosObj PdfDocument::pageObject(int index) { return handOut(pageDictionary(index)); }
+CosObj PdfDocument::pageObject(int index) {
+    return handOut(pageDictionary(index));
+}
 
 CosType PdfDocument::objectType(CosObj obj) {
     pdf_obj* ref = objectOf(obj);
@@ -183,7 +212,9 @@ CosType PdfDocument::objectType(CosObj obj) {
     return type;
 }
 
-bool PdfDocument::dictKnown(CosObj dict, const char* key) { return dictGet(dict, key).id != 0; }
+bool PdfDocument::dictKnown(CosObj dict, const char* key) {
+    return dictGet(dict, key).id != 0;
+}
 
 CosObj PdfDocument::dictGet(CosObj dict, const char* key) {
     pdf_obj* node = dictionaryOf(dict, "dictGet");
@@ -266,8 +297,12 @@ void PdfDocument::setBox(int index, const char* boxName, const ASFixedRect& rect
         }
         pdf_dict_put(mCtx, page, key, array);
     }
-    fz_always(mCtx) { pdf_drop_obj(mCtx, array); }
-    fz_catch(mCtx) { failed = true; }
+    fz_always(mCtx) {
+        pdf_drop_obj(mCtx, array);
+    }
+    fz_catch(mCtx) {
+        failed = true;
+    }
     if (failed)
         failMuPdf(HostError::general, mPath + ": " + pageName(index) + ": cannot write /" + boxName);
 }
@@ -285,11 +320,12 @@ void PdfDocument::save(const std::string& path, SaveMode mode) {
             }))
             failMuPdf(HostError::fileWrite, path);
         if (!possible)
-            throw HostException(HostError::fileWrite,
-                                path + ": " +
-                                    (repaired ? std::string("MuPDF repaired ") + mPath + " when opening it"
-                                              : std::string("MuPDF cannot append to ") + mPath) +
-                                    ", so it cannot be saved incrementally; save with a full rewrite instead");
+            throw HostException(
+                HostError::fileWrite,
+                path + ": " +
+                    (repaired ? std::string("MuPDF repaired ") + mPath + " when opening it"
+                              : std::string("MuPDF cannot append to ") + mPath) +
+                    ", so it cannot be saved incrementally; save with a full rewrite instead");
     }
 
     ReplacingFile file(path);
@@ -314,7 +350,9 @@ void PdfDocument::save(const std::string& path, SaveMode mode) {
         fz_drop_output(mCtx, out);
         mDoc->startxref = originalStartXref;
     }
-    fz_catch(mCtx) { failed = true; }
+    fz_catch(mCtx) {
+        failed = true;
+    }
     if (failed)
         failMuPdf(HostError::fileWrite, path); // the ReplacingFile removes the temporary
     file.commit();

@@ -50,8 +50,10 @@ class PdfDocument : public DocumentBackend {
 
   private:
     friend std::unique_ptr<DocumentBackend> openPdfDocument(const std::string& path);
-    // Takes over `ctx` and `doc`; `pageTreeLoaded` tells whether pdf_load_page_tree succeeded.
-    PdfDocument(std::string path, fz_context* ctx, pdf_document* doc, bool pageTreeLoaded, int pageCount);
+    // Takes over `ctx` and `doc`. `pageTreeLoaded` tells whether pdf_load_page_tree succeeded,
+    // `lookupKeeps` whether pdf_lookup_page_obj then returns a new reference.
+    PdfDocument(std::string path, fz_context* ctx, pdf_document* doc, bool pageTreeLoaded, bool lookupKeeps,
+                int pageCount);
 
     // Raises `code` with `what` and MuPDF's reason for the error it caught last.
     [[noreturn]] void failMuPdf(HostError code, const std::string& what) const;
@@ -72,6 +74,7 @@ class PdfDocument : public DocumentBackend {
     fz_context* mCtx;
     pdf_document* mDoc;
     bool mPageTreeLoaded;
+    bool mLookupKeeps;
     int mPageCount;
     std::unordered_map<std::string, pdf_obj*> mNames;
     std::unordered_set<pdf_obj*> mKept;

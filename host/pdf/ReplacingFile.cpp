@@ -38,7 +38,8 @@ ReplacingFile::ReplacingFile(std::string target) : mTarget(std::move(target)) {
     const std::string folder = folderOf(mTarget);
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        mTemp = folder + "/.kalvet-save-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+        mTemp =
+            folder + "/.kalvet-save-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
         // 0666 less the umask, as any new file gets.
         fd = open(mTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)

@@ -67,13 +67,15 @@ TEST(PdfCorpus, everyFileCropsToItsTrimBoxAndSavesReadably) {
         try {
             document->save(output, SaveMode::incremental);
         } catch (const host::HostException& e) {
-            ASSERT_NE(std::string(e.what()).find("save with a full rewrite instead"), std::string::npos) << e.what();
+            ASSERT_NE(std::string(e.what()).find("save with a full rewrite instead"), std::string::npos)
+                << e.what();
             incremental = false;
             document->save(output, SaveMode::full);
         }
         if (incremental) {
             const std::string original = readFile(file.string());
-            EXPECT_EQ(readFile(output).compare(0, original.size(), original), 0) << "the original bytes were not kept";
+            EXPECT_EQ(readFile(output).compare(0, original.size(), original), 0)
+                << "the original bytes were not kept";
         }
         // qpdf may warn (exit 3) about a file, but saving must add no warning to a clean one.
         const auto check = kalvet_test::qpdfCheck(output);
@@ -83,7 +85,8 @@ TEST(PdfCorpus, everyFileCropsToItsTrimBoxAndSavesReadably) {
         }
 
         if (firstCropped >= 0) {
-            const auto crop = kalvet_test::arrayEntry(kalvet_test::qpdfPageDictionary(output, firstCropped), "CropBox");
+            const auto crop =
+                kalvet_test::arrayEntry(kalvet_test::qpdfPageDictionary(output, firstCropped), "CropBox");
             ASSERT_TRUE(crop.has_value());
             ASSERT_EQ(crop->size(), 4u);
             const double expected[4] = {firstTrim.left, firstTrim.bottom, firstTrim.right, firstTrim.top};

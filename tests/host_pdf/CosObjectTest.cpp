@@ -22,10 +22,10 @@ TEST(PdfCosObject, typesOfPageEntries) {
         const char* key;
         CosType type;
     } cases[] = {
-        {"MediaBox", CosArray},      {"Type", CosName},          {"Rotate", CosInteger},
-        {"UserUnit", CosFixed},      {"KalvetFlag", CosBoolean}, {"KalvetLabel", CosString},
-        {"KalvetNothing", CosNull},  {"KalvetAbsent", CosNull},  {"KalvetIndirect", CosInteger},
-        {"Resources", CosDict},      {"Parent", CosDict},        {"Contents", CosStream},
+        {"MediaBox", CosArray},     {"Type", CosName},          {"Rotate", CosInteger},
+        {"UserUnit", CosFixed},     {"KalvetFlag", CosBoolean}, {"KalvetLabel", CosString},
+        {"KalvetNothing", CosNull}, {"KalvetAbsent", CosNull},  {"KalvetIndirect", CosInteger},
+        {"Resources", CosDict},     {"Parent", CosDict},        {"Contents", CosStream},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -45,8 +45,8 @@ TEST(PdfCosObject, aDictionaryKnowsOnlyItsOwnEntries) {
         bool onPage;
         bool onParent;
     } cases[] = {
-        {"TrimBox", false, true}, {"MediaBox", false, true}, {"Type", true, true},
-        {"Contents", true, false}, {"Kids", false, true},    {"Missing", false, false},
+        {"TrimBox", false, true},  {"MediaBox", false, true}, {"Type", true, true},
+        {"Contents", true, false}, {"Kids", false, true},     {"Missing", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);

@@ -88,8 +88,8 @@ TEST(PdfFindBox, setBoxMakesAnOwnEntry) {
     const auto document = open(fixture("inherited-trimbox.pdf"));
     const kalvet_test::Rect rect{8.5, 10, 600.25, 850};
     document->setBox(0, "TrimBox", kalvet_test::fixedRect(rect));
-    expectBox(*document,
-              {"inherited-trimbox.pdf", 0, "TrimBox", Source::own, false, rect.left, rect.bottom, rect.right, rect.top});
+    expectBox(*document, {"inherited-trimbox.pdf", 0, "TrimBox", Source::own, false, rect.left, rect.bottom,
+                          rect.right, rect.top});
     // The other page still inherits the node's entry.
     expectBox(*document, {"inherited-trimbox.pdf", 1, "TrimBox", Source::inherited, false, 25, 30, 475, 670});
 }

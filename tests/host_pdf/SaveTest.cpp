@@ -73,7 +73,8 @@ TEST(PdfSave, incrementalKeepsTheOriginalBytesAndAppendsTheNewBoxes) {
         // The other pages are untouched.
         EXPECT_FALSE(arrayEntry(qpdfPageDictionary(output, 0), "CropBox").has_value());
         // Only the temporary's rename touched the folder.
-        EXPECT_EQ(folder.entries(), target == Target::newFile ? (Tokens{"out.pdf", "source.pdf"}) : Tokens{"source.pdf"});
+        EXPECT_EQ(folder.entries(),
+                  target == Target::newFile ? (Tokens{"out.pdf", "source.pdf"}) : Tokens{"source.pdf"});
     }
 }
 
@@ -218,7 +219,8 @@ TEST(PdfSave, aSavedFileKeepsThePermissionsOfTheFileItReplaces) {
     namespace fs = std::filesystem;
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     open(fixture("no-boxes.pdf"))->save(target, SaveMode::full);
-    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(target).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(qpdfCheck(target).exitCode, 0);
 }
 

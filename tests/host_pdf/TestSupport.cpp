@@ -14,7 +14,9 @@
 
 namespace kalvet_test {
 
-std::string fixture(const std::string& name) { return std::string(KALVET_FIXTURES_DIR) + "/" + name; }
+std::string fixture(const std::string& name) {
+    return std::string(KALVET_FIXTURES_DIR) + "/" + name;
+}
 
 std::unique_ptr<host::PdfDocument> open(const std::string& path) {
     std::unique_ptr<host::DocumentBackend> backend = host::openPdfDocument(path);
@@ -93,7 +95,9 @@ CommandResult run(const std::vector<std::string>& arguments) {
     return result;
 }
 
-CommandResult qpdfCheck(const std::string& path) { return run({KALVET_QPDF, "--check", path}); }
+CommandResult qpdfCheck(const std::string& path) {
+    return run({KALVET_QPDF, "--check", path});
+}
 
 std::string qpdfPageDictionary(const std::string& path, int index) {
     // "page 3: 9 0 R" lines name each page's object.
@@ -126,7 +130,9 @@ std::optional<std::vector<std::string>> arrayEntry(const std::string& dictionary
     return result;
 }
 
-int toFixed(double value) { return static_cast<int>(std::lround(value * 65536.0)); }
+int toFixed(double value) {
+    return static_cast<int>(std::lround(value * 65536.0));
+}
 
 ASFixedRect fixedRect(const Rect& rect) {
     ASFixedRect fixed;
