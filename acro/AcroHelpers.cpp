@@ -17,7 +17,9 @@ ASInt32 getKeyValue(CosObj obj, const char* key, CosObj* value, ASInt32* type) {
     return kKeyFound;
 }
 
-PDPage avPageViewGetPage(AVPageView pageView) { return AVPageViewGetPage(pageView); }
+PDPage avPageViewGetPage(AVPageView pageView) {
+    return AVPageViewGetPage(pageView);
+}
 
 void redrawPageView(AVPageView pageView) {
     if (pageView == nullptr)

@@ -12,11 +12,17 @@ ASInt16 gLanguage = 0;
 
 extern "C" const char gPIExtensionName[] = "KALVET:Kalvet";
 
-ASInt16 languageFromHostCode(const char hostCode[4]) { return std::strcmp(hostCode, "DEU") == 0 ? 3 : 0; }
+ASInt16 languageFromHostCode(const char hostCode[4]) {
+    return std::strcmp(hostCode, "DEU") == 0 ? 3 : 0;
+}
 
-extern "C" ACCB1 ASBool ACCB2 PluginExportHFTs(void) { return true; }
+extern "C" ACCB1 ASBool ACCB2 PluginExportHFTs(void) {
+    return true;
+}
 
-extern "C" ACCB1 ASBool ACCB2 PluginImportReplaceAndRegister(void) { return true; }
+extern "C" ACCB1 ASBool ACCB2 PluginImportReplaceAndRegister(void) {
+    return true;
+}
 
 extern "C" ACCB1 ASBool ACCB2 PluginInit(void) {
     copyEntryHandles();
@@ -32,4 +38,6 @@ extern "C" ACCB1 ASBool ACCB2 PluginInit(void) {
 }
 
 // Menus, tool button, notification and settings stay as they are until the host ends.
-extern "C" ACCB1 ASBool ACCB2 PluginUnload(void) { return true; }
+extern "C" ACCB1 ASBool ACCB2 PluginUnload(void) {
+    return true;
+}

@@ -10,9 +10,9 @@
 KALVET_ALL_TABLES(KALVET_DECLARE_TABLE_VARIABLE)
 #undef KALVET_DECLARE_TABLE_VARIABLE
 
-#define KALVET_DEFINE_CALL(table, result, name, params, args, windowsSelector, macSelector)                    \
-    static inline result name params {                                                                         \
-        return reinterpret_cast<name##SELPROTO>(table[name##SEL]) args;                                        \
+#define KALVET_DEFINE_CALL(table, result, name, params, args, windowsSelector, macSelector)                  \
+    static inline result name params {                                                                       \
+        return reinterpret_cast<name##SELPROTO>(table[name##SEL]) args;                                      \
     }
 
 #define KALVET_CALL_IN_Core(...) KALVET_DEFINE_CALL(gCoreHFT, __VA_ARGS__)
@@ -28,5 +28,5 @@ KALVET_PDMODEL_OPS(KALVET_CALL_IN_PDModel)
 KALVET_ACROVIEW_OPS(KALVET_CALL_IN_AcroView)
 
 // Wraps a procedure of the plug-in as a host callback owned by this plug-in.
-#define ASCallbackCreateProto(procType, proc)                                                                  \
+#define ASCallbackCreateProto(procType, proc)                                                                \
     reinterpret_cast<procType>(ASCallbackCreate(gExtensionID, reinterpret_cast<ASCallback>(proc)))

@@ -24,72 +24,72 @@ typedef void(ACCB1* HFTEntry)(void);
 typedef HFTEntry* HFT;
 
 // Names, interned strings and callbacks.
-#define KALVET_CORE_OPS(X)                                                                                     \
-    X(ASAtom, ASAtomFromString, (const char* nameStr), (nameStr), 1, 2)                                       \
-    X(const char*, ASAtomGetString, (ASAtom atm), (atm), 2, 1)                                                \
-    X(ASCallback, ASCallbackCreate, (ExtensionID extensionID, ASCallback proc), (extensionID, proc), 3, 3)    \
+#define KALVET_CORE_OPS(X)                                                                                   \
+    X(ASAtom, ASAtomFromString, (const char* nameStr), (nameStr), 1, 2)                                      \
+    X(const char*, ASAtomGetString, (ASAtom atm), (atm), 2, 1)                                               \
+    X(ASCallback, ASCallbackCreate, (ExtensionID extensionID, ASCallback proc), (extensionID, proc), 3, 3)   \
     X(void, ASCallbackDestroy, (ASCallback proc), (proc), 4, 4)
 
 // Host memory blocks.
-#define KALVET_ACROSUPPORT_OPS(X)                                                                              \
-    X(void*, ASmalloc, (size_t nBytes), (nBytes), 1, 2)                                                       \
+#define KALVET_ACROSUPPORT_OPS(X)                                                                            \
+    X(void*, ASmalloc, (size_t nBytes), (nBytes), 1, 2)                                                      \
     X(void, ASfree, (void* ptr), (ptr), 2, 1)
 
 // The object layer of a PDF document.
-#define KALVET_COS_OPS(X)                                                                                      \
-    X(CosType, CosObjGetType, (CosObj obj), (obj), 1, 1)                                                      \
-    X(ASBool, CosDictKnown, (CosObj dict, ASAtom key), (dict, key), 2, 3)                                     \
+#define KALVET_COS_OPS(X)                                                                                    \
+    X(CosType, CosObjGetType, (CosObj obj), (obj), 1, 1)                                                     \
+    X(ASBool, CosDictKnown, (CosObj dict, ASAtom key), (dict, key), 2, 3)                                    \
     X(CosObj, CosDictGet, (CosObj dict, ASAtom key), (dict, key), 3, 2)
 
 // Documents and pages.
-#define KALVET_PDMODEL_OPS(X)                                                                                  \
-    X(ASInt32, PDDocGetNumPages, (PDDoc doc), (doc), 1, 1)                                                    \
-    X(PDPage, PDDocAcquirePage, (PDDoc doc, ASInt32 pageNum), (doc, pageNum), 2, 2)                           \
-    X(void, PDPageRelease, (PDPage page), (page), 3, 4)                                                       \
-    X(CosObj, PDPageGetCosObj, (PDPage page), (page), 4, 3)                                                   \
-    X(ASBool, PDPageGetBox, (PDPage page, ASAtom boxName, ASFixedRect * box), (page, boxName, box), 5, 7)     \
-    X(void, PDPageSetCropBox, (PDPage page, ASFixedRect cropBox), (page, cropBox), 6, 5)                      \
+#define KALVET_PDMODEL_OPS(X)                                                                                \
+    X(ASInt32, PDDocGetNumPages, (PDDoc doc), (doc), 1, 1)                                                   \
+    X(PDPage, PDDocAcquirePage, (PDDoc doc, ASInt32 pageNum), (doc, pageNum), 2, 2)                          \
+    X(void, PDPageRelease, (PDPage page), (page), 3, 4)                                                      \
+    X(CosObj, PDPageGetCosObj, (PDPage page), (page), 4, 3)                                                  \
+    X(ASBool, PDPageGetBox, (PDPage page, ASAtom boxName, ASFixedRect * box), (page, boxName, box), 5, 7)    \
+    X(void, PDPageSetCropBox, (PDPage page, ASFixedRect cropBox), (page, cropBox), 6, 5)                     \
     X(void, PDPageSetMediaBox, (PDPage page, ASFixedRect mediaBox), (page, mediaBox), 7, 6)
 
 // The viewer: application, documents in windows, menus, tool bars and page views.
-#define KALVET_ACROVIEW_OPS(X)                                                                                 \
-    X(void, AVAppGetVersion, (ASInt16 * major, ASInt16 * minor), (major, minor), 1, 1)                        \
-    X(void, AVAppGetLanguage, (char* buffer), (buffer), 2, 2)                                                 \
-    X(AVDoc, AVAppGetActiveDoc, (void), (), 3, 4)                                                             \
-    X(void*, AVAppGetPreference, (AVPrefsType preference), (preference), 4, 3)                                \
-    X(void, AVAppRegisterNotification,                                                                         \
-      (NSelector nsel, ExtensionID owner, void* proc, void* clientData), (nsel, owner, proc, clientData), 5, 5) \
-    X(PDDoc, AVDocGetPDDoc, (AVDoc doc), (doc), 6, 7)                                                         \
-    X(AVPageView, AVDocGetPageView, (AVDoc doc), (doc), 7, 6)                                                 \
-    X(PDPage, AVPageViewGetPage, (AVPageView pageView), (pageView), 8, 9)                                     \
-    X(void, AVPageViewInvalidateRect, (AVPageView pageView, AVDevRect * area), (pageView, area), 9, 8)        \
-    X(AVMenubar, AVAppGetMenubar, (void), (), 10, 10)                                                         \
+#define KALVET_ACROVIEW_OPS(X)                                                                               \
+    X(void, AVAppGetVersion, (ASInt16 * major, ASInt16 * minor), (major, minor), 1, 1)                       \
+    X(void, AVAppGetLanguage, (char* buffer), (buffer), 2, 2)                                                \
+    X(AVDoc, AVAppGetActiveDoc, (void), (), 3, 4)                                                            \
+    X(void*, AVAppGetPreference, (AVPrefsType preference), (preference), 4, 3)                               \
+    X(void, AVAppRegisterNotification, (NSelector nsel, ExtensionID owner, void* proc, void* clientData),    \
+      (nsel, owner, proc, clientData), 5, 5)                                                                 \
+    X(PDDoc, AVDocGetPDDoc, (AVDoc doc), (doc), 6, 7)                                                        \
+    X(AVPageView, AVDocGetPageView, (AVDoc doc), (doc), 7, 6)                                                \
+    X(PDPage, AVPageViewGetPage, (AVPageView pageView), (pageView), 8, 9)                                    \
+    X(void, AVPageViewInvalidateRect, (AVPageView pageView, AVDevRect * area), (pageView, area), 9, 8)       \
+    X(AVMenubar, AVAppGetMenubar, (void), (), 10, 10)                                                        \
     X(AVMenu, AVMenubarAcquireMenuByName, (AVMenubar menubar, const char* name), (menubar, name), 11, 12)    \
-    X(AVMenu, AVMenuNew, (const char* title, const char* name, ExtensionID owner), (title, name, owner), 12,  \
-      11)                                                                                                      \
-    X(void, AVMenuRelease, (AVMenu menu), (menu), 13, 13)                                                     \
-    X(AVMenuItem, AVMenuItemNew,                                                                               \
-      (const char* title, const char* name, AVMenu submenu, ASBool longMenusOnly, char shortcut,               \
-       ASUns16 flags, AVIcon icon, ExtensionID owner),                                                         \
-      (title, name, submenu, longMenusOnly, shortcut, flags, icon, owner), 14, 15)                             \
-    X(void, AVMenuAddMenuItem, (AVMenu menu, AVMenuItem item, ASInt32 position), (menu, item, position), 15,  \
-      14)                                                                                                      \
-    X(void, AVMenuItemRelease, (AVMenuItem item), (item), 16, 16)                                             \
-    X(void, AVMenuItemSetExecuteProc, (AVMenuItem item, AVExecuteProc proc, void* data), (item, proc, data),  \
-      17, 18)                                                                                                  \
-    X(void, AVMenuItemSetComputeEnabledProc, (AVMenuItem item, AVComputeEnabledProc proc, void* data),        \
-      (item, proc, data), 18, 17)                                                                              \
-    X(void, AVMenuItemSetComputeMarkedProc, (AVMenuItem item, AVComputeMarkedProc proc, void* data),          \
-      (item, proc, data), 19, 19)                                                                              \
-    X(AVToolButton, AVToolButtonNew, (ASAtom name, AVIcon icon, ASBool longOnly, ASBool isSeparator),          \
-      (name, icon, longOnly, isSeparator), 20, 21)                                                             \
-    X(void, AVToolButtonSetExecuteProc, (AVToolButton button, AVExecuteProc proc, void* data),                \
-      (button, proc, data), 21, 20)                                                                            \
-    X(void, AVToolButtonSetHelpText, (AVToolButton button, const char* text), (button, text), 22, 22)         \
-    X(void, AVToolButtonSetIcon, (AVToolButton button, AVIcon icon), (button, icon), 23, 24)                  \
-    X(AVToolBar, AVAppGetToolBarByName, (const char* name), (name), 24, 23)                                   \
-    X(void, AVToolBarAddButton, (AVToolBar toolBar, AVToolButton button, ASBool before, AVToolButton other),  \
-      (toolBar, button, before, other), 25, 25)                                                                \
+    X(AVMenu, AVMenuNew, (const char* title, const char* name, ExtensionID owner), (title, name, owner), 12, \
+      11)                                                                                                    \
+    X(void, AVMenuRelease, (AVMenu menu), (menu), 13, 13)                                                    \
+    X(AVMenuItem, AVMenuItemNew,                                                                             \
+      (const char* title, const char* name, AVMenu submenu, ASBool longMenusOnly, char shortcut,             \
+       ASUns16 flags, AVIcon icon, ExtensionID owner),                                                       \
+      (title, name, submenu, longMenusOnly, shortcut, flags, icon, owner), 14, 15)                           \
+    X(void, AVMenuAddMenuItem, (AVMenu menu, AVMenuItem item, ASInt32 position), (menu, item, position), 15, \
+      14)                                                                                                    \
+    X(void, AVMenuItemRelease, (AVMenuItem item), (item), 16, 16)                                            \
+    X(void, AVMenuItemSetExecuteProc, (AVMenuItem item, AVExecuteProc proc, void* data), (item, proc, data), \
+      17, 18)                                                                                                \
+    X(void, AVMenuItemSetComputeEnabledProc, (AVMenuItem item, AVComputeEnabledProc proc, void* data),       \
+      (item, proc, data), 18, 17)                                                                            \
+    X(void, AVMenuItemSetComputeMarkedProc, (AVMenuItem item, AVComputeMarkedProc proc, void* data),         \
+      (item, proc, data), 19, 19)                                                                            \
+    X(AVToolButton, AVToolButtonNew, (ASAtom name, AVIcon icon, ASBool longOnly, ASBool isSeparator),        \
+      (name, icon, longOnly, isSeparator), 20, 21)                                                           \
+    X(void, AVToolButtonSetExecuteProc, (AVToolButton button, AVExecuteProc proc, void* data),               \
+      (button, proc, data), 21, 20)                                                                          \
+    X(void, AVToolButtonSetHelpText, (AVToolButton button, const char* text), (button, text), 22, 22)        \
+    X(void, AVToolButtonSetIcon, (AVToolButton button, AVIcon icon), (button, icon), 23, 24)                 \
+    X(AVToolBar, AVAppGetToolBarByName, (const char* name), (name), 24, 23)                                  \
+    X(void, AVToolBarAddButton, (AVToolBar toolBar, AVToolButton button, ASBool before, AVToolButton other), \
+      (toolBar, button, before, other), 25, 25)                                                              \
     X(void, AVToolBarUpdateButtonStates, (AVToolBar toolBar), (toolBar), 26, 26)
 
 // Tables the plug-in imports but whose operations it does not call yet. They still have to be offered
@@ -97,40 +97,41 @@ typedef HFTEntry* HFT;
 #define KALVET_NO_OPS(X)
 
 // Every table: X(variable suffix, host name, operation list). The variable of a table is g<suffix>HFT.
-#define KALVET_COMMON_TABLES(X)                                                                                \
-    X(Core, "Core", KALVET_CORE_OPS)                                                                           \
-    X(AcroSupport, "AcroSupport", KALVET_ACROSUPPORT_OPS)                                                      \
-    X(Cos, "Cos", KALVET_COS_OPS)                                                                              \
-    X(PDModel, "PDModel", KALVET_PDMODEL_OPS)                                                                  \
-    X(PDFEditWrite, "PDFEditWrite", KALVET_NO_OPS)                                                             \
-    X(PDFEditRead, "PDFEditRead", KALVET_NO_OPS)                                                               \
-    X(PDSysFont, "PDSysFont", KALVET_NO_OPS)                                                                   \
-    X(PagePDEContent, "PagePDEContent", KALVET_NO_OPS)                                                         \
-    X(AcroView, "AcroView", KALVET_ACROVIEW_OPS)                                                               \
-    X(PDSWrite, "PDSWrite", KALVET_NO_OPS)                                                                     \
-    X(PDSRead, "PDSRead", KALVET_NO_OPS)                                                                       \
-    X(ASExtra, "ASExtra", KALVET_NO_OPS)                                                                       \
+#define KALVET_COMMON_TABLES(X)                                                                              \
+    X(Core, "Core", KALVET_CORE_OPS)                                                                         \
+    X(AcroSupport, "AcroSupport", KALVET_ACROSUPPORT_OPS)                                                    \
+    X(Cos, "Cos", KALVET_COS_OPS)                                                                            \
+    X(PDModel, "PDModel", KALVET_PDMODEL_OPS)                                                                \
+    X(PDFEditWrite, "PDFEditWrite", KALVET_NO_OPS)                                                           \
+    X(PDFEditRead, "PDFEditRead", KALVET_NO_OPS)                                                             \
+    X(PDSysFont, "PDSysFont", KALVET_NO_OPS)                                                                 \
+    X(PagePDEContent, "PagePDEContent", KALVET_NO_OPS)                                                       \
+    X(AcroView, "AcroView", KALVET_ACROVIEW_OPS)                                                             \
+    X(PDSWrite, "PDSWrite", KALVET_NO_OPS)                                                                   \
+    X(PDSRead, "PDSRead", KALVET_NO_OPS)                                                                     \
+    X(ASExtra, "ASExtra", KALVET_NO_OPS)                                                                     \
     X(PDMetadata, "PDMetadata", KALVET_NO_OPS)
 
 #if defined(KALVET_PLATFORM_WIN)
 #define KALVET_PLATFORM_TABLES(X) X(Win, "Win", KALVET_NO_OPS)
 #else
-#define KALVET_PLATFORM_TABLES(X)                                                                              \
-    X(Macintosh, "Macintosh", KALVET_NO_OPS)                                                                   \
+#define KALVET_PLATFORM_TABLES(X)                                                                            \
+    X(Macintosh, "Macintosh", KALVET_NO_OPS)                                                                 \
     X(AcroColor, "AcroColorHFT", KALVET_NO_OPS)
 #endif
 
 #define KALVET_ALL_TABLES(X) KALVET_COMMON_TABLES(X) KALVET_PLATFORM_TABLES(X)
 
 // Selector constants, one per operation: <name>SEL.
-#define KALVET_SELECTOR_ENUM(result, name, params, args, windowsSelector, macSelector)                        \
+#define KALVET_SELECTOR_ENUM(result, name, params, args, windowsSelector, macSelector)                       \
     name##SEL = KALVET_SEL(windowsSelector, macSelector),
-#define KALVET_TABLE_SELECTORS(suffix, hostName, ops) enum suffix##Selectors { ops(KALVET_SELECTOR_ENUM) suffix##DummySEL };
+#define KALVET_TABLE_SELECTORS(suffix, hostName, ops)                                                        \
+    enum suffix##Selectors{ops(KALVET_SELECTOR_ENUM) suffix##DummySEL};
 KALVET_ALL_TABLES(KALVET_TABLE_SELECTORS)
 #undef KALVET_TABLE_SELECTORS
 
 // Function types, one per operation: <name>SELPROTO.
-#define KALVET_SELPROTO(result, name, params, args, windowsSelector, macSelector)                             \
+#define KALVET_SELPROTO(result, name, params, args, windowsSelector, macSelector)                            \
     typedef result(ACCB1* name##SELPROTO) params;
 #define KALVET_TABLE_SELPROTOS(suffix, hostName, ops) ops(KALVET_SELPROTO)
 KALVET_ALL_TABLES(KALVET_TABLE_SELPROTOS)

@@ -24,7 +24,8 @@ extern "C" ACCB1 ASBool ACCB2 PIHandshake(ASUns32 handshakeVersion, void* handsh
     PIHandshakeData* hsData = static_cast<PIHandshakeData*>(handshakeData);
     hsData->extensionName = ASAtomFromString(gPIExtensionName);
     hsData->exportHFTsCallback = ASCallbackCreateProto(ASCallback, &PluginExportHFTs);
-    hsData->importReplaceAndRegisterCallback = ASCallbackCreateProto(ASCallback, &PluginImportReplaceAndRegister);
+    hsData->importReplaceAndRegisterCallback =
+        ASCallbackCreateProto(ASCallback, &PluginImportReplaceAndRegister);
     hsData->initCallback = ASCallbackCreateProto(ASCallback, &PluginInit);
     hsData->unloadCallback = ASCallbackCreateProto(ASCallback, &PluginUnload);
     return true;

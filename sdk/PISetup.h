@@ -51,7 +51,7 @@ typedef struct _t_PIWindowsData {
 
 // Entry points, the same contract on both platforms.
 typedef ASBool(ACCB1* PIEntryPointProc)(ASInt32 appHandshakeVersion, ASInt32* handshakeVersion,
-                                         PISetupSDKProcType* setupProc, void* platformData);
+                                        PISetupSDKProcType* setupProc, void* platformData);
 #define KALVET_MAC_ENTRY_NAME "AcroPluginMain"
 #define KALVET_WIN_ENTRY_NAME "PlugInMain"
 

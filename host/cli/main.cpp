@@ -137,7 +137,8 @@ bool loadPlugin(host::Host& hostApp, host::PluginLoader& loader, const Options& 
 
 void printTrace(host::Host& hostApp) {
     for (const host::TraceEntry& entry : hostApp.trace().entries())
-        std::cout << "  " << entry.operation << (entry.detail.empty() ? "" : " (" + entry.detail + ")") << "\n";
+        std::cout << "  " << entry.operation << (entry.detail.empty() ? "" : " (" + entry.detail + ")")
+                  << "\n";
 }
 
 int runInfo(const Options& options) {
@@ -215,7 +216,8 @@ int runCrop(const Options& options) {
     size_t caughtBefore = hostApp.caughtExceptions().size();
     hostApp.guard("crop command", [&] { command(kind); });
     for (size_t i = caughtBefore; i < hostApp.caughtExceptions().size(); ++i)
-        std::cerr << "kalvet-host: the crop command raised: " << hostApp.caughtExceptions()[i].message << "\n";
+        std::cerr << "kalvet-host: the crop command raised: " << hostApp.caughtExceptions()[i].message
+                  << "\n";
     if (options.trace) {
         std::cout << "host calls:\n";
         printTrace(hostApp);

@@ -12,9 +12,9 @@ Host* gCurrentHost = nullptr;
 HostSettings defaultHostSettings() {
     HostSettings settings;
     // Every table at the version a current host offers; the platform tables at their own numbering.
-    for (const char* name : {"AcroSupport", "Core", "Cos", "PDModel", "PDFEditWrite", "PDFEditRead", "PDSysFont",
-                             "PagePDEContent", "AcroView", "PDSWrite", "PDSRead", "ASExtra", "PDMetadata",
-                             "AcroColorHFT"})
+    for (const char* name :
+         {"AcroSupport", "Core", "Cos", "PDModel", "PDFEditWrite", "PDFEditRead", "PDSysFont",
+          "PagePDEContent", "AcroView", "PDSWrite", "PDSRead", "ASExtra", "PDMetadata", "AcroColorHFT"})
         settings.tableVersions[name] = ASCalcVersion(15, 0);
     settings.tableVersions["Win"] = ASCalcVersion(5, 0);
     settings.tableVersions["Macintosh"] = ASCalcVersion(2, 2);
@@ -34,7 +34,9 @@ Host::Host(HostSettings settings) : mSettings(std::move(settings)) {
     }
 }
 
-Host::~Host() { gCurrentHost = nullptr; }
+Host::~Host() {
+    gCurrentHost = nullptr;
+}
 
 Host& Host::current() {
     if (gCurrentHost == nullptr)
@@ -67,8 +69,9 @@ HFTEntry* Host::tableFor(const char* name, ASVersion leastVersion) {
         return nullptr;
     }
     if (offered->second < leastVersion) {
-        mSetupFailure = std::string("table \"") + name + "\" is offered at version " + versionText(offered->second) +
-                        "; the plug-in needs version " + versionText(leastVersion) + " or later";
+        mSetupFailure = std::string("table \"") + name + "\" is offered at version " +
+                        versionText(offered->second) + "; the plug-in needs version " +
+                        versionText(leastVersion) + " or later";
         return nullptr;
     }
     mImported.emplace_back(name, leastVersion);
@@ -184,7 +187,8 @@ bool Host::isMenuItemEnabled(HostMenuItem* item) {
     if (item->computeEnabled == nullptr)
         return true;
     bool enabled = false;
-    guard(item->name.c_str(), [item, &enabled] { enabled = item->computeEnabled(item->computeEnabledData) != 0; });
+    guard(item->name.c_str(),
+          [item, &enabled] { enabled = item->computeEnabled(item->computeEnabledData) != 0; });
     return enabled;
 }
 
@@ -192,7 +196,8 @@ bool Host::isMenuItemMarked(HostMenuItem* item) {
     if (item->computeMarked == nullptr)
         return false;
     bool marked = false;
-    guard(item->name.c_str(), [item, &marked] { marked = item->computeMarked(item->computeMarkedData) != 0; });
+    guard(item->name.c_str(),
+          [item, &marked] { marked = item->computeMarked(item->computeMarkedData) != 0; });
     return marked;
 }
 

@@ -142,6 +142,8 @@ template <class MakeDetail> void traceCall(const char* operation, MakeDetail mak
     if (trace.enabled())
         trace.add(operation, makeDetail());
 }
-inline void traceCall(const char* operation) { Host::current().trace().add(operation); }
+inline void traceCall(const char* operation) {
+    Host::current().trace().add(operation);
+}
 
 } // namespace host

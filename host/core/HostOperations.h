@@ -7,7 +7,7 @@
 namespace host {
 namespace ops {
 
-#define KALVET_DECLARE_HOST_OPERATION(result, name, params, args, windowsSelector, macSelector)               \
+#define KALVET_DECLARE_HOST_OPERATION(result, name, params, args, windowsSelector, macSelector)              \
     result ACCB1 name params;
 #define KALVET_DECLARE_TABLE_OPERATIONS(suffix, hostName, list) list(KALVET_DECLARE_HOST_OPERATION)
 KALVET_ALL_TABLES(KALVET_DECLARE_TABLE_OPERATIONS)

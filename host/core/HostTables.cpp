@@ -19,11 +19,13 @@ template <size_t N> std::vector<HFTEntry> makeTable(const std::pair<int, HFTEntr
     return table;
 }
 
-std::vector<HFTEntry> emptyTable() { return std::vector<HFTEntry>(1, nullptr); }
+std::vector<HFTEntry> emptyTable() {
+    return std::vector<HFTEntry>(1, nullptr);
+}
 
 } // namespace
 
-#define KALVET_TABLE_ENTRY(result, name, params, args, windowsSelector, macSelector)                          \
+#define KALVET_TABLE_ENTRY(result, name, params, args, windowsSelector, macSelector)                         \
     {name##SEL, reinterpret_cast<HFTEntry>(&ops::name)},
 
 void Host::buildTables() {

@@ -17,7 +17,9 @@ ASFixed fixedFromDouble(double value) {
     return static_cast<ASFixed>(scaled);
 }
 
-double doubleFromFixed(ASFixed value) { return value / 65536.0; }
+double doubleFromFixed(ASFixed value) {
+    return value / 65536.0;
+}
 
 ASFixedRect normalisedRect(double x0, double y0, double x1, double y1) {
     ASFixedRect rect;
@@ -68,7 +70,8 @@ ResolvedBox resolvePageBox(DocumentBackend& document, int pageIndex, const char*
             return fromEntry(entry);
         return ResolvedBox{cropBox(document, pageIndex).rect, false};
     }
-    throw HostException(HostError::badParameter, std::string("PDPageGetBox: no page box is named ") + boxName);
+    throw HostException(HostError::badParameter,
+                        std::string("PDPageGetBox: no page box is named ") + boxName);
 }
 
 } // namespace host

@@ -16,8 +16,12 @@ MemoryDocument::Object* MemoryDocument::newObject(CosType type) {
     return &mObjects.back();
 }
 
-MemoryDocument::Object* MemoryDocument::newDict() { return newObject(CosDict); }
-MemoryDocument::Object* MemoryDocument::newStream() { return newObject(CosStream); }
+MemoryDocument::Object* MemoryDocument::newDict() {
+    return newObject(CosDict);
+}
+MemoryDocument::Object* MemoryDocument::newStream() {
+    return newObject(CosStream);
+}
 
 MemoryDocument::Object* MemoryDocument::newArray(std::vector<Object*> items) {
     Object* array = newObject(CosArray);
@@ -100,13 +104,15 @@ MemoryDocument::Object* MemoryDocument::addPage(Object* parent, bool withMediaBo
     return page;
 }
 
-int MemoryDocument::pageCount() { return static_cast<int>(mPages.size()); }
+int MemoryDocument::pageCount() {
+    return static_cast<int>(mPages.size());
+}
 
 void MemoryDocument::loadPage(int index) {
     if (index < 0 || index >= pageCount())
-        throw HostException(HostError::pageOutOfRange,
-                            "page " + std::to_string(index) + " is out of range (" + std::to_string(pageCount()) +
-                                " pages)");
+        throw HostException(HostError::pageOutOfRange, "page " + std::to_string(index) +
+                                                           " is out of range (" +
+                                                           std::to_string(pageCount()) + " pages)");
     auto failing = mFailingPages.find(index);
     if (failing != mFailingPages.end())
         throw HostException(HostError::damagedPage, failing->second);
@@ -136,7 +142,9 @@ MemoryDocument::Object* MemoryDocument::dictionaryOf(CosObj obj, const char* ope
     return object;
 }
 
-CosType MemoryDocument::objectType(CosObj obj) { return objectOf(obj)->type; }
+CosType MemoryDocument::objectType(CosObj obj) {
+    return objectOf(obj)->type;
+}
 
 bool MemoryDocument::dictKnown(CosObj dict, const char* key) {
     return get(dictionaryOf(dict, "CosDictKnown"), key) != nullptr;
@@ -151,7 +159,8 @@ BoxEntry MemoryDocument::findBox(int index, const char* boxName) {
     BoxEntry entry;
     std::set<const Object*> visited;
     const Object* node = mPages[static_cast<size_t>(index)];
-    for (bool own = true; node != nullptr && node->type == CosDict && visited.insert(node).second; own = false) {
+    for (bool own = true; node != nullptr && node->type == CosDict && visited.insert(node).second;
+         own = false) {
         if (const Object* box = get(node, boxName)) {
             entry.source = own ? BoxEntry::Source::own : BoxEntry::Source::inherited;
             bool numbers = box->type == CosArray && box->items.size() == 4;

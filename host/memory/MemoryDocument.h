@@ -17,10 +17,10 @@ class MemoryDocument : public DocumentBackend {
   public:
     struct Object {
         CosType type = CosNull;
-        double number = 0;                                   // CosInteger, CosFixed
-        bool boolean = false;                                // CosBoolean
-        std::string text;                                    // CosName, CosString
-        std::vector<Object*> items;                          // CosArray
+        double number = 0;                                    // CosInteger, CosFixed
+        bool boolean = false;                                 // CosBoolean
+        std::string text;                                     // CosName, CosString
+        std::vector<Object*> items;                           // CosArray
         std::vector<std::pair<std::string, Object*>> entries; // CosDict, and a CosStream's dictionary
     };
 

@@ -6,6 +6,10 @@
 
 #define KALVET_HOST_TEST_ENTRY extern "C" __attribute__((visibility("default")))
 
-KALVET_HOST_TEST_ENTRY void kalvetCropCommand(ASInt32 kind) { cropActiveDocument(kind); }
+KALVET_HOST_TEST_ENTRY void kalvetCropCommand(ASInt32 kind) {
+    cropActiveDocument(kind);
+}
 
-KALVET_HOST_TEST_ENTRY ASInt16 kalvetLanguage(void) { return gLanguage; }
+KALVET_HOST_TEST_ENTRY ASInt16 kalvetLanguage(void) {
+    return gLanguage;
+}

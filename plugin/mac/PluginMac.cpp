@@ -11,9 +11,8 @@
 CFBundleRef gPluginBundle = nullptr;
 CFBundleRef gBundleRef = nullptr;
 
-extern "C" __attribute__((visibility("default"))) ACCB1 ASBool ACCB2
-AcroPluginMain(ASInt32 appHandshakeVersion, ASInt32* handshakeVersion, PISetupSDKProcType* setupProc,
-               void* mainData) {
+extern "C" __attribute__((visibility("default"))) ACCB1 ASBool ACCB2 AcroPluginMain(
+    ASInt32 appHandshakeVersion, ASInt32* handshakeVersion, PISetupSDKProcType* setupProc, void* mainData) {
     PIMacMainData* data = static_cast<PIMacMainData*>(mainData);
     if (data != nullptr && data->pluginBundle != nullptr && gPluginBundle == nullptr)
         gPluginBundle = static_cast<CFBundleRef>(const_cast<void*>(CFRetain(data->pluginBundle)));
@@ -30,7 +29,8 @@ void setupPIPath(const char* bundleIdentifier) {
     if (gBundleRef != nullptr)
         return;
     std::printf("getBundleForID\n");
-    CFStringRef identifier = CFStringCreateWithCString(kCFAllocatorDefault, bundleIdentifier, kCFStringEncodingUTF8);
+    CFStringRef identifier =
+        CFStringCreateWithCString(kCFAllocatorDefault, bundleIdentifier, kCFStringEncodingUTF8);
     gBundleRef = identifier == nullptr ? nullptr : CFBundleGetBundleWithIdentifier(identifier);
     if (identifier != nullptr)
         CFRelease(identifier);
@@ -41,4 +41,6 @@ void setupPIPath(const char* bundleIdentifier) {
 
 void copyEntryHandles() {}
 
-void setupResourceBundle() { setupPIPath(KALVET_BUNDLE_IDENTIFIER); }
+void setupResourceBundle() {
+    setupPIPath(KALVET_BUNDLE_IDENTIFIER);
+}

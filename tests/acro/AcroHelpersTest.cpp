@@ -14,7 +14,9 @@ namespace {
 const CosObj kUntouched = {reinterpret_cast<void*>(0x5a5a), 0x5a5a};
 constexpr ASInt32 kUntouchedType = -77;
 
-bool sameObject(CosObj a, CosObj b) { return a.store == b.store && a.id == b.id; }
+bool sameObject(CosObj a, CosObj b) {
+    return a.store == b.store && a.id == b.id;
+}
 
 class AcroHelpers : public testing::Test {
   protected:
@@ -134,8 +136,8 @@ TEST_F(AcroHelpers, SeparatorGoesAfterTheLastItem) {
 TEST(AcroHelpersPdf, GetKeyValueOnARealPageTree) {
     host::Host hostApp;
     kalvet_test::bindPluginTables(hostApp);
-    host::HostWindow* window =
-        hostApp.openDocument(host::openPdfDocument(KALVET_FIXTURES_DIR "/inherited-trimbox.pdf"), "inherited");
+    host::HostWindow* window = hostApp.openDocument(
+        host::openPdfDocument(KALVET_FIXTURES_DIR "/inherited-trimbox.pdf"), "inherited");
     PDPage page = PDDocAcquirePage(reinterpret_cast<PDDoc>(window->document), 0);
     CosObj pageObj = PDPageGetCosObj(page);
 

@@ -12,7 +12,6 @@ namespace {
 constexpr ASInt32 kTrim = 1;
 constexpr ASInt32 kBleed = 2;
 
-
 // The rectangle a page's own box entry holds, as left bottom right top.
 std::vector<double> ownBox(MemoryDocument& doc, int page, const char* name) {
     MemoryDocument::Object* box = MemoryDocument::get(doc.page(page), name);
@@ -87,11 +86,12 @@ TEST_F(CropMemory, EveryPageIsReleasedAndCropBoxIsSetBeforeMediaBox) {
     EXPECT_TRUE(document.pages.empty());
 
     std::vector<std::string> expected = {
-        "PDDocAcquirePage", "PDPageSetCropBox", "PDPageSetMediaBox", "PDPageRelease", // page 0
-        "PDDocAcquirePage", "PDPageRelease",                                        // page 1
-        "PDDocAcquirePage", "PDPageRelease",                                        // page 2
+        "PDDocAcquirePage", "PDPageSetCropBox", "PDPageSetMediaBox", "PDPageRelease",  // page 0
+        "PDDocAcquirePage", "PDPageRelease",                                           // page 1
+        "PDDocAcquirePage", "PDPageRelease",                                           // page 2
         "PDDocAcquirePage", "PDPageSetCropBox", "PDPageSetMediaBox", "PDPageRelease"}; // page 3
-    EXPECT_EQ(kalvet.host.trace().operations("PDDocAcquire"), std::vector<std::string>(4, "PDDocAcquirePage"));
+    EXPECT_EQ(kalvet.host.trace().operations("PDDocAcquire"),
+              std::vector<std::string>(4, "PDDocAcquirePage"));
     std::vector<std::string> pageCalls;
     for (const std::string& op : kalvet.host.trace().operations("PD"))
         if (op != "PDDocGetNumPages" && op != "PDPageGetCosObj" && op != "PDPageGetBox")
@@ -150,7 +150,8 @@ TEST(CropWithoutDocument, DoesNothingAndSaysNothing) {
     kalvet.host.openEmptyWindow(); // a window that holds no document
     kalvet.host.trace().clear();
     ASSERT_TRUE(kalvet.runCropCommand(kTrim));
-    EXPECT_EQ(kalvet.host.trace().operations(), (std::vector<std::string>{"AVAppGetActiveDoc", "AVDocGetPDDoc"}));
+    EXPECT_EQ(kalvet.host.trace().operations(),
+              (std::vector<std::string>{"AVAppGetActiveDoc", "AVDocGetPDDoc"}));
     EXPECT_TRUE(kalvet.host.caughtExceptions().empty());
 }
 

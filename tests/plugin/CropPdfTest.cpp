@@ -20,7 +20,9 @@ namespace {
 constexpr ASInt32 kTrim = 1;
 constexpr ASInt32 kBleed = 2;
 
-std::string fixture(const std::string& name) { return std::string(KALVET_FIXTURES_DIR) + "/" + name; }
+std::string fixture(const std::string& name) {
+    return std::string(KALVET_FIXTURES_DIR) + "/" + name;
+}
 
 std::string scratchDir() {
     std::string pattern = testing::TempDir() + "kalvet-crop-XXXXXX";
@@ -131,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {4, {}},
                   {5, {30, 40, 580, 750}},
                   {6, {15, 25, 597.5, 767}}}},
-        CropCase{"mixed.pdf", kBleed, {{0, {}}, {1, {}}, {2, {}}, {3, {}}, {4, {3, 3, 609, 789}}, {5, {}}, {6, {}}}}),
+        CropCase{"mixed.pdf",
+                 kBleed,
+                 {{0, {}}, {1, {}}, {2, {}}, {3, {}}, {4, {3, 3, 609, 789}}, {5, {}}, {6, {}}}}),
     [](const testing::TestParamInfo<CropCase>& info) {
         std::string name = info.param.file;
         name = name.substr(0, name.find('.'));
@@ -155,7 +159,8 @@ TEST(CropPdfSave, FullRewriteIsReadByPopplerWithTheNewBoxes) {
     ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
     std::string saved = cropAndSave(kalvet, fixture("both-boxes.pdf"), kTrim, host::SaveMode::full);
     int status = 0;
-    std::string printed = kalvet_test::runCommand("pdfinfo -box -f 1 -l 2 " + kalvet_test::shellQuoted(saved), status);
+    std::string printed =
+        kalvet_test::runCommand("pdfinfo -box -f 1 -l 2 " + kalvet_test::shellQuoted(saved), status);
     ASSERT_EQ(status, 0) << printed;
     // pdfinfo prints each box with two decimals, one line per page and box, in aligned columns.
     std::string info;

@@ -14,13 +14,9 @@ TEST(Load, HandshakeNamesThePluginAndRunsTheLifeCycleInOrder) {
     EXPECT_TRUE(kalvet.host.caughtExceptions().empty());
 
     kalvet.loader.unload();
-    std::vector<std::string> expected = {"entry",
-                                         "setup",
-                                         "handshake",
-                                         "PluginExportHFTs",
-                                         "PluginImportReplaceAndRegister",
-                                         "PluginInit",
-                                         "PluginUnload"};
+    std::vector<std::string> expected = {
+        "entry",      "setup",       "handshake", "PluginExportHFTs", "PluginImportReplaceAndRegister",
+        "PluginInit", "PluginUnload"};
     EXPECT_EQ(kalvet.host.lifecycle(), expected);
     EXPECT_EQ(kalvet.host.pluginState(), PluginState::unloaded);
 }
@@ -29,13 +25,13 @@ TEST(Load, ImportsAcroSupportFirstThenEveryTableAtItsLeastVersion) {
     LoadedKalvet kalvet;
     ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
     std::vector<std::pair<std::string, ASVersion>> expected = {
-        {"AcroSupport", ASCalcVersion(8, 0)}, {"Core", ASCalcVersion(5, 0)},
-        {"Cos", ASCalcVersion(6, 0)},         {"PDModel", ASCalcVersion(6, 0)},
+        {"AcroSupport", ASCalcVersion(8, 0)},  {"Core", ASCalcVersion(5, 0)},
+        {"Cos", ASCalcVersion(6, 0)},          {"PDModel", ASCalcVersion(6, 0)},
         {"PDFEditWrite", ASCalcVersion(6, 0)}, {"PDFEditRead", ASCalcVersion(6, 0)},
-        {"PDSysFont", ASCalcVersion(4, 0)},   {"PagePDEContent", ASCalcVersion(6, 0)},
-        {"AcroView", ASCalcVersion(6, 0)},    {"PDSWrite", ASCalcVersion(6, 0)},
-        {"PDSRead", ASCalcVersion(6, 0)},     {"Macintosh", ASCalcVersion(2, 2)},
-        {"ASExtra", ASCalcVersion(6, 0)},     {"PDMetadata", ASCalcVersion(6, 0)},
+        {"PDSysFont", ASCalcVersion(4, 0)},    {"PagePDEContent", ASCalcVersion(6, 0)},
+        {"AcroView", ASCalcVersion(6, 0)},     {"PDSWrite", ASCalcVersion(6, 0)},
+        {"PDSRead", ASCalcVersion(6, 0)},      {"Macintosh", ASCalcVersion(2, 2)},
+        {"ASExtra", ASCalcVersion(6, 0)},      {"PDMetadata", ASCalcVersion(6, 0)},
         {"AcroColorHFT", ASCalcVersion(6, 0)}};
     EXPECT_EQ(kalvet.host.importedTables(), expected);
 }
@@ -72,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "table \"AcroSupport\" is offered at version 7.9; the plug-in needs version 8.0 or later"},
         TableOffer{"Macintosh", ASCalcVersion(2, 1),
                    "table \"Macintosh\" is offered at version 2.1; the plug-in needs version 2.2 or later"},
-        TableOffer{"AcroColorHFT", 0, "table \"AcroColorHFT\" is not offered; the plug-in needs version 6.0"}));
+        TableOffer{"AcroColorHFT", 0,
+                   "table \"AcroColorHFT\" is not offered; the plug-in needs version 6.0"}));
 
 TEST(Load, EntryPointIsFoundOnlyInAnExistingBundle) {
     host::Host hostApp;
@@ -99,5 +96,6 @@ TEST_P(Language, IsGermanOnlyForExactlyDEU) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, Language,
-                         testing::Values(LanguageCase{"DEU", 3}, LanguageCase{"deu", 0}, LanguageCase{"ENU", 0},
-                                         LanguageCase{"FRA", 0}, LanguageCase{"DE", 0}));
+                         testing::Values(LanguageCase{"DEU", 3}, LanguageCase{"deu", 0},
+                                         LanguageCase{"ENU", 0}, LanguageCase{"FRA", 0},
+                                         LanguageCase{"DE", 0}));

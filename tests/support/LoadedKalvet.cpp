@@ -4,7 +4,9 @@
 
 namespace kalvet_test {
 
-std::string bundlePath() { return KALVET_BUNDLE_PATH; }
+std::string bundlePath() {
+    return KALVET_BUNDLE_PATH;
+}
 
 LoadedKalvet::LoadedKalvet(host::HostSettings settings) : host(std::move(settings)), loader(host) {
     mLoaded = loader.load(bundlePath(), mError);

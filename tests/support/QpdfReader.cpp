@@ -31,7 +31,8 @@ std::string runCommand(const std::string& command, int& status) {
 
 nlohmann::json qpdfObjects(const std::string& path) {
     int status = 0;
-    std::string text = runCommand("qpdf --json=2 --json-key=qpdf " + shellQuoted(path) + " 2>/dev/null", status);
+    std::string text =
+        runCommand("qpdf --json=2 --json-key=qpdf " + shellQuoted(path) + " 2>/dev/null", status);
     if (status != 0 && status != 3)
         throw std::runtime_error("qpdf cannot read " + path);
     nlohmann::json document = nlohmann::json::parse(text);
@@ -40,7 +41,8 @@ nlohmann::json qpdfObjects(const std::string& path) {
 
 std::vector<std::string> qpdfPageKeys(const std::string& path) {
     int status = 0;
-    std::string text = runCommand("qpdf --json=2 --json-key=pages " + shellQuoted(path) + " 2>/dev/null", status);
+    std::string text =
+        runCommand("qpdf --json=2 --json-key=pages " + shellQuoted(path) + " 2>/dev/null", status);
     if (status != 0 && status != 3)
         throw std::runtime_error("qpdf cannot read " + path);
     std::vector<std::string> keys;
@@ -74,7 +76,8 @@ const nlohmann::json& resolved(const nlohmann::json& objects, const nlohmann::js
 
 } // namespace
 
-std::vector<double> storedBox(const nlohmann::json& objects, const std::string& pageKey, const char* boxName) {
+std::vector<double> storedBox(const nlohmann::json& objects, const std::string& pageKey,
+                              const char* boxName) {
     const nlohmann::json& page = objects.at(pageKey).at("value");
     auto entry = page.find(std::string("/") + boxName);
     if (entry == page.end())

@@ -6,6 +6,8 @@ namespace host {
 
 EventScope::EventScope() : mPool([[NSAutoreleasePool alloc] init]) {}
 
-EventScope::~EventScope() { [static_cast<NSAutoreleasePool*>(mPool) release]; }
+EventScope::~EventScope() {
+    [static_cast<NSAutoreleasePool*>(mPool) release];
+}
 
 } // namespace host

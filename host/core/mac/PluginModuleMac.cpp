@@ -64,7 +64,8 @@ std::unique_ptr<PluginModule> PluginModule::open(const std::string& path, std::s
     void* library = executable.empty() ? nullptr : dlopen(executable.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         const char* reason = dlerror();
-        error = "cannot load " + (executable.empty() ? path : executable) + ": " + (reason ? reason : "no module");
+        error = "cannot load " + (executable.empty() ? path : executable) + ": " +
+                (reason ? reason : "no module");
         if (bundle != nullptr)
             CFRelease(bundle);
         return nullptr;

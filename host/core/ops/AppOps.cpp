@@ -12,7 +12,8 @@ namespace {
 HostWindow* windowOf(AVDoc doc, const char* operation) {
     HostWindow* window = reinterpret_cast<HostWindow*>(doc);
     if (!Host::current().owns(window))
-        throw HostException(HostError::badParameter, std::string(operation) + ": not an open document window");
+        throw HostException(HostError::badParameter,
+                            std::string(operation) + ": not an open document window");
     return window;
 }
 
@@ -55,8 +56,8 @@ void* AVAppGetPreference(AVPrefsType preference) {
     const auto& preferences = Host::current().settings().preferences;
     auto found = preferences.find(preference);
     if (found == preferences.end())
-        throw HostException(HostError::badParameter, "AVAppGetPreference: unknown preference " +
-                                                         std::to_string(preference));
+        throw HostException(HostError::badParameter,
+                            "AVAppGetPreference: unknown preference " + std::to_string(preference));
     return reinterpret_cast<void*>(found->second);
 }
 
@@ -88,7 +89,8 @@ PDPage AVPageViewGetPage(AVPageView pageView) {
 
 // A redraw request is recorded; the host repaints the view when it next draws.
 void AVPageViewInvalidateRect(AVPageView pageView, AVDevRect* area) {
-    traceCall("AVPageViewInvalidateRect", [area] { return area == nullptr ? std::string("whole view") : "area"; });
+    traceCall("AVPageViewInvalidateRect",
+              [area] { return area == nullptr ? std::string("whole view") : "area"; });
     ++pageViewOf(pageView, "AVPageViewInvalidateRect")->invalidations;
 }
 

@@ -31,9 +31,13 @@ ASCallback ASCallbackCreate(ExtensionID extensionID, ASCallback proc) {
 
 void ASCallbackDestroy(ASCallback) {}
 
-void* ASmalloc(size_t nBytes) { return std::malloc(nBytes == 0 ? 1 : nBytes); }
+void* ASmalloc(size_t nBytes) {
+    return std::malloc(nBytes == 0 ? 1 : nBytes);
+}
 
-void ASfree(void* ptr) { std::free(ptr); }
+void ASfree(void* ptr) {
+    std::free(ptr);
+}
 
 } // namespace ops
 } // namespace host

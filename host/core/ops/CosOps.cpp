@@ -7,7 +7,9 @@ namespace ops {
 
 namespace {
 
-DocumentBackend* storeOf(CosObj obj) { return static_cast<DocumentBackend*>(obj.store); }
+DocumentBackend* storeOf(CosObj obj) {
+    return static_cast<DocumentBackend*>(obj.store);
+}
 
 const char* keyText(ASAtom key) {
     const char* text = Host::current().atoms().toString(key);
@@ -19,7 +21,8 @@ const char* keyText(ASAtom key) {
 DocumentBackend& dictionaryStore(CosObj dict, const char* operation) {
     DocumentBackend* store = storeOf(dict);
     if (store == nullptr)
-        throw HostException(HostError::badParameter, std::string(operation) + ": the null object is no dictionary");
+        throw HostException(HostError::badParameter,
+                            std::string(operation) + ": the null object is no dictionary");
     return *store;
 }
 

@@ -27,7 +27,9 @@ HostToolButton* buttonOf(AVToolButton button, const char* operation) {
     return reinterpret_cast<HostToolButton*>(button);
 }
 
-std::string textOrEmpty(const char* text) { return text == nullptr ? std::string() : std::string(text); }
+std::string textOrEmpty(const char* text) {
+    return text == nullptr ? std::string() : std::string(text);
+}
 
 } // namespace
 
@@ -60,8 +62,8 @@ void AVMenuRelease(AVMenu menu) {
     --hostMenu->pluginReferences;
 }
 
-AVMenuItem AVMenuItemNew(const char* title, const char* name, AVMenu submenu, ASBool longMenusOnly, char shortcut,
-                         ASUns16 flags, AVIcon icon, ExtensionID owner) {
+AVMenuItem AVMenuItemNew(const char* title, const char* name, AVMenu submenu, ASBool longMenusOnly,
+                         char shortcut, ASUns16 flags, AVIcon icon, ExtensionID owner) {
     traceCall("AVMenuItemNew", [name] { return textOrEmpty(name); });
     if (title == nullptr || name == nullptr)
         throw HostException(HostError::badParameter, "AVMenuItemNew: no title or name");

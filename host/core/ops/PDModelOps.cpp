@@ -20,7 +20,8 @@ HostDocument* documentOf(PDDoc doc, const char* operation) {
 HostPage* pageOf(PDPage page, const char* operation) {
     HostPage* hostPage = reinterpret_cast<HostPage*>(page);
     if (!Host::current().owns(hostPage))
-        throw HostException(HostError::badParameter, std::string(operation) + ": not a page the plug-in holds");
+        throw HostException(HostError::badParameter,
+                            std::string(operation) + ": not a page the plug-in holds");
     return hostPage;
 }
 
@@ -76,7 +77,9 @@ ASBool PDPageGetBox(PDPage page, ASAtom boxName, ASFixedRect* box) {
     return resolved.fromEntry;
 }
 
-void PDPageSetCropBox(PDPage page, ASFixedRect cropBox) { setBox(page, "PDPageSetCropBox", "CropBox", cropBox); }
+void PDPageSetCropBox(PDPage page, ASFixedRect cropBox) {
+    setBox(page, "PDPageSetCropBox", "CropBox", cropBox);
+}
 
 void PDPageSetMediaBox(PDPage page, ASFixedRect mediaBox) {
     setBox(page, "PDPageSetMediaBox", "MediaBox", mediaBox);

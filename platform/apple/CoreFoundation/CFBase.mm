@@ -49,13 +49,17 @@ Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex bufferSize,
     return true;
 }
 
-CFIndex CFStringGetLength(CFStringRef string) { return string == NULL ? 0 : (CFIndex)[(NSString*)string length]; }
+CFIndex CFStringGetLength(CFStringRef string) {
+    return string == NULL ? 0 : (CFIndex)[(NSString*)string length];
+}
 
 CFURLRef CFURLCreateFromFileSystemRepresentation(CFAllocatorRef, const uint8_t* path, CFIndex length,
                                                  Boolean isDirectory) {
     if (path == NULL || length < 0)
         return NULL;
-    NSString* text = [[NSString alloc] initWithBytes:path length:(NSUInteger)length encoding:NSUTF8StringEncoding];
+    NSString* text = [[NSString alloc] initWithBytes:path
+                                              length:(NSUInteger)length
+                                            encoding:NSUTF8StringEncoding];
     [text autorelease];
     if (text == nil)
         return NULL;

@@ -19,8 +19,8 @@
 - (id)initWithPath:(NSString*)path {
     if ((self = [super init]) != nil) {
         mPath = [path copy];
-        NSString* infoPath = [[mPath stringByAppendingPathComponent:@"Contents"]
-            stringByAppendingPathComponent:@"Info.plist"];
+        NSString* infoPath =
+            [[mPath stringByAppendingPathComponent:@"Contents"] stringByAppendingPathComponent:@"Info.plist"];
         mInfo = [[NSDictionary alloc] initWithContentsOfFile:infoPath];
     }
     return self;
@@ -44,7 +44,8 @@
         stringByAppendingPathComponent:name];
 }
 - (NSString*)resourcePathFor:(NSString*)name type:(NSString*)type subdirectory:(NSString*)subdirectory {
-    NSString* folder = [[mPath stringByAppendingPathComponent:@"Contents"] stringByAppendingPathComponent:@"Resources"];
+    NSString* folder =
+        [[mPath stringByAppendingPathComponent:@"Contents"] stringByAppendingPathComponent:@"Resources"];
     if (subdirectory != nil)
         folder = [folder stringByAppendingPathComponent:subdirectory];
     NSString* file = name;
@@ -73,7 +74,8 @@ CFBundleRef CFBundleCreate(CFAllocatorRef, CFURLRef bundleURL) {
     NSString* path = [[(NSURL*)bundleURL path] stringByStandardizingPath];
     KVBundle* bundle = [knownBundles() objectForKey:path];
     BOOL isFolder = NO;
-    if (bundle == nil && [[NSFileManager defaultManager] fileExistsAtPath:path isDirectory:&isFolder] && isFolder) {
+    if (bundle == nil && [[NSFileManager defaultManager] fileExistsAtPath:path isDirectory:&isFolder] &&
+        isFolder) {
         bundle = [[[KVBundle alloc] initWithPath:path] autorelease];
         [knownBundles() setObject:bundle forKey:path];
     }
