@@ -7,7 +7,7 @@ using host::PluginState;
 using kalvet_test::LoadedKalvet;
 
 TEST(Load, HandshakeNamesThePluginAndRunsTheLifeCycleInOrder) {
-    LoadedKalvet kalvet;
+    LoadedKalvet kalvet(host::defaultHostSettings(), kalvet_test::pluginPath()); // the deliverable itself
     ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
     EXPECT_EQ(kalvet.host.extension().name, "KALVET:Kalvet");
     EXPECT_EQ(kalvet.host.pluginState(), PluginState::initialised);
@@ -25,14 +25,22 @@ TEST(Load, ImportsAcroSupportFirstThenEveryTableAtItsLeastVersion) {
     LoadedKalvet kalvet;
     ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
     std::vector<std::pair<std::string, ASVersion>> expected = {
-        {"AcroSupport", ASCalcVersion(8, 0)},  {"Core", ASCalcVersion(5, 0)},
-        {"Cos", ASCalcVersion(6, 0)},          {"PDModel", ASCalcVersion(6, 0)},
+        {"AcroSupport", ASCalcVersion(8, 0)}, {"Core", ASCalcVersion(5, 0)},
+        {"Cos", ASCalcVersion(6, 0)},         {"PDModel", ASCalcVersion(6, 0)},
         {"PDFEditWrite", ASCalcVersion(6, 0)}, {"PDFEditRead", ASCalcVersion(6, 0)},
-        {"PDSysFont", ASCalcVersion(4, 0)},    {"PagePDEContent", ASCalcVersion(6, 0)},
-        {"AcroView", ASCalcVersion(6, 0)},     {"PDSWrite", ASCalcVersion(6, 0)},
-        {"PDSRead", ASCalcVersion(6, 0)},      {"Macintosh", ASCalcVersion(2, 2)},
-        {"ASExtra", ASCalcVersion(6, 0)},      {"PDMetadata", ASCalcVersion(6, 0)},
-        {"AcroColorHFT", ASCalcVersion(6, 0)}};
+        {"PDSysFont", ASCalcVersion(4, 0)},   {"PagePDEContent", ASCalcVersion(6, 0)},
+        {"AcroView", ASCalcVersion(6, 0)},    {"PDSWrite", ASCalcVersion(6, 0)},
+        {"PDSRead", ASCalcVersion(6, 0)},
+#if defined(KALVET_PLATFORM_WIN)
+        {"Win", ASCalcVersion(5, 0)},
+#else
+        {"Macintosh", ASCalcVersion(2, 2)},
+#endif
+        {"ASExtra", ASCalcVersion(6, 0)},     {"PDMetadata", ASCalcVersion(6, 0)},
+#if defined(KALVET_PLATFORM_MAC)
+        {"AcroColorHFT", ASCalcVersion(6, 0)},
+#endif
+    };
     EXPECT_EQ(kalvet.host.importedTables(), expected);
 }
 
@@ -59,6 +67,7 @@ TEST_P(OldTable, MakesSetUpFailAndTheHostSaysWhichTableAndVersions) {
     EXPECT_EQ(kalvet.host.lifecycle(), expected); // no handshake, no PluginInit
 }
 
+// The platform tables differ: "Win" 5.0 on Windows; "Macintosh" 2.2 and "AcroColorHFT" 6.0 on macOS.
 INSTANTIATE_TEST_SUITE_P(
     Tables, OldTable,
     testing::Values(
@@ -66,17 +75,25 @@ INSTANTIATE_TEST_SUITE_P(
                    "table \"PDModel\" is offered at version 5.0; the plug-in needs version 6.0 or later"},
         TableOffer{"AcroSupport", ASCalcVersion(7, 9),
                    "table \"AcroSupport\" is offered at version 7.9; the plug-in needs version 8.0 or later"},
+#if defined(KALVET_PLATFORM_WIN)
+        TableOffer{"Win", ASCalcVersion(4, 9),
+                   "table \"Win\" is offered at version 4.9; the plug-in needs version 5.0 or later"},
+        TableOffer{"Core", 0, "table \"Core\" is not offered; the plug-in needs version 5.0"}
+#else
         TableOffer{"Macintosh", ASCalcVersion(2, 1),
                    "table \"Macintosh\" is offered at version 2.1; the plug-in needs version 2.2 or later"},
-        TableOffer{"AcroColorHFT", 0,
-                   "table \"AcroColorHFT\" is not offered; the plug-in needs version 6.0"}));
+        TableOffer{"AcroColorHFT", 0, "table \"AcroColorHFT\" is not offered; the plug-in needs version 6.0"}
+#endif
+        ),
+    [](const testing::TestParamInfo<TableOffer>& info) { return std::string(info.param.table); });
 
-TEST(Load, EntryPointIsFoundOnlyInAnExistingBundle) {
+TEST(Load, NothingIsLoadedFromAMissingPlugin) {
     host::Host hostApp;
     host::PluginLoader loader(hostApp);
     std::string error;
-    EXPECT_FALSE(loader.load("/nonexistent/Kalvet.acroplugin", error));
-    EXPECT_NE(error.find("no plug-in bundle at /nonexistent/Kalvet.acroplugin"), std::string::npos) << error;
+    std::string missing = kalvet_test::pluginPath() + ".missing";
+    EXPECT_FALSE(loader.load(missing, error));
+    EXPECT_NE(error.find(missing), std::string::npos) << error;
     EXPECT_TRUE(hostApp.lifecycle().empty());
 }
 
@@ -98,4 +115,7 @@ TEST_P(Language, IsGermanOnlyForExactlyDEU) {
 INSTANTIATE_TEST_SUITE_P(Codes, Language,
                          testing::Values(LanguageCase{"DEU", 3}, LanguageCase{"deu", 0},
                                          LanguageCase{"ENU", 0}, LanguageCase{"FRA", 0},
-                                         LanguageCase{"DE", 0}));
+                                         LanguageCase{"DE", 0}),
+                         [](const testing::TestParamInfo<LanguageCase>& info) {
+                             return std::string(info.param.hostLanguage);
+                         });

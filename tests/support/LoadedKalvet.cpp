@@ -4,12 +4,17 @@
 
 namespace kalvet_test {
 
-std::string bundlePath() {
-    return KALVET_BUNDLE_PATH;
+std::string pluginPath() {
+    return KALVET_PLUGIN_PATH;
 }
 
-LoadedKalvet::LoadedKalvet(host::HostSettings settings) : host(std::move(settings)), loader(host) {
-    mLoaded = loader.load(bundlePath(), mError);
+std::string testingPluginPath() {
+    return KALVET_TESTING_PLUGIN_PATH;
+}
+
+LoadedKalvet::LoadedKalvet(host::HostSettings settings, const std::string& path)
+    : host(std::move(settings)), loader(host) {
+    mLoaded = loader.load(path, mError);
 }
 
 bool LoadedKalvet::runCropCommand(ASInt32 kind) {

@@ -8,12 +8,16 @@
 
 namespace kalvet_test {
 
-// The plug-in bundle this build made.
-std::string bundlePath();
+// The plug-in this build made (Kalvet.acroplugin or Kalvet.api), and its test build, which also
+// exports the crop command and the language code.
+std::string pluginPath();
+std::string testingPluginPath();
 
 class LoadedKalvet {
   public:
-    explicit LoadedKalvet(host::HostSettings settings = host::defaultHostSettings());
+    // Loads the test build of the plug-in, or the plug-in at `path`.
+    explicit LoadedKalvet(host::HostSettings settings = host::defaultHostSettings(),
+                          const std::string& path = testingPluginPath());
 
     bool loaded() const { return mLoaded; }
     const std::string& loadError() const { return mError; }
