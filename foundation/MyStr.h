@@ -1,0 +1,68 @@
+// MyStr, the plug-in's text value: holds one text as Unicode (a Core Foundation string on macOS, a
+// UTF-16 array on Windows) and hands it out in the encoding a platform or host call needs. Made from
+// a UTF-8 key with the translate flag, it holds the key's localised text.
+#pragma once
+
+#include "sdk/ASTypes.h"
+
+#include <stddef.h>
+
+#if defined(KALVET_PLATFORM_MAC)
+#include <CoreFoundation/CoreFoundation.h>
+#endif
+
+// Encodings of MyStr::getString; the numbering differs between the builds.
+#if defined(KALVET_PLATFORM_WIN)
+constexpr ASUns32 kHostEncoding = 1; // the system's ANSI code page
+constexpr ASUns32 kUTF8Encoding = 2;
+#else
+constexpr ASUns32 kHostEncoding = 0;          // Mac Roman
+constexpr ASUns32 kUTF8Encoding = 0x08000100; // Core Foundation's UTF-8
+#endif
+
+class MyStr {
+  public:
+    // `text` is UTF-8. With `translate`, a text shorter than 250 bytes is replaced by its localised
+    // text (translateString). Null and invalid UTF-8 give no text; "" gives an empty text.
+    MyStr(const char* text, bool translate);
+    ~MyStr();
+    MyStr(const MyStr&) = delete;
+    MyStr& operator=(const MyStr&) = delete;
+
+    bool hasText() const;
+    // The text in `encoding`, NUL-terminated, into `buffer` of `size` bytes. No text: `buffer` is left
+    // untouched. A converted text that does not fit is not written (the buffer then holds "").
+    void getString(char* buffer, size_t size, ASUns32 encoding) const;
+    // The text as a UTF-8 file-system path into `buffer` of kPathSize bytes.
+    void getPath(char* buffer) const;
+#if defined(KALVET_PLATFORM_WIN)
+    // A new zero-terminated UTF-16 copy (myalloc; release with myfree), or null without text.
+    wchar_t* copyUTF16() const;
+#else
+    // Replaces the text by its Unicode composed form (NFC).
+    void normalize();
+    // The string held, or null; owned by this object.
+    CFStringRef cfString() const;
+#endif
+    // Releases the text; the object then holds none.
+    void reset();
+
+  private:
+#if defined(KALVET_PLATFORM_WIN)
+    wchar_t* mText = nullptr;
+#else
+    CFStringRef mText = nullptr;
+#endif
+};
+
+// Appends the UTF-8 ellipsis (E2 80 A6) to `text`; the caller guarantees room for three more bytes.
+void addEllipsisToString(char* text);
+
+#if defined(KALVET_PLATFORM_MAC)
+// The string MyStr(text, translate) holds (a new reference, released by the caller), or null.
+CFStringRef CreateCFString(const char* text, bool translate);
+// A string of the UTF-8 `text`, autoreleased; null for a null or invalid text.
+CFStringRef stringWithCString(const char* text);
+// True when `string` is the same object as, or equal to, a string of `strings` (null equals only null).
+bool stringsAreEqual(CFStringRef string, CFArrayRef strings);
+#endif

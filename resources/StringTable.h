@@ -1,0 +1,29 @@
+// The localised string tables and the resource loader that chooses a resource by language.
+#pragma once
+
+#include "sdk/ASTypes.h"
+
+#if defined(KALVET_PLATFORM_MAC)
+#include <CoreFoundation/CoreFoundation.h>
+#endif
+
+// A copy of the resource `name` + `suffix` (null suffix: none) of `type`, NUL-terminated (two spare
+// zero bytes), from myalloc; null when there is none or no memory. Windows: a resource of the plug-in
+// module; macOS: a file of the plug-in bundle's resources with the extension `type`.
+char* getResourceData(const char* name, const char* suffix, const char* type);
+// The same, for `language`: `name`, then `name` + its suffix ("_D" 3, "_F" 1, "_N" 5), then `name` + "_E".
+char* getResourceData(const char* name, const char* type, ASInt16 language);
+
+// Loads "MyStrings" of type "xml" for gLanguage, freeing a table loaded before. 0, or -1 without one.
+int setupMyStrings();
+// The text of `key` into `out` (at least 251 bytes); `key` itself when there is no table, no such key
+// or an empty text.
+void getString(const char* key, char* out);
+// Looks up `text`, which may end in one display mark kept outside the key: the ellipsis, ':' and, on
+// Windows, '?'. The mark is cut off `text` in place. `out` holds at least 512 bytes.
+void translateString(char* text, char* out);
+
+#if defined(KALVET_PLATFORM_MAC)
+// The whole text of `key` read as UTF-8 (autoreleased), or `defaultValue` when the table lacks it.
+CFStringRef stringForKey(CFStringRef key, CFStringRef defaultValue);
+#endif
