@@ -3,19 +3,31 @@
 # PREFIX is a private Wine prefix (in the build folder), created quietly on first use, once even when
 # tests start in parallel. Wine's debug chatter is off. Windows that the programs create need a
 # display: run the tests under `xvfb-run -a`.
+#
+# Wine links the prefix's user folders (Documents, Desktop, ...) into the home folder it runs under, so
+# HOME is a folder beside the prefix, PREFIX.home, for every run: programs under test never reach the
+# real user's files, also when Wine refreshes the prefix after an upgrade.
 set -euo pipefail
 
 export WINEPREFIX="$1"
 shift
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+export HOME="$WINEPREFIX.home"
+export XDG_CONFIG_HOME="$HOME/.config"
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=wine64
 
 mkdir -p "$(dirname "$WINEPREFIX")"
 (
     flock 9
+    if [ -e "$WINEPREFIX" ] && [ ! -d "$HOME" ]; then
+        # A prefix made before its home was set aside may link into the real home: make it anew.
+        wineserver -k >/dev/null 2>&1 || true
+        rm -rf "$WINEPREFIX"
+    fi
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        mkdir -p "$HOME/Documents"
         "$wine" wineboot --init >/dev/null 2>&1 || true
         wineserver -w || true
     fi

@@ -1,7 +1,9 @@
 // The plug-in's life cycle: the handshake's extension name, the four life-cycle callbacks, and the
 // start-up sequence of PluginInit, whose order is fixed because later steps read what earlier ones set.
+#include "DiagnosticLog.h"
 #include "PluginGlobals.h"
 #include "PluginPlatform.h"
+#include "resources/StringTable.h"
 #include "sdk/HostCalls.h"
 
 #include <cstring>
@@ -33,6 +35,9 @@ extern "C" ACCB1 ASBool ACCB2 PluginInit(void) {
     AVAppGetLanguage(hostLanguage);
     hostLanguage[3] = '\0'; // a host that writes four letters must not make the comparison run on
     gLanguage = languageFromHostCode(hostLanguage);
+
+    setupMyStrings();
+    setupDump(1, nullptr, nullptr);
 
     return true;
 }

@@ -10,6 +10,8 @@ int getXMLString(const char* buffer, const char* tag, char* out);
 
 #if defined(KALVET_PLATFORM_MAC)
 // The whole text of the first element `tag`, of any length, in a new block from myalloc (release with
-// myfree); null when getXMLString would find nothing, or without memory.
+// myfree); null when there is none, or without memory. The end tag names only the first word of `tag`,
+// so a start tag written with attribute text is closed by its plain end tag; a first word of more than
+// 60 characters is refused (null), because the end tag's 64-byte field holds no longer name.
 char* getXMLData(const char* buffer, const char* tag);
 #endif

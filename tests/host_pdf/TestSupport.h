@@ -3,6 +3,8 @@
 #pragma once
 
 #include "host/pdf/PdfDocument.h"
+#include "tests/support/Commands.h"
+#include "tests/support/TestFiles.h"
 
 #include <memory>
 #include <optional>
@@ -11,38 +13,8 @@
 
 namespace kalvet_test {
 
-// The checked-in fixture `name` (tests/fixtures).
-std::string fixture(const std::string& name);
-
 // Opens a PDF through the backend under test; the returned pointer is the concrete PdfDocument.
 std::unique_ptr<host::PdfDocument> open(const std::string& path);
-
-// A fresh folder removed with its contents when the object goes.
-class ScratchFolder {
-  public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::string& path() const { return mPath; }
-    std::string file(const std::string& name) const { return mPath + "/" + name; }
-    // The names in the folder, sorted.
-    std::vector<std::string> entries() const;
-
-  private:
-    std::string mPath;
-};
-
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& bytes);
-
-struct CommandResult {
-    int exitCode = -1;
-    std::string output; // stdout and stderr together
-};
-// Runs `arguments` (the program first) without a shell and collects its output.
-CommandResult run(const std::vector<std::string>& arguments);
 
 // qpdf --check: 0 is clean, 3 is "succeeded with warnings", 2 is an error.
 CommandResult qpdfCheck(const std::string& path);

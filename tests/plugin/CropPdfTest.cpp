@@ -2,7 +2,9 @@
 // poppler, independent readers.
 #include "host/pdf/PdfDocument.h"
 #include "tests/support/LoadedKalvet.h"
+#include "tests/support/Commands.h"
 #include "tests/support/QpdfReader.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +22,7 @@ namespace {
 constexpr ASInt32 kTrim = 1;
 constexpr ASInt32 kBleed = 2;
 
-std::string fixture(const std::string& name) {
-    return std::string(KALVET_FIXTURES_DIR) + "/" + name;
-}
-
-std::string scratchDir() {
-    std::string pattern = testing::TempDir() + "kalvet-crop-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot make a scratch folder");
-    return pattern;
-}
+using kalvet_test::fixture;
 
 // Equal within the precision of 16.16 fixed point and of MuPDF's printing of reals.
 bool sameBox(const std::vector<double>& a, const std::vector<double>& b) {
@@ -48,14 +41,14 @@ std::string boxText(const std::vector<double>& box) {
     return text + "]";
 }
 
-// Crops `file` with the plug-in and saves the result; returns the saved file's path.
-std::string cropAndSave(LoadedKalvet& kalvet, const std::string& file, ASInt32 kind,
-                        host::SaveMode mode = host::SaveMode::incremental) {
+// Crops `file` with the plug-in and saves the result into `scratch`; returns the saved file's path.
+std::string cropAndSave(LoadedKalvet& kalvet, const kalvet_test::ScratchFolder& scratch, const std::string& file,
+                        ASInt32 kind, host::SaveMode mode = host::SaveMode::incremental) {
     host::HostWindow* window = kalvet.host.openDocument(host::openPdfDocument(file), file);
     EXPECT_TRUE(kalvet.runCropCommand(kind));
     EXPECT_EQ(window->document->counts.outstanding(), 0) << "every acquired page is released";
     EXPECT_EQ(window->pageView.invalidations, 0) << "no redraw";
-    std::string out = scratchDir() + "/out.pdf";
+    std::string out = scratch.file("out.pdf");
     window->document->backend->save(out, mode);
     return out;
 }
@@ -78,7 +71,8 @@ TEST_P(CropPdf, ChangesExactlyThePagesWithTheirOwnBoxAndNothingElse) {
     LoadedKalvet kalvet;
     ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
     std::string original = fixture(c.file);
-    std::string saved = cropAndSave(kalvet, original, c.kind);
+    kalvet_test::ScratchFolder scratch;
+    std::string saved = cropAndSave(kalvet, scratch, original, c.kind);
     EXPECT_TRUE(kalvet.host.caughtExceptions().empty());
 
     std::string report;
@@ -148,8 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CropPdfSave, IncrementalSaveKeepsTheOriginalBytesAsItsPrefix) {
     LoadedKalvet kalvet;
     ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
+    kalvet_test::ScratchFolder scratch;
     std::string original = kalvet_test::readFile(fixture("own-trimbox.pdf"));
-    std::string saved = kalvet_test::readFile(cropAndSave(kalvet, fixture("own-trimbox.pdf"), kTrim));
+    std::string saved = kalvet_test::readFile(cropAndSave(kalvet, scratch, fixture("own-trimbox.pdf"), kTrim));
     ASSERT_GT(saved.size(), original.size());
     EXPECT_EQ(saved.compare(0, original.size(), original), 0);
 }
@@ -157,11 +152,11 @@ TEST(CropPdfSave, IncrementalSaveKeepsTheOriginalBytesAsItsPrefix) {
 TEST(CropPdfSave, FullRewriteIsReadByPopplerWithTheNewBoxes) {
     LoadedKalvet kalvet;
     ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
-    std::string saved = cropAndSave(kalvet, fixture("both-boxes.pdf"), kTrim, host::SaveMode::full);
-    int status = 0;
-    std::string printed =
-        kalvet_test::runCommand("pdfinfo -box -f 1 -l 2 " + kalvet_test::shellQuoted(saved), status);
-    ASSERT_EQ(status, 0) << printed;
+    kalvet_test::ScratchFolder scratch;
+    std::string saved = cropAndSave(kalvet, scratch, fixture("both-boxes.pdf"), kTrim, host::SaveMode::full);
+    kalvet_test::CommandResult pdfinfo = kalvet_test::run({"pdfinfo", "-box", "-f", "1", "-l", "2", saved});
+    ASSERT_EQ(pdfinfo.exitCode, 0) << pdfinfo.output;
+    const std::string& printed = pdfinfo.output;
     // pdfinfo prints each box with two decimals, one line per page and box, in aligned columns.
     std::string info;
     for (char ch : printed)
@@ -199,7 +194,8 @@ TEST(CropCorpus, EveryFileCropsAndSavesSoundly) {
             kalvet.host.trace().setEnabled(false);
             EXPECT_TRUE(kalvet.runCropCommand(kind));
             EXPECT_EQ(window->document->counts.outstanding(), 0);
-            std::string out = scratchDir() + "/out.pdf";
+            kalvet_test::ScratchFolder scratch;
+            std::string out = scratch.file("out.pdf");
             try {
                 window->document->backend->save(out, host::SaveMode::incremental);
             } catch (const host::HostException&) {

@@ -1,4 +1,5 @@
 #include "LoadedKalvet.h"
+#include "UserFolders.h"
 
 #include <stdexcept>
 
@@ -14,6 +15,7 @@ std::string testingPluginPath() {
 
 LoadedKalvet::LoadedKalvet(host::HostSettings settings, const std::string& path)
     : host(std::move(settings)), loader(host) {
+    useTestUserFolders();
     mLoaded = loader.load(path, mError);
 }
 

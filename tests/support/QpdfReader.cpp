@@ -1,63 +1,39 @@
 #include "QpdfReader.h"
+#include "Commands.h"
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
 
 namespace kalvet_test {
 
-std::string shellQuoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
+namespace {
+
+// qpdf's JSON form of `path`, limited to `key`; qpdf's warnings (exit status 3) are no failure.
+nlohmann::json qpdfJson(const std::string& path, const char* key) {
+    CommandResult read = run({"qpdf", "--json=2", std::string("--json-key=") + key, path}, Streams::standardOutput);
+    if (read.exitCode != 0 && read.exitCode != 3)
+        throw std::runtime_error("qpdf cannot read " + path);
+    return nlohmann::json::parse(read.output).at(key);
 }
 
-std::string runCommand(const std::string& command, int& status) {
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        throw std::runtime_error("cannot run " + command);
-    std::string output;
-    char buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    int raw = pclose(pipe);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return output;
-}
+} // namespace
 
 nlohmann::json qpdfObjects(const std::string& path) {
-    int status = 0;
-    std::string text =
-        runCommand("qpdf --json=2 --json-key=qpdf " + shellQuoted(path) + " 2>/dev/null", status);
-    if (status != 0 && status != 3)
-        throw std::runtime_error("qpdf cannot read " + path);
-    nlohmann::json document = nlohmann::json::parse(text);
-    return document.at("qpdf").at(1);
+    return qpdfJson(path, "qpdf").at(1);
 }
 
 std::vector<std::string> qpdfPageKeys(const std::string& path) {
-    int status = 0;
-    std::string text =
-        runCommand("qpdf --json=2 --json-key=pages " + shellQuoted(path) + " 2>/dev/null", status);
-    if (status != 0 && status != 3)
-        throw std::runtime_error("qpdf cannot read " + path);
     std::vector<std::string> keys;
-    nlohmann::json document = nlohmann::json::parse(text);
-    for (const auto& page : document.at("pages"))
+    nlohmann::json pages = qpdfJson(path, "pages");
+    for (const auto& page : pages)
         keys.push_back("obj:" + page.at("object").get<std::string>());
     return keys;
 }
 
 bool qpdfAccepts(const std::string& path, std::string* report) {
-    int status = 0;
-    std::string text = runCommand("qpdf --check " + shellQuoted(path) + " 2>&1", status);
+    CommandResult check = run({"qpdf", "--check", path});
     if (report != nullptr)
-        *report = text;
-    return status == 0 || status == 3;
+        *report = check.output;
+    return check.exitCode == 0 || check.exitCode == 3;
 }
 
 namespace {
@@ -93,13 +69,6 @@ std::vector<double> storedBox(const nlohmann::json& objects, const std::string& 
         numbers.push_back(number.get<double>());
     }
     return numbers;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 } // namespace kalvet_test

@@ -1,4 +1,5 @@
 // Reads PDF files back with qpdf, an independent reader: its JSON form shows each object as stored.
+// qpdf --check itself is qpdfCheck/qpdfAccepts.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -7,10 +8,6 @@
 #include <vector>
 
 namespace kalvet_test {
-
-// Runs a command and returns its standard output; `status` gets the exit status.
-std::string runCommand(const std::string& command, int& status);
-std::string shellQuoted(const std::string& text);
 
 // All objects of the file, keyed "obj:N G R" (qpdf --json=2), and the trailer under "trailer".
 nlohmann::json qpdfObjects(const std::string& path);
@@ -22,7 +19,5 @@ bool qpdfAccepts(const std::string& path, std::string* report = nullptr);
 // The four numbers of a box entry as stored, resolving an indirect array or indirect elements; empty
 // when the entry is missing or not four numbers.
 std::vector<double> storedBox(const nlohmann::json& objects, const std::string& pageKey, const char* boxName);
-
-std::string readFile(const std::string& path);
 
 } // namespace kalvet_test

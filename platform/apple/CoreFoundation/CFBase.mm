@@ -1,20 +1,8 @@
-// Retain counting, strings and URLs of the Core Foundation stand-in, over GNUstep Foundation.
+// Retain counting and equality of the Core Foundation stand-in: every CF object is an Objective-C
+// object of GNUstep Foundation, so these are its messages.
 #import <Foundation/Foundation.h>
 
-#include <CoreFoundation/CoreFoundation.h>
-
-#include <string.h>
-
-static NSStringEncoding nsEncoding(CFStringEncoding encoding) {
-    switch (encoding) {
-    case kCFStringEncodingMacRoman:
-        return NSMacOSRomanStringEncoding;
-    case kCFStringEncodingUTF8:
-        return NSUTF8StringEncoding;
-    default:
-        return (NSStringEncoding)0;
-    }
-}
+#include <CoreFoundation/CFBase.h>
 
 CFTypeRef CFRetain(CFTypeRef object) {
     if (object != NULL)
@@ -27,52 +15,16 @@ void CFRelease(CFTypeRef object) {
         [(id)object release];
 }
 
-CFStringRef CFStringCreateWithCString(CFAllocatorRef, const char* text, CFStringEncoding encoding) {
-    NSStringEncoding ns = nsEncoding(encoding);
-    if (text == NULL || ns == (NSStringEncoding)0)
-        return NULL;
-    // Strict: bytes that are not valid in the encoding give no string.
-    NSString* string = [[NSString alloc] initWithBytes:text length:strlen(text) encoding:ns];
-    return (CFStringRef)string;
+CFTypeRef CFAutorelease(CFTypeRef object) {
+    if (object != NULL)
+        [(id)object autorelease];
+    return object;
 }
 
-Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex bufferSize, CFStringEncoding encoding) {
-    NSStringEncoding ns = nsEncoding(encoding);
-    if (string == NULL || buffer == NULL || bufferSize <= 0 || ns == (NSStringEncoding)0)
+Boolean CFEqual(CFTypeRef first, CFTypeRef second) {
+    if (first == second)
+        return true;
+    if (first == NULL || second == NULL)
         return false;
-    NSData* bytes = [(NSString*)string dataUsingEncoding:ns allowLossyConversion:NO];
-    if (bytes == nil || (CFIndex)[bytes length] + 1 > bufferSize)
-        return false;
-    NSUInteger length = [bytes length];
-    memcpy(buffer, [bytes bytes], length);
-    buffer[length] = '\0';
-    return true;
-}
-
-CFIndex CFStringGetLength(CFStringRef string) {
-    return string == NULL ? 0 : (CFIndex)[(NSString*)string length];
-}
-
-CFURLRef CFURLCreateFromFileSystemRepresentation(CFAllocatorRef, const uint8_t* path, CFIndex length,
-                                                 Boolean isDirectory) {
-    if (path == NULL || length < 0)
-        return NULL;
-    NSString* text = [[NSString alloc] initWithBytes:path
-                                              length:(NSUInteger)length
-                                            encoding:NSUTF8StringEncoding];
-    [text autorelease];
-    if (text == nil)
-        return NULL;
-    NSURL* url = [[NSURL alloc] initFileURLWithPath:text isDirectory:isDirectory ? YES : NO];
-    return (CFURLRef)url;
-}
-
-Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean, uint8_t* buffer, CFIndex maxLength) {
-    if (url == NULL || buffer == NULL || maxLength <= 0)
-        return false;
-    const char* path = [[(NSURL*)url path] fileSystemRepresentation];
-    if (path == NULL || (CFIndex)strlen(path) + 1 > maxLength)
-        return false;
-    memcpy(buffer, path, strlen(path) + 1);
-    return true;
+    return [(id)first isEqual:(id)second] ? true : false;
 }

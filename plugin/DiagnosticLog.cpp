@@ -1,0 +1,24 @@
+#include "DiagnosticLog.h"
+
+#include "foundation/Files.h"
+#include "foundation/Paths.h"
+#include "plugin/ProductNames.h"
+
+#include <cstring>
+
+void setupDump(ASInt32 level, const char* folder, const char* fileName) {
+    if (level < 1)
+        return;
+    char path[kPathSize] = {0};
+    if (folder != nullptr) {
+        if (std::strlen(folder) >= kPathSize)
+            return;
+        std::strcpy(path, folder);
+    } else if (!getDocumentsFolder(path) || !addPathComponent(path, kMakerFolderName)) {
+        return;
+    }
+    makeDir(path);
+    if (!addPathComponent(path, fileName != nullptr ? fileName : kProductName) || !addPathExtension(path, "txt"))
+        return;
+    removeFile(path);
+}

@@ -1,0 +1,86 @@
+// The Core Services stand-in itself: what the macOS halves rely on beyond the plug-in's own use.
+#include "TempFolder.h"
+
+#include <CoreServices/CoreServices.h>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+using files_test::TempFolder;
+
+std::string pathOf(const FSRef& ref) {
+    UInt8 path[1024];
+    if (FSRefMakePath(&ref, path, sizeof path) != noErr)
+        return "(no path)";
+    return reinterpret_cast<char*>(path);
+}
+
+TEST(CoreServices, ResolveAliasFileFollowsOneLinkOrTheWholeChain) {
+    TempFolder folder;
+    const std::string target = folder.join("target");
+    ASSERT_EQ(mkdir(target.c_str(), 0777), 0);
+    ASSERT_EQ(symlink(target.c_str(), folder.join("first").c_str()), 0);
+    ASSERT_EQ(symlink(folder.join("first").c_str(), folder.join("second").c_str()), 0);
+    struct Case {
+        const char* start;
+        Boolean chains;
+        std::string expected;
+        Boolean aliased;
+        Boolean isFolder;
+    };
+    const Case cases[] = {
+        {"second", true, target, true, true},
+        {"second", false, folder.join("first"), true, false},
+        {"first", false, target, true, true},
+        {"target", true, target, false, true},
+    };
+    for (const Case& c : cases) {
+        FSRef ref;
+        Boolean isDirectory = true;
+        ASSERT_EQ(
+            FSPathMakeRef(reinterpret_cast<const UInt8*>(folder.join(c.start).c_str()), &ref, &isDirectory),
+            noErr);
+        EXPECT_EQ(isDirectory, c.start == std::string("target")) << c.start;
+        Boolean isFolder = !c.isFolder;
+        Boolean wasAliased = !c.aliased;
+        EXPECT_EQ(FSResolveAliasFile(&ref, c.chains, &isFolder, &wasAliased), noErr) << c.start;
+        EXPECT_EQ(pathOf(ref), c.expected) << c.start << (c.chains ? " with chains" : "");
+        EXPECT_EQ(wasAliased, c.aliased) << c.start;
+        EXPECT_EQ(isFolder, c.isFolder) << c.start;
+    }
+}
+
+TEST(CoreServices, ReportsWhatCannotBeFound) {
+    TempFolder folder;
+    ASSERT_EQ(symlink(folder.join("gone").c_str(), folder.join("lost").c_str()), 0);
+    FSRef ref;
+    EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(folder.join("missing").c_str()), &ref, nullptr),
+              fnfErr);
+    ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(folder.join("lost").c_str()), &ref, nullptr),
+              noErr);
+    Boolean isFolder = false;
+    Boolean wasAliased = false;
+    EXPECT_EQ(FSResolveAliasFile(&ref, true, &isFolder, &wasAliased), fnfErr);
+
+    UInt8 small[8];
+    EXPECT_EQ(FSRefMakePath(&ref, small, sizeof small), paramErr);
+}
+
+TEST(CoreServices, FindFolderMakesFoldersOnlyWhenAskedTo) {
+    TempFolder home;
+    files_test::HomeFolder useHome(home.path().c_str());
+    FSRef ref;
+    EXPECT_EQ(FSFindFolder(kUserDomain, kApplicationSupportFolderType, kDontCreateFolder, &ref), fnfErr);
+    EXPECT_FALSE(std::filesystem::exists(home.join("Library")));
+    EXPECT_EQ(FSFindFolder(kUserDomain, 0x64657366 /* 'desf' */, kCreateFolder, &ref), paramErr);
+    EXPECT_EQ(FSFindFolder(kUserDomain, kApplicationSupportFolderType, kCreateFolder, &ref), noErr);
+    EXPECT_EQ(pathOf(ref), home.path() + "/Library/Application Support");
+    EXPECT_EQ(FSFindFolder(kUserDomain, kApplicationSupportFolderType, kDontCreateFolder, &ref), noErr);
+}
+
+} // namespace

@@ -1,0 +1,22 @@
+// Runs other programs from tests (the independent PDF readers), without a shell.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kalvet_test {
+
+struct CommandResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+enum class Streams {
+    both,           // standard output and standard error together
+    standardOutput, // standard output alone; standard error is dropped
+};
+
+// Runs `arguments` (the program first) and collects its output.
+CommandResult run(const std::vector<std::string>& arguments, Streams streams = Streams::both);
+
+} // namespace kalvet_test
