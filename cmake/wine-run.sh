@@ -31,6 +31,13 @@ mkdir -p "$(dirname "$WINEPREFIX")"
         "$wine" wineboot --init >/dev/null 2>&1 || true
         wineserver -w || true
     fi
+    if [ ! -f "$WINEPREFIX/.unmanaged-windows" ]; then
+        # Xvfb runs no window manager: Wine draws its own window frames instead of waiting for one,
+        # so boxes close at once and captions show in screenshots.
+        "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+        wineserver -w || true
+        touch "$WINEPREFIX/.unmanaged-windows"
+    fi
 ) 9>"$WINEPREFIX.lock"
 
 exec "$wine" "$@"

@@ -5,6 +5,7 @@
 #include "PluginPlatform.h"
 #include "resources/StringTable.h"
 #include "sdk/HostCalls.h"
+#include "settings/CMySettings.h"
 
 #include <cstring>
 
@@ -38,6 +39,7 @@ extern "C" ACCB1 ASBool ACCB2 PluginInit(void) {
 
     setupMyStrings();
     setupDump(1, nullptr, nullptr);
+    gPrefs.setupWithinAppSupport();
 
     return true;
 }

@@ -14,6 +14,16 @@ namespace {
 // The table text from setupMyStrings (a block from myalloc), kept until the plug-in is unloaded.
 char* gStringTable = nullptr;
 
+namespace {
+// Gives the table back when the library is unloaded, as gPrefs gives back its text.
+struct StringTableRelease {
+    ~StringTableRelease() {
+        myfree(gStringTable);
+        gStringTable = nullptr;
+    }
+} gStringTableRelease;
+} // namespace
+
 // The bytes a looked-up text may have; getString's caller holds one more for the NUL.
 const size_t kLookedUpSize = 251;
 

@@ -45,16 +45,37 @@ Host& Host::current() {
 }
 
 bool Host::guard(const char* callback, const std::function<void()>& call) {
-    EventScope event;
-    try {
-        call();
-        return true;
-    } catch (const std::exception& error) {
-        mCaught.push_back(CaughtException{callback, error.what()});
-    } catch (...) {
-        mCaught.push_back(CaughtException{callback, "unknown exception"});
+    bool completed = false;
+    ++mCallbackDepth;
+    {
+        EventScope event;
+        try {
+            call();
+            completed = true;
+        } catch (const std::exception& error) {
+            mCaught.push_back(CaughtException{callback, error.what()});
+        } catch (...) {
+            mCaught.push_back(CaughtException{callback, "unknown exception"});
+        }
     }
-    return false;
+    --mCallbackDepth;
+    // A callback made from inside another belongs to that one's event; the run loop turns after the
+    // outermost, once the event is over.
+    if (mCallbackDepth == 0)
+        pumpEvents();
+    return completed;
+}
+
+void Host::pumpEvents() {
+    ++mCallbackDepth;
+    try {
+        runEventLoopOnce();
+    } catch (const std::exception& error) {
+        mCaught.push_back(CaughtException{"run loop", error.what()});
+    } catch (...) {
+        mCaught.push_back(CaughtException{"run loop", "unknown exception"});
+    }
+    --mCallbackDepth;
 }
 
 HFTEntry* Host::tableFor(const char* name, ASVersion leastVersion) {

@@ -61,6 +61,10 @@ class Host {
     // here, recorded, and reported as false; the host carries on.
     bool guard(const char* callback, const std::function<void()>& call);
     const std::vector<CaughtException>& caughtExceptions() const { return mCaught; }
+    // Gives the run loop one turn without waiting, as the real host's event loop does between events, so
+    // timers that are due fire. guard does it after each outermost callback; tests may call it as well.
+    // An exception from a timer's procedure is caught and recorded under the callback "run loop".
+    void pumpEvents();
     // Names of the life-cycle steps reached, in order ("entry", "setup", "PluginExportHFTs", ...).
     const std::vector<std::string>& lifecycle() const { return mLifecycle; }
     void recordLifecycle(const std::string& step) { mLifecycle.push_back(step); }
@@ -115,6 +119,7 @@ class Host {
     Atoms mAtoms;
     Trace mTrace;
     std::vector<CaughtException> mCaught;
+    int mCallbackDepth = 0; // callbacks and run-loop turns in progress, one inside another
     std::vector<std::string> mLifecycle;
     PluginState mPluginState = PluginState::notLoaded;
     HostExtension mExtension;
@@ -135,6 +140,10 @@ class Host {
     std::vector<HostNotification> mNotifications;
     long mCallbacksCreated = 0;
 };
+
+// One turn of the current thread's run loop (macOS flavour) or message queue (Windows), without waiting:
+// host/core/mac/RunLoopMac.cpp, host/core/win/RunLoopWin.cpp.
+void runEventLoopOnce();
 
 // Formats a trace detail only when the trace is on, so a switched-off trace costs nothing.
 template <class MakeDetail> void traceCall(const char* operation, MakeDetail makeDetail) {

@@ -10,3 +10,4 @@
 #include <CoreFoundation/CFString.h>
 #include <CoreFoundation/CFURL.h>
 #include <CoreFoundation/CFBundle.h>
+#include <CoreFoundation/CFRunLoop.h>

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the settings fuzz target with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
+# in its own build folder and runs it for a bounded time, seeded with the settings fixtures. Fails when
+# the fuzzer finds a crash, a sanitizer report or a broken invariant; the input that did it is left in
+# build/fuzz-settings/artifacts/.
+#
+#   fuzz/run-settings-fuzz.sh [SECONDS]      (default 30; KALVET_FUZZ_SECONDS does the same)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${1:-${KALVET_FUZZ_SECONDS:-30}}"
+build=build/fuzz-settings
+# clang compiles the Objective-C++ halves against GNUstep, which was built for the GCC runtime: it
+# takes the runtime's headers from gcc.
+objc_headers="$(gcc -print-file-name=include)"
+coverage=-fsanitize=fuzzer-no-link
+
+CC=clang CXX=clang++ OBJCXX=/usr/bin/clang++ cmake -G Ninja -S fuzz -B "$build" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_OBJCXX_COMPILER=/usr/bin/clang++ \
+    -DKALVET_SANITIZE=ON \
+    -DCMAKE_C_FLAGS="$coverage" \
+    -DCMAKE_CXX_FLAGS="$coverage" \
+    -DCMAKE_OBJCXX_FLAGS="$coverage -fobjc-runtime=gcc -isystem $objc_headers" >/dev/null
+cmake --build "$build" --target fuzz_settings -j "$(nproc 2>/dev/null || echo 2)"
+
+# New inputs go into the working corpus; the fixtures are only read. The files the fuzzer saves lie in
+# shared memory when there is some, and go when the run ends.
+mkdir -p "$build/corpus-settings" "$build/artifacts"
+scratch="$(mktemp -d "$([ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/kalvet-fuzz-XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
+export KALVET_FUZZ_TMP="$scratch"
+echo "== fuzzing the settings store for $seconds s"
+"$build/fuzz_settings" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$build/artifacts/" "$build/corpus-settings" tests/fixtures/settings

@@ -1,0 +1,20 @@
+// The desktop driver the host installed, for the AppKit stand-in's alerts and beeps.
+#include <AppKit/KalvetDesktop.h>
+
+namespace KalvetDesktop {
+
+namespace {
+Driver* gDriver = nullptr;
+} // namespace
+
+Driver* installDriver(Driver* driver) {
+    Driver* previous = gDriver;
+    gDriver = driver;
+    return previous;
+}
+
+Driver* installedDriver() {
+    return gDriver;
+}
+
+} // namespace KalvetDesktop

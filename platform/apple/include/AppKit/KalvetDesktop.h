@@ -1,0 +1,70 @@
+// NOT AN APPLE API. The test host's hook into the AppKit stand-in: there is no screen and no person
+// here, so the host installs a desktop driver that stands in for both. The driver decides what the
+// person does with each alert (which button, or Escape, or Command-period) and is told of everything
+// shown: each alert as it appears and each system beep. Plain C++, so the host needs no Objective-C.
+//
+// Without a driver installed an alert answers with its first button at once, a beep makes no sound,
+// and nothing is recorded: headless runs never wait for a person.
+//
+// Also here: the event NSApp reports as its current event, which the host sets while it hands a click
+// to the plug-in.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace KalvetDesktop {
+
+// An alert as it is on screen when the person answers it.
+struct Alert {
+    std::string windowTitle;     // "" until set with [[alert window] setTitle:]
+    std::string messageText;     // "" when none was set
+    std::string informativeText; // "" when none was set
+    // In the order they were added: the first is the default button (Return), the rightmost on screen.
+    std::vector<std::string> buttonTitles;
+    bool hasIcon = false; // false: the alert shows the application's icon
+    long iconPixelsWide = 0;
+    long iconPixelsHigh = 0;
+};
+
+// What the person does with an alert.
+struct AlertAnswer {
+    enum class Action { pressButton, pressEscape, pressCommandPeriod };
+    Action action = Action::pressButton;
+    int button = 0; // for pressButton: the index into Alert::buttonTitles
+
+    static AlertAnswer press(int buttonIndex) { return AlertAnswer{Action::pressButton, buttonIndex}; }
+    static AlertAnswer escape() { return AlertAnswer{Action::pressEscape, 0}; }
+    static AlertAnswer commandPeriod() { return AlertAnswer{Action::pressCommandPeriod, 0}; }
+};
+
+class Driver {
+  public:
+    virtual ~Driver() = default;
+    // The person's answer to `alert`, which is on screen now. Pressing a button the alert lacks raises
+    // std::out_of_range from runModal. Escape and Command-period press the button whose key equivalent
+    // is Escape (a button titled "Cancel"); an alert without one closes with NSModalResponseCancel
+    // (on a Mac the alert would ignore the key; here it closes, so no run waits forever).
+    virtual AlertAnswer answerAlert(const Alert& alert) = 0;
+    // NSBeep sounded.
+    virtual void beep() = 0;
+};
+
+// Installs `driver` (null: none) and returns the driver it replaces. The driver is not owned.
+Driver* installDriver(Driver* driver);
+Driver* installedDriver();
+
+// The event [NSApp currentEvent] reports, in screen coordinates (origin bottom left, as AppKit has it).
+struct MouseEvent {
+    enum class Type { leftMouseDown, rightMouseDown };
+    Type type = Type::leftMouseDown;
+    double x = 0;
+    double y = 0;
+    unsigned long modifierFlags = 0; // NSEventModifierFlags
+};
+
+// Makes `event` the application's current event (null: none) and creates the shared application,
+// so NSApp is set from now on.
+void setCurrentEvent(const MouseEvent* event);
+
+} // namespace KalvetDesktop

@@ -1,0 +1,44 @@
+// AppKit stand-in: the few properties of an event that a pop-up menu needs.
+#pragma once
+
+#import <Foundation/Foundation.h>
+
+typedef NSUInteger NSEventType;
+enum {
+    NSEventTypeLeftMouseDown = 1,
+    NSEventTypeLeftMouseUp = 2,
+    NSEventTypeRightMouseDown = 3,
+    NSEventTypeRightMouseUp = 4,
+};
+
+typedef NSUInteger NSEventModifierFlags;
+enum {
+    NSEventModifierFlagShift = 1 << 17,
+    NSEventModifierFlagControl = 1 << 18,
+    NSEventModifierFlagOption = 1 << 19,
+    NSEventModifierFlagCommand = 1 << 20,
+};
+
+@interface NSEvent : NSObject {
+    NSEventType mType;
+    NSPoint mLocation;
+    NSEventModifierFlags mModifierFlags;
+    NSTimeInterval mTimestamp;
+}
+// `location` in the window's coordinates; the stand-in's events belong to no window (number 0), so it
+// is in screen coordinates. The other arguments of AppKit's factory are accepted and ignored.
++ (NSEvent*)mouseEventWithType:(NSEventType)type
+                      location:(NSPoint)location
+                 modifierFlags:(NSEventModifierFlags)flags
+                     timestamp:(NSTimeInterval)time
+                  windowNumber:(NSInteger)windowNumber
+                       context:(id)context
+                   eventNumber:(NSInteger)eventNumber
+                    clickCount:(NSInteger)clickCount
+                      pressure:(float)pressure;
+- (NSEventType)type;
+- (NSPoint)locationInWindow;
+- (NSEventModifierFlags)modifierFlags;
+- (NSTimeInterval)timestamp;
+- (NSInteger)windowNumber;
+@end

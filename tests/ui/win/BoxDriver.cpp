@@ -1,0 +1,149 @@
+#include "BoxDriver.h"
+#include "TestHost.h"
+
+#include "plugin/win/PluginHandles.h"
+#include "resources/win/MsgBoxIds.h"
+
+namespace {
+
+struct Drive {
+    Dismissal how;
+    bool withPicture;
+    bool done = false;
+    BoxRun* run;
+};
+
+Drive* gDrive = nullptr;
+
+BOOL CALLBACK rememberDialog(HWND window, LPARAM found) {
+    wchar_t className[16] = L"";
+    GetClassNameW(window, className, 16);
+    if (lstrcmpW(className, L"#32770") != 0 || !IsWindowVisible(window))
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// The dialog box of this thread that shows, or null.
+HWND shownDialog() {
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), rememberDialog, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+RECT rectInClient(HWND dialog, HWND item) {
+    RECT rect;
+    GetWindowRect(item, &rect);
+    MapWindowPoints(HWND_DESKTOP, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+RECT dialogUnits(HWND dialog, LONG left, LONG top, LONG width, LONG height) {
+    RECT rect = {left, top, left + width, top + height};
+    MapDialogRect(dialog, &rect);
+    return rect;
+}
+
+// Measures the shown text the way a reader of the box would: in item 10's own font.
+void measureText(HWND item, ShownBox* shown) {
+    HDC dc = GetDC(item);
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(item, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics;
+    GetTextMetricsW(dc, &metrics);
+    shown->lineHeight = metrics.tmHeight;
+    RECT line = {0, 0, 0, 0};
+    DrawTextW(dc, shown->text.c_str(), -1, &line, DT_CALCRECT | DT_SINGLELINE);
+    shown->unwrappedWidth = line.right - line.left;
+    RECT wrapped;
+    GetClientRect(item, &wrapped);
+    DrawTextW(dc, shown->text.c_str(), -1, &wrapped, DT_CALCRECT | DT_WORDBREAK);
+    shown->wrappedHeight = wrapped.bottom - wrapped.top;
+    SelectObject(dc, previous);
+    ReleaseDC(item, dc);
+}
+
+void record(HWND dialog, ShownBox* shown) {
+    HWND text = GetDlgItem(dialog, MSGBOX_TEXT);
+    HWND ok = GetDlgItem(dialog, MSGBOX_BUTTON_OK);
+    HWND cancel = GetDlgItem(dialog, MSGBOX_BUTTON_CANCEL);
+    shown->seen = true;
+    shown->caption = windowText(dialog);
+    shown->text = windowText(text);
+    shown->okLabel = windowText(ok);
+    shown->okVisible = IsWindowVisible(ok) != FALSE;
+    shown->cancelVisible = IsWindowVisible(cancel) != FALSE;
+    shown->owner = GetWindow(dialog, GW_OWNER);
+    shown->hostEnabled = IsWindowEnabled(gHostMainWindow) != FALSE;
+    GetWindowRect(dialog, &shown->frame);
+    RECT client;
+    GetClientRect(dialog, &client);
+    shown->client = {client.right, client.bottom};
+    POINT origin = {0, 0};
+    ClientToScreen(dialog, &origin);
+    shown->clientOrigin = {origin.x - shown->frame.left, origin.y - shown->frame.top};
+    shown->textItem = rectInClient(dialog, text);
+    shown->okButton = rectInClient(dialog, ok);
+    RECT templateClient = dialogUnits(dialog, 0, 0, 232, 52);
+    shown->templateClient = {templateClient.right, templateClient.bottom};
+    shown->templateText = dialogUnits(dialog, 8, 9, 215, 8);
+    shown->templateOk = dialogUnits(dialog, 160, 30, 60, 14);
+    measureText(text, shown);
+    shown->screen = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+// Keys go into the queue of the modal loop, whose dialog manager turns Enter and Escape into button
+// commands, as it does for keys that a person types.
+void pressKey(HWND dialog, WPARAM key) {
+    HWND focus = GetFocus();
+    HWND target = focus != nullptr && IsChild(dialog, focus) ? focus : dialog;
+    PostMessageW(target, WM_KEYDOWN, key, 1);
+    PostMessageW(target, WM_KEYUP, key, 0xC0000001);
+}
+
+void dismiss(HWND dialog, Dismissal how) {
+    switch (how) {
+    case Dismissal::OkButton:
+        SendMessageW(GetDlgItem(dialog, MSGBOX_BUTTON_OK), BM_CLICK, 0, 0);
+        break;
+    case Dismissal::Enter:
+        pressKey(dialog, VK_RETURN);
+        break;
+    case Dismissal::Escape:
+        pressKey(dialog, VK_ESCAPE);
+        break;
+    case Dismissal::CloseBox:
+        PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    case Dismissal::CloseMessage:
+        PostMessageW(dialog, WM_CLOSE, 0, 0);
+        break;
+    }
+}
+
+// Each tick looks for the box until it shows.
+void CALLBACK onTick(HWND, UINT, UINT_PTR timer, DWORD) {
+    Drive* drive = gDrive;
+    HWND dialog = shownDialog();
+    if (drive == nullptr || drive->done || dialog == nullptr)
+        return;
+    drive->done = true;
+    KillTimer(nullptr, timer);
+    record(dialog, &drive->run->shown);
+    if (drive->withPicture)
+        drive->run->shown.picture = captureWindow(dialog);
+    dismiss(dialog, drive->how);
+}
+
+} // namespace
+
+BoxRun runBox(const std::function<ASInt16()>& show, Dismissal how, bool withPicture) {
+    BoxRun run;
+    Drive drive = {how, withPicture, false, &run};
+    gDrive = &drive;
+    UINT_PTR timer = SetTimer(nullptr, 0, 10, onTick);
+    run.result = show();
+    if (!drive.done)
+        KillTimer(nullptr, timer);
+    gDrive = nullptr;
+    return run;
+}
