@@ -2,26 +2,11 @@
 // Core Foundation's.
 #include "foundation/MyStr.h"
 #include "foundation/Paths.h"
-#include "resources/StringTable.h"
+#include "foundation/TextToHold.h"
 
 #include <string.h>
 
 namespace {
-
-constexpr size_t kTranslatableLength = 250; // longer texts are never keys: taken as they are
-constexpr size_t kKeySize = 256;
-constexpr size_t kTranslatedSize = 512;
-
-// The UTF-8 text to hold for `text`: with `translate`, a short text is looked up (translateString
-// cuts a display mark off its argument, so it gets a copy).
-const char* textToHold(const char* text, bool translate, char* key, char* translated) {
-    size_t length = strlen(text);
-    if (!translate || length >= kTranslatableLength)
-        return text;
-    memcpy(key, text, length + 1);
-    translateString(key, translated);
-    return translated;
-}
 
 // Writes `string` in `encoding` and a NUL into `buffer` of `size` bytes, or the empty string when it
 // does not fit: also when it would fill `size` exactly and leave no room for the NUL, because a cut
@@ -70,14 +55,6 @@ void writeClassicPath(CFStringRef path, char* buffer) {
 
 MyStr::MyStr(const char* text, bool translate) : mText(CreateCFString(text, translate)) {}
 
-MyStr::~MyStr() {
-    reset();
-}
-
-bool MyStr::hasText() const {
-    return mText != nullptr;
-}
-
 void MyStr::getString(char* buffer, size_t size, ASUns32 encoding) const {
     if (mText == nullptr || buffer == nullptr || size == 0)
         return;
@@ -119,10 +96,8 @@ void MyStr::reset() {
 CFStringRef CreateCFString(const char* text, bool translate) {
     if (text == nullptr)
         return nullptr;
-    char key[kKeySize];
-    char translated[kTranslatedSize];
-    const char* hold = textToHold(text, translate, key, translated);
-    return CFStringCreateWithCString(kCFAllocatorDefault, hold, kCFStringEncodingUTF8);
+    TextToHold hold(text, translate);
+    return CFStringCreateWithCString(kCFAllocatorDefault, hold.text(), kCFStringEncodingUTF8);
 }
 
 CFStringRef stringWithCString(const char* text) {

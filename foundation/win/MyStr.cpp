@@ -3,7 +3,7 @@
 #include "foundation/MyStr.h"
 #include "foundation/MyAlloc.h"
 #include "foundation/Paths.h"
-#include "resources/StringTable.h"
+#include "foundation/TextToHold.h"
 
 #include <windows.h>
 
@@ -12,21 +12,6 @@
 #include <wchar.h>
 
 namespace {
-
-constexpr size_t kTranslatableLength = 250; // longer texts are never keys: taken as they are
-constexpr size_t kKeySize = 256;
-constexpr size_t kTranslatedSize = 512;
-
-// The UTF-8 text to hold for `text`: with `translate`, a short text is looked up (translateString
-// cuts a display mark off its argument, so it gets a copy).
-const char* textToHold(const char* text, bool translate, char* key, char* translated) {
-    size_t length = strlen(text);
-    if (!translate || length >= kTranslatableLength)
-        return text;
-    memcpy(key, text, length + 1);
-    translateString(key, translated);
-    return translated;
-}
 
 // A new UTF-16 copy of the UTF-8 `text` (myalloc), or null when `text` is not strictly valid UTF-8
 // (overlong forms, surrogates and truncated sequences included) or no memory is left.
@@ -66,17 +51,8 @@ DWORD conversionFlags(UINT codePage) {
 MyStr::MyStr(const char* text, bool translate) {
     if (text == nullptr)
         return;
-    char key[kKeySize];
-    char translated[kTranslatedSize];
-    mText = copyOfUTF8(textToHold(text, translate, key, translated));
-}
-
-MyStr::~MyStr() {
-    reset();
-}
-
-bool MyStr::hasText() const {
-    return mText != nullptr;
+    TextToHold hold(text, translate);
+    mText = copyOfUTF8(hold.text());
 }
 
 // The converted text is measured first and written only when it fits with its NUL; a text that would

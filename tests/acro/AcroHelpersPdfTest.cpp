@@ -3,6 +3,7 @@
 #include "host/pdf/PdfDocument.h"
 #include "sdk/HostCalls.h"
 #include "tests/acro/HostBoundHelpers.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ TEST(AcroHelpersPdf, GetKeyValueOnARealPageTree) {
     host::Host hostApp;
     kalvet_test::bindPluginTables(hostApp);
     host::HostWindow* window = hostApp.openDocument(
-        host::openPdfDocument(KALVET_FIXTURES_DIR "/inherited-trimbox.pdf"), "inherited");
+        host::openPdfDocument(kalvet_test::fixture("inherited-trimbox.pdf")), "inherited");
     PDPage page = PDDocAcquirePage(reinterpret_cast<PDDoc>(window->document), 0);
     CosObj pageObj = PDPageGetCosObj(page);
 
@@ -33,6 +34,5 @@ TEST(AcroHelpersPdf, GetKeyValueOnARealPageTree) {
     EXPECT_EQ(getKeyValue(parent, "TrimBox", nullptr, nullptr), kKeyFound);
     PDPageRelease(page);
 }
-
 
 } // namespace

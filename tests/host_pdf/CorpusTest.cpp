@@ -12,7 +12,7 @@
 using host::BoxEntry;
 using host::SaveMode;
 using kalvet_test::fixedRect;
-using kalvet_test::readFile;
+using kalvet_test::readBytes;
 using Source = host::BoxEntry::Source;
 
 namespace {
@@ -33,11 +33,11 @@ TEST(PdfCorpus, everyFileCropsToItsTrimBoxAndSavesReadably) {
         GTEST_SKIP() << "no corpus at " << KALVET_CORPUS_DIR;
     const auto files = corpusFiles();
     ASSERT_FALSE(files.empty());
-    const kalvet_test::ScratchFolder folder;
+    const kalvet_test::TempFolder folder;
 
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());
-        const std::string output = folder.file(file.filename().string());
+        const std::string output = folder.join(file.filename().string());
         const auto document = kalvet_test::open(file.string());
         ASSERT_GT(document->pageCount(), 0);
 
@@ -73,8 +73,8 @@ TEST(PdfCorpus, everyFileCropsToItsTrimBoxAndSavesReadably) {
             document->save(output, SaveMode::full);
         }
         if (incremental) {
-            const std::string original = readFile(file.string());
-            EXPECT_EQ(readFile(output).compare(0, original.size(), original), 0)
+            const std::string original = readBytes(file.string());
+            EXPECT_EQ(readBytes(output).compare(0, original.size(), original), 0)
                 << "the original bytes were not kept";
         }
         // qpdf may warn (exit 3) about a file, but saving must add no warning to a clean one.

@@ -17,8 +17,8 @@ using kalvet_test::fixture;
 using kalvet_test::open;
 using kalvet_test::qpdfCheck;
 using kalvet_test::qpdfPageDictionary;
-using kalvet_test::readFile;
-using kalvet_test::ScratchFolder;
+using kalvet_test::readBytes;
+using kalvet_test::TempFolder;
 using Tokens = std::vector<std::string>;
 
 namespace {
@@ -46,11 +46,11 @@ enum class Target { newFile, theOpenedFile };
 TEST(PdfSave, incrementalKeepsTheOriginalBytesAndAppendsTheNewBoxes) {
     for (Target target : {Target::newFile, Target::theOpenedFile}) {
         SCOPED_TRACE(target == Target::newFile ? "new file" : "the opened file");
-        const ScratchFolder folder;
-        const std::string source = folder.file("source.pdf");
-        const std::string original = readFile(fixture("own-trimbox.pdf"));
-        kalvet_test::writeFile(source, original);
-        const std::string output = target == Target::newFile ? folder.file("out.pdf") : source;
+        const TempFolder folder;
+        const std::string source = folder.join("source.pdf");
+        const std::string original = readBytes(fixture("own-trimbox.pdf"));
+        kalvet_test::writeBytes(source, original);
+        const std::string output = target == Target::newFile ? folder.join("out.pdf") : source;
 
         {
             const auto document = open(source);
@@ -59,7 +59,7 @@ TEST(PdfSave, incrementalKeepsTheOriginalBytesAndAppendsTheNewBoxes) {
             document->save(output, SaveMode::incremental);
         }
 
-        const std::string saved = readFile(output);
+        const std::string saved = readBytes(output);
         ASSERT_GT(saved.size(), original.size());
         EXPECT_EQ(saved.compare(0, original.size(), original), 0) << "the original bytes were not kept";
         const auto check = qpdfCheck(output);
@@ -79,8 +79,8 @@ TEST(PdfSave, incrementalKeepsTheOriginalBytesAndAppendsTheNewBoxes) {
 }
 
 TEST(PdfSave, fullRewriteIsReadableWithTheNewBoxes) {
-    const ScratchFolder folder;
-    const std::string output = folder.file("full.pdf");
+    const TempFolder folder;
+    const std::string output = folder.join("full.pdf");
     const kalvet_test::Rect whole{0, 0, 200, 100};
     const kalvet_test::Rect inside{25.5, 30, 475, 670.25};
     {
@@ -94,7 +94,7 @@ TEST(PdfSave, fullRewriteIsReadableWithTheNewBoxes) {
     expectArray(qpdfPageDictionary(output, 0), "CropBox", whole);
     expectArray(qpdfPageDictionary(output, 1), "CropBox", inside);
     // A full rewrite has one cross-reference section: no update is appended.
-    EXPECT_EQ(readFile(output).find("%%EOF"), readFile(output).rfind("%%EOF"));
+    EXPECT_EQ(readBytes(output).find("%%EOF"), readBytes(output).rfind("%%EOF"));
 
     // Poppler reads the same crops.
     const auto info = kalvet_test::run({KALVET_PDFINFO, "-box", "-f", "1", "-l", "2", output});
@@ -106,13 +106,13 @@ TEST(PdfSave, fullRewriteIsReadableWithTheNewBoxes) {
 }
 
 TEST(PdfSave, savingWithoutChangesGivesAValidFile) {
-    const std::string original = readFile(fixture("both-boxes.pdf"));
+    const std::string original = readBytes(fixture("both-boxes.pdf"));
     for (SaveMode mode : {SaveMode::incremental, SaveMode::full}) {
         SCOPED_TRACE(mode == SaveMode::incremental ? "incremental" : "full");
-        const ScratchFolder folder;
-        const std::string output = folder.file("same.pdf");
+        const TempFolder folder;
+        const std::string output = folder.join("same.pdf");
         open(fixture("both-boxes.pdf"))->save(output, mode);
-        const std::string saved = readFile(output);
+        const std::string saved = readBytes(output);
         if (mode == SaveMode::incremental) {
             EXPECT_EQ(saved.compare(0, original.size(), original), 0);
         }
@@ -125,29 +125,29 @@ TEST(PdfSave, savingWithoutChangesGivesAValidFile) {
 // Saving again from one open document, in either mode after either mode: each file is sound and
 // carries every change since opening.
 TEST(PdfSave, laterSavesCarryEarlierChanges) {
-    const std::string original = readFile(fixture("no-boxes.pdf"));
+    const std::string original = readBytes(fixture("no-boxes.pdf"));
     const kalvet_test::Rect first{1, 2, 300, 400};
     const kalvet_test::Rect second{5, 6, 500, 600};
     for (SaveMode firstMode : {SaveMode::incremental, SaveMode::full}) {
         for (SaveMode secondMode : {SaveMode::incremental, SaveMode::full}) {
             SCOPED_TRACE(std::string(firstMode == SaveMode::incremental ? "incremental" : "full") + " then " +
                          (secondMode == SaveMode::incremental ? "incremental" : "full"));
-            const ScratchFolder folder;
+            const TempFolder folder;
             const auto document = open(fixture("no-boxes.pdf"));
             document->setBox(0, "CropBox", fixedRect(first));
-            document->save(folder.file("first.pdf"), firstMode);
+            document->save(folder.join("first.pdf"), firstMode);
             document->setBox(1, "CropBox", fixedRect(second));
-            const std::string output = folder.file("second.pdf");
+            const std::string output = folder.join("second.pdf");
             document->save(output, secondMode);
 
             const auto check = qpdfCheck(output);
             EXPECT_EQ(check.exitCode, 0) << check.output;
             if (secondMode == SaveMode::incremental) {
-                EXPECT_EQ(readFile(output).compare(0, original.size(), original), 0);
+                EXPECT_EQ(readBytes(output).compare(0, original.size(), original), 0);
             }
             expectArray(qpdfPageDictionary(output, 0), "CropBox", first);
             expectArray(qpdfPageDictionary(output, 1), "CropBox", second);
-            EXPECT_FALSE(arrayEntry(qpdfPageDictionary(folder.file("first.pdf"), 1), "CropBox").has_value());
+            EXPECT_FALSE(arrayEntry(qpdfPageDictionary(folder.join("first.pdf"), 1), "CropBox").has_value());
         }
     }
 }
@@ -166,28 +166,28 @@ std::string expectFileWrite(host::DocumentBackend& document, const std::string& 
 }
 
 TEST(PdfSave, aSaveIntoAMissingFolderLeavesNothingBehind) {
-    const ScratchFolder folder;
+    const TempFolder folder;
     const auto document = open(fixture("own-trimbox.pdf"));
     document->setBox(0, "CropBox", fixedRect({0, 0, 10, 10}));
     for (SaveMode mode : {SaveMode::incremental, SaveMode::full})
-        expectFileWrite(*document, folder.file("missing/out.pdf"), mode);
+        expectFileWrite(*document, folder.join("missing/out.pdf"), mode);
     EXPECT_TRUE(folder.entries().empty());
 }
 
 // The target is an existing folder, so the final rename fails (even for root): the folder and its
 // contents stay as they were and no temporary file is left beside it.
 TEST(PdfSave, aFailedSaveLeavesTheTargetAsItWas) {
-    const ScratchFolder folder;
-    const std::string target = folder.file("target.pdf");
+    const TempFolder folder;
+    const std::string target = folder.join("target.pdf");
     std::filesystem::create_directory(target);
-    kalvet_test::writeFile(target + "/inside.txt", "kept");
+    kalvet_test::writeBytes(target + "/inside.txt", "kept");
     const auto document = open(fixture("own-trimbox.pdf"));
     document->setBox(0, "CropBox", fixedRect({0, 0, 10, 10}));
     for (SaveMode mode : {SaveMode::incremental, SaveMode::full}) {
         SCOPED_TRACE(mode == SaveMode::incremental ? "incremental" : "full");
         expectFileWrite(*document, target, mode);
         EXPECT_TRUE(std::filesystem::is_directory(target));
-        EXPECT_EQ(readFile(target + "/inside.txt"), "kept");
+        EXPECT_EQ(readBytes(target + "/inside.txt"), "kept");
         EXPECT_EQ(folder.entries(), Tokens{"target.pdf"});
     }
 }
@@ -195,15 +195,15 @@ TEST(PdfSave, aFailedSaveLeavesTheTargetAsItWas) {
 // MuPDF rebuilt the xref of this file when opening it, so it cannot append to it: an incremental save
 // is refused before anything is written, and a full rewrite works.
 TEST(PdfSave, aRepairedDocumentNeedsAFullRewrite) {
-    const ScratchFolder folder;
-    const std::string target = folder.file("existing.pdf");
-    kalvet_test::writeFile(target, "existing contents");
+    const TempFolder folder;
+    const std::string target = folder.join("existing.pdf");
+    kalvet_test::writeBytes(target, "existing contents");
     const auto document = open(fixture("broken-xref.pdf"));
     document->setBox(0, "CropBox", fixedRect({36, 36, 576, 756}));
 
     const std::string message = expectFileWrite(*document, target, SaveMode::incremental);
     EXPECT_NE(message.find("save with a full rewrite instead"), std::string::npos) << message;
-    EXPECT_EQ(readFile(target), "existing contents");
+    EXPECT_EQ(readBytes(target), "existing contents");
     EXPECT_EQ(folder.entries(), Tokens{"existing.pdf"});
 
     document->save(target, SaveMode::full);
@@ -213,9 +213,9 @@ TEST(PdfSave, aRepairedDocumentNeedsAFullRewrite) {
 }
 
 TEST(PdfSave, aSavedFileKeepsThePermissionsOfTheFileItReplaces) {
-    const ScratchFolder folder;
-    const std::string target = folder.file("existing.pdf");
-    kalvet_test::writeFile(target, "old");
+    const TempFolder folder;
+    const std::string target = folder.join("existing.pdf");
+    kalvet_test::writeBytes(target, "old");
     namespace fs = std::filesystem;
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     open(fixture("no-boxes.pdf"))->save(target, SaveMode::full);

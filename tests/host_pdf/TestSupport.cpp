@@ -23,10 +23,6 @@ std::unique_ptr<host::PdfDocument> open(const std::string& path) {
     return std::unique_ptr<host::PdfDocument>(document);
 }
 
-CommandResult qpdfCheck(const std::string& path) {
-    return run({KALVET_QPDF, "--check", path});
-}
-
 std::string qpdfPageDictionary(const std::string& path, int index) {
     // "page 3: 9 0 R" lines name each page's object.
     const CommandResult pages = run({KALVET_QPDF, "--show-pages", path});

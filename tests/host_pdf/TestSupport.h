@@ -1,9 +1,10 @@
-// Helpers of the MuPDF backend tests: fixture paths, scratch folders, and reading files back with
+// Helpers of the MuPDF backend tests: fixture paths, temporary folders, and reading files back with
 // independent tools (qpdf, pdfinfo).
 #pragma once
 
 #include "host/pdf/PdfDocument.h"
 #include "tests/support/Commands.h"
+#include "tests/support/QpdfReader.h"
 #include "tests/support/TestFiles.h"
 
 #include <memory>
@@ -15,9 +16,6 @@ namespace kalvet_test {
 
 // Opens a PDF through the backend under test; the returned pointer is the concrete PdfDocument.
 std::unique_ptr<host::PdfDocument> open(const std::string& path);
-
-// qpdf --check: 0 is clean, 3 is "succeeded with warnings", 2 is an error.
-CommandResult qpdfCheck(const std::string& path);
 
 // The page dictionary of page `index` (from 0) as qpdf prints it (--show-object), e.g.
 // "<< /CropBox [ 0 0 10 10 ] /Type /Page >>".

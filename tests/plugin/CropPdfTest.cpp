@@ -42,13 +42,13 @@ std::string boxText(const std::vector<double>& box) {
 }
 
 // Crops `file` with the plug-in and saves the result into `scratch`; returns the saved file's path.
-std::string cropAndSave(LoadedKalvet& kalvet, const kalvet_test::ScratchFolder& scratch, const std::string& file,
+std::string cropAndSave(LoadedKalvet& kalvet, const kalvet_test::TempFolder& scratch, const std::string& file,
                         ASInt32 kind, host::SaveMode mode = host::SaveMode::incremental) {
     host::HostWindow* window = kalvet.host.openDocument(host::openPdfDocument(file), file);
     EXPECT_TRUE(kalvet.runCropCommand(kind));
     EXPECT_EQ(window->document->counts.outstanding(), 0) << "every acquired page is released";
     EXPECT_EQ(window->pageView.invalidations, 0) << "no redraw";
-    std::string out = scratch.file("out.pdf");
+    std::string out = scratch.join("out.pdf");
     window->document->backend->save(out, mode);
     return out;
 }
@@ -71,7 +71,7 @@ TEST_P(CropPdf, ChangesExactlyThePagesWithTheirOwnBoxAndNothingElse) {
     LoadedKalvet kalvet;
     ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
     std::string original = fixture(c.file);
-    kalvet_test::ScratchFolder scratch;
+    kalvet_test::TempFolder scratch;
     std::string saved = cropAndSave(kalvet, scratch, original, c.kind);
     EXPECT_TRUE(kalvet.host.caughtExceptions().empty());
 
@@ -142,9 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CropPdfSave, IncrementalSaveKeepsTheOriginalBytesAsItsPrefix) {
     LoadedKalvet kalvet;
     ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
-    kalvet_test::ScratchFolder scratch;
-    std::string original = kalvet_test::readFile(fixture("own-trimbox.pdf"));
-    std::string saved = kalvet_test::readFile(cropAndSave(kalvet, scratch, fixture("own-trimbox.pdf"), kTrim));
+    kalvet_test::TempFolder scratch;
+    std::string original = kalvet_test::readBytes(fixture("own-trimbox.pdf"));
+    std::string saved =
+        kalvet_test::readBytes(cropAndSave(kalvet, scratch, fixture("own-trimbox.pdf"), kTrim));
     ASSERT_GT(saved.size(), original.size());
     EXPECT_EQ(saved.compare(0, original.size(), original), 0);
 }
@@ -152,7 +153,7 @@ TEST(CropPdfSave, IncrementalSaveKeepsTheOriginalBytesAsItsPrefix) {
 TEST(CropPdfSave, FullRewriteIsReadByPopplerWithTheNewBoxes) {
     LoadedKalvet kalvet;
     ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
-    kalvet_test::ScratchFolder scratch;
+    kalvet_test::TempFolder scratch;
     std::string saved = cropAndSave(kalvet, scratch, fixture("both-boxes.pdf"), kTrim, host::SaveMode::full);
     kalvet_test::CommandResult pdfinfo = kalvet_test::run({"pdfinfo", "-box", "-f", "1", "-l", "2", saved});
     ASSERT_EQ(pdfinfo.exitCode, 0) << pdfinfo.output;
@@ -194,8 +195,8 @@ TEST(CropCorpus, EveryFileCropsAndSavesSoundly) {
             kalvet.host.trace().setEnabled(false);
             EXPECT_TRUE(kalvet.runCropCommand(kind));
             EXPECT_EQ(window->document->counts.outstanding(), 0);
-            kalvet_test::ScratchFolder scratch;
-            std::string out = scratch.file("out.pdf");
+            kalvet_test::TempFolder scratch;
+            std::string out = scratch.join("out.pdf");
             try {
                 window->document->backend->save(out, host::SaveMode::incremental);
             } catch (const host::HostException&) {

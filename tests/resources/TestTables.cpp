@@ -1,11 +1,7 @@
 #include "TestTables.h"
 
-#include <fstream>
-#include <iterator>
+#include "tests/support/TestFiles.h"
 
 std::string tableFile(const char* fileName) {
-    std::ifstream file(std::string(KALVET_TEST_TABLES_DIR) + "/" + fileName, std::ios::binary);
-    if (!file)
-        ADD_FAILURE() << "no fixture " << fileName;
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return kalvet_test::readBytes(kalvet_test::joinPath(KALVET_TEST_TABLES_DIR, fileName));
 }

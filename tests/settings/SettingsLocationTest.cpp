@@ -27,12 +27,7 @@ TEST(SettingsLocation, TheFileLiesInTheMakersFolderOfTheApplicationDataFolder) {
         SCOPED_TRACE(c.what);
         std::string folder = makersFolder();
         ASSERT_FALSE(folder.empty());
-        std::string file = joinPath(folder, "Kalvet.ini");
-        removeAll(folder);
-        if (c.folderBefore)
-            makeFolder(folder);
-        if (c.fileBefore != nullptr)
-            writeBytes(file, c.fileBefore);
+        std::string file = prepareMakersFolder(folder, c.folderBefore, c.fileBefore);
 
         CMySettings settings;
         EXPECT_EQ(settings.setupWithinAppSupport(), 0);

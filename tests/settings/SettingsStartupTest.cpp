@@ -1,5 +1,6 @@
 // Start-up opens the settings: after the plug-in has started, the maker's folder exists in the user's
-// application-data folder, and a settings file that was there is read, not written.
+// application-data folder, and a settings file that was there is read, not written. Unloading the
+// plug-in writes nothing either.
 #include "SettingsTestSupport.h"
 
 #include "tests/support/LoadedKalvet.h"
@@ -21,12 +22,7 @@ TEST(SettingsStartup, StartUpMakesTheMakersFolderAndLeavesTheSettingsFileAsItWas
         SCOPED_TRACE(c.what);
         std::string folder = makersFolder();
         ASSERT_FALSE(folder.empty());
-        std::string file = joinPath(folder, "Kalvet.ini");
-        removeAll(folder);
-        if (c.fileBefore != nullptr) {
-            makeFolder(folder);
-            writeBytes(file, c.fileBefore);
-        }
+        std::string file = prepareMakersFolder(folder, c.fileBefore != nullptr, c.fileBefore);
 
         kalvet_test::LoadedKalvet kalvet;
         ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
@@ -35,6 +31,15 @@ TEST(SettingsStartup, StartUpMakesTheMakersFolderAndLeavesTheSettingsFileAsItWas
             EXPECT_EQ(readBytes(file), c.fileBefore);
         } else {
             EXPECT_FALSE(exists(file)) << "the file is made by the first save";
+        }
+
+        kalvet.loader.unload();
+        EXPECT_EQ(kalvet.host.lifecycle().back(), "PluginUnload");
+        EXPECT_TRUE(kalvet.host.caughtExceptions().empty());
+        if (c.fileBefore != nullptr) {
+            EXPECT_EQ(readBytes(file), c.fileBefore) << "PluginUnload leaves the settings file untouched";
+        } else {
+            EXPECT_FALSE(exists(file)) << "nothing saves at unload";
         }
     }
     removeAll(makersFolder());

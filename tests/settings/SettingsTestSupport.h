@@ -1,11 +1,10 @@
-// Support for the settings tests: scratch folders, fixture copies, whole-file reads and writes by means
-// other than the code under test, what each build writes as a line end, and readings of a store. Paths
-// are UTF-8 in the platform's form, as the plug-in handles them.
+// Support for the settings tests: fixture copies, the maker's folder, what each build writes as a line
+// end, and readings of a store. Paths are UTF-8 in the platform's form, as the plug-in handles them.
 #pragma once
 
-#include <map>
+#include "tests/support/TestFiles.h"
+
 #include <string>
-#include <vector>
 
 class CMySettings;
 
@@ -18,46 +17,28 @@ constexpr char kLineEnd[] = "\r\n";
 constexpr char kLineEnd[] = "\r";
 #endif
 
-// A fresh folder in the system's temporary folder (under Wine, the test prefix's), removed with its
-// contents when the object goes.
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return mPath; }
-    // The folder's path, the platform's separator and `name`.
-    std::string join(const std::string& name) const;
-    // The names in the folder, sorted.
-    std::vector<std::string> entries() const;
-    // Every file and folder below the folder, by its path relative to it: a file's bytes, or
-    // "(folder)".
-    std::map<std::string, std::string> snapshot() const;
-
-  private:
-    std::string mPath;
-};
+// The shared test files (tests/support/TestFiles.h), by the names the settings tests use.
+using kalvet_test::exists;
+using kalvet_test::isFolder;
+using kalvet_test::joinPath;
+using kalvet_test::makeFolder;
+using kalvet_test::readBytes;
+using kalvet_test::removeAll;
+using kalvet_test::TempFolder;
+using kalvet_test::writeBytes;
 
 // The checked-in settings fixture `name` (tests/fixtures/settings).
 std::string fixture(const std::string& name);
 // Copies the fixture `name` to `folder`/Kalvet.ini and gives that path.
 std::string copyFixture(const TempFolder& folder, const std::string& name);
 
-// `folder`, the platform's separator and `name`.
-std::string joinPath(const std::string& folder, const std::string& name);
-std::string readBytes(const std::string& path);
-void writeBytes(const std::string& path, const std::string& bytes);
-bool exists(const std::string& path);
-bool isFolder(const std::string& path);
-void makeFolder(const std::string& path);
-void removeAll(const std::string& path);
-
 // The maker's folder "Brenholt" in the user's application-data folder of the tests, worked out without
 // the plug-in's code: in the temporary home (macOS build, made on first use) or in the program's Wine
 // prefix (Windows build). The application-data folder is made when missing; the maker's folder is not.
 std::string makersFolder();
+// Sets the maker's `folder` up as a case starts from it: removed, then made again when `folderBefore`,
+// and holding `fileBefore` as Kalvet.ini when that is not null. Gives the path of Kalvet.ini.
+std::string prepareMakersFolder(const std::string& folder, bool folderBefore, const char* fileBefore);
 
 // Writes `bytes` to `folder`/Kalvet.ini and loads `settings` from it; false when loading fails.
 bool loadBytes(CMySettings& settings, const TempFolder& folder, const std::string& bytes);

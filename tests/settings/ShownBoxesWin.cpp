@@ -1,11 +1,11 @@
 // Boxes of the Windows build: the program carries the plug-in's resource script, so msgBox shows the
-// real "MsgBox" dialog. A thread timer, which the dialog's modal loop dispatches, finds the box, reads
-// its caption and text (item 10: the message, a blank line, the informative text) and clicks its
-// button.
+// real "MsgBox" dialog. The box driver finds each box as it shows; its caption and text (item 10: the
+// message, a blank line, the informative text) are recorded and its button is clicked.
 #include "ShownBoxes.h"
 
 #include "plugin/win/PluginHandles.h"
 #include "resources/win/MsgBoxIds.h"
+#include "tests/support/win/BoxDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace settings_test {
 namespace {
 
 std::vector<ShownBox> gShown;
-UINT_PTR gTimer = 0;
+BoxWatch gWatch;
 
 std::string utf8(const std::wstring& text) {
     int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
@@ -26,33 +26,13 @@ std::string utf8(const std::wstring& text) {
     return converted;
 }
 
-std::string windowText(HWND window) {
-    int length = GetWindowTextLengthW(window);
-    std::wstring text(size_t(length) + 1, L'\0');
-    text.resize(size_t(GetWindowTextW(window, &text[0], length + 1)));
-    return utf8(text);
-}
-
-BOOL CALLBACK rememberDialog(HWND window, LPARAM found) {
-    wchar_t className[16] = L"";
-    GetClassNameW(window, className, 16);
-    if (lstrcmpW(className, L"#32770") != 0 || !IsWindowVisible(window))
-        return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
-void CALLBACK onTick(HWND, UINT, UINT_PTR, DWORD) {
-    HWND dialog = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), rememberDialog, reinterpret_cast<LPARAM>(&dialog));
-    if (dialog == nullptr)
-        return;
-    std::string text = windowText(GetDlgItem(dialog, MSGBOX_TEXT));
+void recordAndAnswer(HWND dialog) {
+    std::string text = utf8(windowText(GetDlgItem(dialog, MSGBOX_TEXT)));
     size_t blank = text.find("\r\r");
-    ShownBox box = {windowText(dialog), text.substr(0, blank),
+    ShownBox box = {utf8(windowText(dialog)), text.substr(0, blank),
                     blank == std::string::npos ? "" : text.substr(blank + 2)};
     gShown.push_back(box);
-    SendMessageW(GetDlgItem(dialog, MSGBOX_BUTTON_OK), BM_CLICK, 0, 0);
+    dismiss(dialog, Dismissal::OkButton);
 }
 
 class AnswerBoxes : public ::testing::Environment {
@@ -60,10 +40,9 @@ class AnswerBoxes : public ::testing::Environment {
     void SetUp() override {
         // The program stands in for the plug-in's module, whose resources hold the dialog template.
         gModuleInstance = GetModuleHandleW(nullptr);
-        gTimer = SetTimer(nullptr, 0, 10, onTick);
-        ASSERT_NE(gTimer, 0u);
+        ASSERT_TRUE(gWatch.start(recordAndAnswer));
     }
-    void TearDown() override { KillTimer(nullptr, gTimer); }
+    void TearDown() override { gWatch.stop(); }
 };
 
 ::testing::Environment* const gAnswerBoxes = ::testing::AddGlobalTestEnvironment(new AnswerBoxes);

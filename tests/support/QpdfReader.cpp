@@ -1,5 +1,4 @@
 #include "QpdfReader.h"
-#include "Commands.h"
 
 #include <stdexcept>
 
@@ -9,7 +8,8 @@ namespace {
 
 // qpdf's JSON form of `path`, limited to `key`; qpdf's warnings (exit status 3) are no failure.
 nlohmann::json qpdfJson(const std::string& path, const char* key) {
-    CommandResult read = run({"qpdf", "--json=2", std::string("--json-key=") + key, path}, Streams::standardOutput);
+    CommandResult read =
+        run({"qpdf", "--json=2", std::string("--json-key=") + key, path}, Streams::standardOutput);
     if (read.exitCode != 0 && read.exitCode != 3)
         throw std::runtime_error("qpdf cannot read " + path);
     return nlohmann::json::parse(read.output).at(key);
@@ -29,8 +29,12 @@ std::vector<std::string> qpdfPageKeys(const std::string& path) {
     return keys;
 }
 
+CommandResult qpdfCheck(const std::string& path) {
+    return run({"qpdf", "--check", path});
+}
+
 bool qpdfAccepts(const std::string& path, std::string* report) {
-    CommandResult check = run({"qpdf", "--check", path});
+    CommandResult check = qpdfCheck(path);
     if (report != nullptr)
         *report = check.output;
     return check.exitCode == 0 || check.exitCode == 3;

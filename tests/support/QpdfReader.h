@@ -2,6 +2,8 @@
 // qpdf --check itself is qpdfCheck/qpdfAccepts.
 #pragma once
 
+#include "Commands.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -13,6 +15,8 @@ namespace kalvet_test {
 nlohmann::json qpdfObjects(const std::string& path);
 // The object keys of the pages, in page order ("obj:3 0 R", ...).
 std::vector<std::string> qpdfPageKeys(const std::string& path);
+// qpdf --check: 0 is clean, 3 is "succeeded with warnings", 2 is an error.
+CommandResult qpdfCheck(const std::string& path);
 // qpdf --check: true when qpdf found the file sound (exit 0) or only warned (exit 3).
 bool qpdfAccepts(const std::string& path, std::string* report = nullptr);
 

@@ -1,7 +1,10 @@
 #include "UserFolders.h"
+#include "TestFiles.h"
 
+#include <memory>
 #include <stdexcept>
 #include <stdlib.h>
+#include <string>
 
 #if defined(_WIN32)
 #include <shlobj.h>
@@ -12,43 +15,59 @@ namespace kalvet_test {
 
 #if defined(_WIN32)
 
-void useTestUserFolders() {}
+namespace {
 
-std::filesystem::path testDocumentsFolder() {
+// The known folder `id` of the Wine prefix, made when missing.
+std::filesystem::path knownFolder(REFKNOWNFOLDERID id, const char* name) {
     PWSTR folder = nullptr;
-    if (FAILED(SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_CREATE, nullptr, &folder)))
-        throw std::runtime_error("the Wine prefix has no Documents folder");
+    if (FAILED(SHGetKnownFolderPath(id, KF_FLAG_CREATE, nullptr, &folder)))
+        throw std::runtime_error(std::string("the Wine prefix has no ") + name + " folder");
     std::filesystem::path path(folder);
     CoTaskMemFree(folder);
     return path;
 }
 
+} // namespace
+
+void useTestUserFolders() {}
+
+std::filesystem::path testDocumentsFolder() {
+    return knownFolder(FOLDERID_Documents, "Documents");
+}
+
+std::filesystem::path testAppSupportFolder() {
+    return knownFolder(FOLDERID_LocalAppData, "LocalAppData");
+}
+
 #else
 
 void useTestUserFolders() {
-    // Removed again when the test process ends.
-    static struct TemporaryHome {
-        std::string path;
-        ~TemporaryHome() {
-            std::error_code ignored;
-            if (!path.empty())
-                std::filesystem::remove_all(path, ignored);
-        }
-    } home;
-    if (!home.path.empty())
+    // Made on the first call and removed again when the test process ends.
+    static std::unique_ptr<TempFolder> home;
+    if (home != nullptr)
         return;
-    std::string pattern = (std::filesystem::temp_directory_path() / "kalvet-home-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot make a temporary home");
-    home.path = pattern;
-    setenv("HOME", home.path.c_str(), 1);
+    home = std::make_unique<TempFolder>();
+    setenv("HOME", home->path().c_str(), 1);
 }
 
-std::filesystem::path testDocumentsFolder() {
+namespace {
+
+// The folder `relative` in the temporary home, made when missing.
+std::filesystem::path homeFolder(const std::filesystem::path& relative) {
     useTestUserFolders();
-    std::filesystem::path documents = std::filesystem::path(getenv("HOME")) / "Documents";
-    std::filesystem::create_directories(documents);
-    return documents;
+    std::filesystem::path folder = std::filesystem::path(getenv("HOME")) / relative;
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+} // namespace
+
+std::filesystem::path testDocumentsFolder() {
+    return homeFolder("Documents");
+}
+
+std::filesystem::path testAppSupportFolder() {
+    return homeFolder(std::filesystem::path("Library") / "Application Support");
 }
 
 #endif

@@ -1,20 +1,13 @@
 // The resources of Kalvet.api, read back through Win32 from the library itself.
+#include "tests/support/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
-
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 class Resources : public testing::Test {
   protected:
@@ -47,7 +40,7 @@ TEST_F(Resources, StringTablesAndIconAreTheProjectsFiles) {
                           {L"MYSTRINGS_D", L"XML", "strings/MyStrings_D.xml"},
                           {L"Kalvet", L"png", "icons/Kalvet.png"}};
     for (const Case& c : cases) {
-        std::string expected = fileBytes(std::string(KALVET_RESOURCES_DIR) + "\\" + c.file);
+        std::string expected = kalvet_test::readBytes(std::string(KALVET_RESOURCES_DIR) + "\\" + c.file);
         ASSERT_FALSE(expected.empty()) << c.file;
         EXPECT_EQ(resource(c.name, c.type), expected) << c.file;
     }
@@ -62,8 +55,9 @@ TEST_F(Resources, MessageBoxTemplateHasItsFrameAndThreeItems) {
     ASSERT_EQ(words[0], 1);
     ASSERT_EQ(words[1], 0xFFFF);
     DWORD style = *reinterpret_cast<const DWORD*>(words + 6);
-    EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT),
-              static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT));
+    EXPECT_EQ(
+        style & (WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT),
+        static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT));
     WORD items = words[8];
     EXPECT_EQ(items, 3);
     const short* frame = reinterpret_cast<const short*>(words + 9);

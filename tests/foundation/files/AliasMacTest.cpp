@@ -1,5 +1,5 @@
 // resolveAlias of the macOS build, with symbolic links standing in for Finder aliases.
-#include "TempFolder.h"
+#include "tests/support/TestFiles.h"
 
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
@@ -13,8 +13,8 @@
 
 namespace {
 
-using files_test::TempFolder;
-using files_test::writeBytes;
+using kalvet_test::TempFolder;
+using kalvet_test::writeBytes;
 
 std::string resolved(const std::string& path) {
     char buffer[kPathSize];

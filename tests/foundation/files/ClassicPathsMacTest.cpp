@@ -1,6 +1,6 @@
 // The macOS build's file operations also take classic colon paths ("Macintosh HD:Users:piet:x"), which
 // name the same items as their POSIX paths.
-#include "TempFolder.h"
+#include "tests/support/TestFiles.h"
 
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
@@ -15,10 +15,10 @@
 
 namespace {
 
-using files_test::isFile;
-using files_test::isFolder;
-using files_test::readBytes;
-using files_test::TempFolder;
+using kalvet_test::isFile;
+using kalvet_test::isFolder;
+using kalvet_test::readBytes;
+using kalvet_test::TempFolder;
 
 // The classic path of a POSIX path on the startup volume.
 std::string classic(const std::string& posix) {
@@ -54,7 +54,7 @@ TEST(ClassicPaths, NameTheSameFilesAsTheirPOSIXPaths) {
 TEST(ClassicPaths, ResolveAliasGivesTheTargetsPOSIXPath) {
     TempFolder folder;
     const std::string target = folder.join("Kalvet.ini");
-    files_test::writeBytes(target, "x");
+    kalvet_test::writeBytes(target, "x");
     ASSERT_EQ(symlink(target.c_str(), folder.join("alias").c_str()), 0);
     char path[kPathSize];
     strcpy(path, classic(folder.join("alias")).c_str());

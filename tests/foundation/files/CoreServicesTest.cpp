@@ -1,5 +1,6 @@
 // The Core Services stand-in itself: what the macOS halves rely on beyond the plug-in's own use.
-#include "TempFolder.h"
+#include "HomeFolder.h"
+#include "tests/support/TestFiles.h"
 
 #include <CoreServices/CoreServices.h>
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-using files_test::TempFolder;
+using kalvet_test::TempFolder;
 
 std::string pathOf(const FSRef& ref) {
     UInt8 path[1024];

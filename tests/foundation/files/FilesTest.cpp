@@ -1,6 +1,6 @@
 // File operations on a real temporary folder, the same cases for both builds. What the code under test
 // did is checked through std::filesystem and file streams, not through the code itself.
-#include "TempFolder.h"
+#include "tests/support/TestFiles.h"
 
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
@@ -14,11 +14,11 @@
 
 namespace {
 
-using files_test::isFile;
-using files_test::isFolder;
-using files_test::readBytes;
-using files_test::TempFolder;
-using files_test::writeBytes;
+using kalvet_test::isFile;
+using kalvet_test::isFolder;
+using kalvet_test::readBytes;
+using kalvet_test::TempFolder;
+using kalvet_test::writeBytes;
 
 // A name outside every ANSI code page: Polish and Cyrillic letters together.
 const std::string kForeignName = "\xC5\x81ukasz-\xD0\x9F\xD1\x91\xD1\x82\xD1\x80"; // Łukasz-Пётр
@@ -64,15 +64,15 @@ TEST_F(Files, RemoveFileDeletesFilesAndSucceedsWhenNothingIsThere) {
 TEST_F(Files, RemoveFileDeletesAReadOnlyFile) {
     std::string path = folder.join("Kalvet.txt");
     writeBytes(path, "log");
-    files_test::markReadOnly(path);
-    ASSERT_TRUE(files_test::isReadOnly(path));
+    kalvet_test::markReadOnly(path);
+    ASSERT_TRUE(kalvet_test::isReadOnly(path));
     EXPECT_TRUE(removeFile(path.c_str()));
     EXPECT_FALSE(isFile(path));
 }
 
 TEST_F(Files, RemoveFileLeavesAFolder) {
     std::string path = folder.join("Brenholt");
-    ASSERT_TRUE(std::filesystem::create_directory(files_test::fsPath(path)));
+    ASSERT_TRUE(std::filesystem::create_directory(kalvet_test::fsPath(path)));
     EXPECT_FALSE(removeFile(path.c_str()));
     EXPECT_TRUE(isFolder(path));
 }
@@ -88,7 +88,7 @@ TEST_F(Files, MakeDirCreatesOneFolder) {
 
 TEST_F(Files, MakeDirLeavesWhatExists) {
     std::string existing = folder.join("Brenholt");
-    ASSERT_TRUE(std::filesystem::create_directory(files_test::fsPath(existing)));
+    ASSERT_TRUE(std::filesystem::create_directory(kalvet_test::fsPath(existing)));
     writeBytes(existing + kPathSeparator + "Kalvet.ini", "kept");
     std::string file = folder.join("Kalvet.txt");
     writeBytes(file, "kept too");

@@ -1,6 +1,6 @@
 // The Windows build's known folders, in the tests' own Wine prefix: its user folders lie beside the
 // prefix (KALVET_WINE_HOME, set up by cmake/wine-run.sh), never in the real user's home.
-#include "TempFolder.h"
+#include "tests/support/TestFiles.h"
 
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
@@ -15,9 +15,9 @@
 
 namespace {
 
-using files_test::isFolder;
-using files_test::readBytes;
-using files_test::writeBytes;
+using kalvet_test::isFolder;
+using kalvet_test::readBytes;
+using kalvet_test::writeBytes;
 
 std::string utf8(const wchar_t* text) {
     char buffer[kPathSize] = {};
@@ -38,7 +38,7 @@ TEST(KnownFolders, DocumentsIsThePrefixsOwnFolder) {
     const std::string seen = std::string(KALVET_WINE_HOME) + "\\Documents\\" + name;
     EXPECT_EQ(readBytes(seen), "probe");
     EXPECT_TRUE(removeFile(probe.c_str()));
-    EXPECT_FALSE(files_test::isFile(seen));
+    EXPECT_FALSE(kalvet_test::isFile(seen));
 }
 
 TEST(KnownFolders, AppSupportIsLocalAppData) {

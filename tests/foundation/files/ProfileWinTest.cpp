@@ -1,7 +1,7 @@
 // A Windows profile whose folder name lies outside the system's ANSI code page: the settings folder
 // and file must still be found, made, written and read. The test moves the profile's LocalAppData
 // folder in the registry of its own Wine prefix and puts it back afterwards.
-#include "TempFolder.h"
+#include "tests/support/TestFiles.h"
 
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
@@ -20,10 +20,10 @@
 
 namespace {
 
-using files_test::fsPath;
-using files_test::isFile;
-using files_test::isFolder;
-using files_test::readBytes;
+using kalvet_test::fsPath;
+using kalvet_test::isFile;
+using kalvet_test::isFolder;
+using kalvet_test::readBytes;
 
 const wchar_t kExplorer[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\";
 const wchar_t kLocalAppData[] = L"Local AppData";

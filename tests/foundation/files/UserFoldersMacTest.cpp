@@ -1,5 +1,6 @@
 // The macOS build's special folders, found through Core Services under a home folder of the test's own.
-#include "TempFolder.h"
+#include "HomeFolder.h"
+#include "tests/support/TestFiles.h"
 
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
@@ -13,8 +14,8 @@
 namespace {
 
 using files_test::HomeFolder;
-using files_test::isFolder;
-using files_test::TempFolder;
+using kalvet_test::isFolder;
+using kalvet_test::TempFolder;
 
 using FolderLookup = bool (*)(char*);
 

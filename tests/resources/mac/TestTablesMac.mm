@@ -6,13 +6,14 @@
 #include "../TestTables.h"
 
 #include "plugin/mac/PluginBundle.h"
+#include "tests/support/TestFiles.h"
 
 #include <CoreFoundation/CoreFoundation.h>
 
-#include <stdlib.h>
 #include <string.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -20,16 +21,14 @@ namespace fs = std::filesystem;
 namespace {
 
 CFBundleRef gTestBundle = NULL;
-fs::path gMadeFolder; // the temporary folder of a made bundle, removed by stopUsingTables
+// The temporary folder of a made bundle, removed by stopUsingTables.
+std::unique_ptr<kalvet_test::TempFolder> gMadeFolder;
 
 // A bundle folder laid out Contents/Resources in a new temporary folder, holding every file of
-// tests/resources/tables when `withTables`; empty on failure.
+// tests/resources/tables when `withTables`; empty when they cannot be laid out there.
 fs::path makeBundle(bool withTables) {
-    std::string pattern = (fs::temp_directory_path() / "kalvet-tables-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        return fs::path();
-    gMadeFolder = pattern;
-    fs::path bundle = gMadeFolder / "Tables.acroplugin";
+    gMadeFolder = std::make_unique<kalvet_test::TempFolder>();
+    fs::path bundle = kalvet_test::fsPath(gMadeFolder->join("Tables.acroplugin"));
     std::error_code error;
     fs::create_directories(bundle / "Contents" / "Resources", error);
     if (error)
@@ -69,9 +68,5 @@ void stopUsingTables() {
     if (gTestBundle != NULL)
         CFRelease(gTestBundle);
     gTestBundle = NULL;
-    if (!gMadeFolder.empty()) {
-        std::error_code ignored;
-        fs::remove_all(gMadeFolder, ignored);
-        gMadeFolder.clear();
-    }
+    gMadeFolder.reset();
 }

@@ -2,19 +2,14 @@
 // and the current event the host sets.
 #import <AppKit/AppKit.h>
 
-#include "PluginResources.h"
+#include "tests/support/mac/PluginResources.h"
 
 #include "host/core/mac/ScriptedDesktop.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -145,11 +140,6 @@ TEST_F(Pooled, DesktopsNestAndPutBackTheDriverTheyReplaced) {
 
 // --- images ---
 
-std::vector<unsigned char> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void put32(std::vector<unsigned char>& bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i)
         bytes[at + i] = (unsigned char)(value >> (24 - 8 * i));
@@ -176,26 +166,17 @@ void PrintTo(const PngCase& c, std::ostream* os) {
 
 class ImageFromFile : public Pooled, public ::testing::WithParamInterface<PngCase> {
   protected:
-    void SetUp() override {
-        Pooled::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "kalvet-images-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mFolder = pattern;
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(mFolder);
-        Pooled::TearDown();
-    }
-    std::filesystem::path mFolder;
+    kalvet_test::TempFolder mFolder;
 };
 
 TEST_P(ImageFromFile, ReadsWellFormedPngOnly) {
     const PngCase& c = GetParam();
-    std::vector<unsigned char> valid = readFile(std::string(KALVET_SOURCE_DIR) + "/resources/icons/Brnh.png");
+    std::string icon = kalvet_test::readBytes(std::string(KALVET_SOURCE_DIR) + "/resources/icons/Brnh.png");
+    std::vector<unsigned char> valid(icon.begin(), icon.end());
     ASSERT_GT(valid.size(), 60u);
     std::vector<unsigned char> bytes = c.make(valid);
-    std::string path = (mFolder / "image.png").string();
-    std::ofstream(path, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
+    std::string path = mFolder.join("image.png");
+    kalvet_test::writeBytes(path, std::string(bytes.begin(), bytes.end()));
 
     NSImage* image = [[NSImage alloc] initWithContentsOfFile:[NSString stringWithUTF8String:path.c_str()]];
 

@@ -1,6 +1,6 @@
 // The message boxes of the macOS build, shown through the AppKit stand-in to the test host's desktop,
 // which answers for the person and records what was shown.
-#include "PluginResources.h"
+#include "tests/support/mac/PluginResources.h"
 
 #include "host/core/mac/ScriptedDesktop.h"
 #include "ui/MsgBox.h"

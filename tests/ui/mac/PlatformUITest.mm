@@ -1,7 +1,7 @@
 // localizedString, pathForResource and imageWithPath over the resources of the bundle this build made.
 #import <AppKit/AppKit.h>
 
-#include "PluginResources.h"
+#include "tests/support/mac/PluginResources.h"
 
 #include "ui/mac/PlatformUI.h"
 

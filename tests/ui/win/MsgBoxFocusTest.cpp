@@ -1,7 +1,7 @@
 // What a message box leaves behind in the host: the edit field that had the focus has it again with
 // all its text selected, and the host's main window, disabled while the box shows, is as enabled as
 // it was before.
-#include "BoxDriver.h"
+#include "BoxRun.h"
 #include "TestHost.h"
 
 #include "ui/MsgBox.h"

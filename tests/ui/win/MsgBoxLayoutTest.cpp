@@ -1,7 +1,7 @@
 // How a message box fits its text: item 10 keeps its width and grows to the height of its wrapped
 // text, the box grows with it, the OK button moves down below the text, and the box sits centred
 // horizontally with a quarter of the free screen height above it.
-#include "BoxDriver.h"
+#include "BoxRun.h"
 #include "Screenshot.h"
 #include "TestHost.h"
 

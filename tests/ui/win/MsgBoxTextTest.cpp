@@ -1,7 +1,7 @@
 // What a message box shows and answers: the caption, the text of item 10 (looked up, formatted, cut,
 // with the informative text after a blank line), the one "OK" button, and the result of each way of
 // dismissing it.
-#include "BoxDriver.h"
+#include "BoxRun.h"
 #include "TestHost.h"
 
 #include "ui/MsgBox.h"

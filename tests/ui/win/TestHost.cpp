@@ -47,10 +47,3 @@ const TestHost& testHost() {
     SetActiveWindow(host.window);
     return host;
 }
-
-std::wstring windowText(HWND window) {
-    int length = GetWindowTextLengthW(window);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(window, &text[0], length + 1)));
-    return text;
-}

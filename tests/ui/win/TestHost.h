@@ -5,8 +5,6 @@
 
 #include <windows.h>
 
-#include <string>
-
 struct TestHost {
     HWND window;
     HWND field;
@@ -16,6 +14,3 @@ struct TestHost {
 // Sets gModuleInstance, gLanguage, the string table and gHostMainWindow up on first use (the windows
 // are made once and kept), and makes the host's main window enabled and active again.
 const TestHost& testHost();
-
-// The text of `window`.
-std::wstring windowText(HWND window);

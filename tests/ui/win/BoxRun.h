@@ -1,22 +1,15 @@
-// Drives a real message box: a thread timer, which the box's modal loop dispatches, finds the box once
-// it shows, records what it shows and dismisses it the way a person would.
+// Runs one real message box under the shared box driver and reads what it shows: texts, sizes and
+// places of its items, its owner and, when asked for, its picture.
 #pragma once
 
 #include "Screenshot.h"
 #include "sdk/ASTypes.h"
+#include "tests/support/win/BoxDriver.h"
 
 #include <windows.h>
 
 #include <functional>
 #include <string>
-
-enum class Dismissal {
-    OkButton,     // a click on button 1
-    Enter,        // the Enter key
-    Escape,       // the Escape key
-    CloseBox,     // the caption's close box (the system command SC_CLOSE)
-    CloseMessage, // a close request (WM_CLOSE)
-};
 
 // What a box showed, read while it was up. Rectangles of items are in the box's client coordinates.
 struct ShownBox {

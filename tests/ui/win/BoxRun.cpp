@@ -1,35 +1,10 @@
-#include "BoxDriver.h"
+#include "BoxRun.h"
 #include "TestHost.h"
 
 #include "plugin/win/PluginHandles.h"
 #include "resources/win/MsgBoxIds.h"
 
 namespace {
-
-struct Drive {
-    Dismissal how;
-    bool withPicture;
-    bool done = false;
-    BoxRun* run;
-};
-
-Drive* gDrive = nullptr;
-
-BOOL CALLBACK rememberDialog(HWND window, LPARAM found) {
-    wchar_t className[16] = L"";
-    GetClassNameW(window, className, 16);
-    if (lstrcmpW(className, L"#32770") != 0 || !IsWindowVisible(window))
-        return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
-// The dialog box of this thread that shows, or null.
-HWND shownDialog() {
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), rememberDialog, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
 
 RECT rectInClient(HWND dialog, HWND item) {
     RECT rect;
@@ -91,59 +66,18 @@ void record(HWND dialog, ShownBox* shown) {
     shown->screen = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
-// Keys go into the queue of the modal loop, whose dialog manager turns Enter and Escape into button
-// commands, as it does for keys that a person types.
-void pressKey(HWND dialog, WPARAM key) {
-    HWND focus = GetFocus();
-    HWND target = focus != nullptr && IsChild(dialog, focus) ? focus : dialog;
-    PostMessageW(target, WM_KEYDOWN, key, 1);
-    PostMessageW(target, WM_KEYUP, key, 0xC0000001);
-}
-
-void dismiss(HWND dialog, Dismissal how) {
-    switch (how) {
-    case Dismissal::OkButton:
-        SendMessageW(GetDlgItem(dialog, MSGBOX_BUTTON_OK), BM_CLICK, 0, 0);
-        break;
-    case Dismissal::Enter:
-        pressKey(dialog, VK_RETURN);
-        break;
-    case Dismissal::Escape:
-        pressKey(dialog, VK_ESCAPE);
-        break;
-    case Dismissal::CloseBox:
-        PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
-        break;
-    case Dismissal::CloseMessage:
-        PostMessageW(dialog, WM_CLOSE, 0, 0);
-        break;
-    }
-}
-
-// Each tick looks for the box until it shows.
-void CALLBACK onTick(HWND, UINT, UINT_PTR timer, DWORD) {
-    Drive* drive = gDrive;
-    HWND dialog = shownDialog();
-    if (drive == nullptr || drive->done || dialog == nullptr)
-        return;
-    drive->done = true;
-    KillTimer(nullptr, timer);
-    record(dialog, &drive->run->shown);
-    if (drive->withPicture)
-        drive->run->shown.picture = captureWindow(dialog);
-    dismiss(dialog, drive->how);
-}
-
 } // namespace
 
 BoxRun runBox(const std::function<ASInt16()>& show, Dismissal how, bool withPicture) {
     BoxRun run;
-    Drive drive = {how, withPicture, false, &run};
-    gDrive = &drive;
-    UINT_PTR timer = SetTimer(nullptr, 0, 10, onTick);
+    BoxWatch watch;
+    watch.start([&](HWND dialog) {
+        watch.stop();
+        record(dialog, &run.shown);
+        if (withPicture)
+            run.shown.picture = captureWindow(dialog);
+        dismiss(dialog, how);
+    });
     run.result = show();
-    if (!drive.done)
-        KillTimer(nullptr, timer);
-    gDrive = nullptr;
     return run;
 }
