@@ -121,10 +121,6 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
     return true;
 }
 
-std::string versionText(ASVersion version) {
-    return std::to_string(ASVersionMajor(version)) + "." + std::to_string(ASVersionMinor(version));
-}
-
 bool loadPlugin(host::Host& hostApp, host::PluginLoader& loader, const Options& options) {
     std::string error;
     if (!loader.load(options.plugin, error)) {
@@ -154,7 +150,7 @@ int runInfo(const Options& options) {
         std::cout << " " << step;
     std::cout << "\ntables imported (least version asked):\n";
     for (const auto& table : hostApp.importedTables())
-        std::cout << "  " << table.first << " " << versionText(table.second) << "\n";
+        std::cout << "  " << table.first << " " << host::versionText(table.second) << "\n";
     if (options.trace) {
         std::cout << "host calls:\n";
         printTrace(hostApp);

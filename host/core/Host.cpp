@@ -21,6 +21,10 @@ HostSettings defaultHostSettings() {
     return settings;
 }
 
+std::string versionText(ASVersion version) {
+    return std::to_string(ASVersionMajor(version)) + "." + std::to_string(ASVersionMinor(version));
+}
+
 Host::Host(HostSettings settings) : mSettings(std::move(settings)) {
     if (gCurrentHost != nullptr)
         throw std::logic_error("only one host may exist at a time");
@@ -81,9 +85,6 @@ void Host::pumpEvents() {
 HFTEntry* Host::tableFor(const char* name, ASVersion leastVersion) {
     auto table = mTables.find(name);
     auto offered = mSettings.tableVersions.find(name);
-    auto versionText = [](ASVersion v) {
-        return std::to_string(ASVersionMajor(v)) + "." + std::to_string(ASVersionMinor(v));
-    };
     if (table == mTables.end() || offered == mSettings.tableVersions.end()) {
         mSetupFailure = std::string("table \"") + name + "\" is not offered; the plug-in needs version " +
                         versionText(leastVersion);

@@ -34,6 +34,9 @@ struct HostSettings {
 // The tables this host offers and their default versions.
 HostSettings defaultHostSettings();
 
+// A table version as people write it: "6.0".
+std::string versionText(ASVersion version);
+
 // An exception the host caught at a callback boundary.
 struct CaughtException {
     std::string callback;

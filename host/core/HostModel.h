@@ -38,7 +38,6 @@ struct HostDocument {
     std::string path;
     std::unordered_map<int, std::unique_ptr<HostPage>> pages; // pages currently acquired
     PageCounts counts;
-    bool modified = false;
 };
 
 // The view of a document window (AVPageView). Its page belongs to the view, not to the plug-in.

@@ -36,7 +36,6 @@ void setBox(PDPage page, const char* operation, const char* boxName, const ASFix
     HostPage* hostPage = pageOf(page, operation);
     traceCall(operation, [&] { return "page " + std::to_string(hostPage->index) + ": " + rectText(rect); });
     hostPage->document->backend->setBox(hostPage->index, boxName, rect);
-    hostPage->document->modified = true;
 }
 
 } // namespace
