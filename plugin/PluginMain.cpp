@@ -3,6 +3,8 @@
 #include "DiagnosticLog.h"
 #include "PluginGlobals.h"
 #include "PluginPlatform.h"
+#include "plugin/Menus.h"
+#include "plugin/ToolButton.h"
 #include "resources/StringTable.h"
 #include "sdk/HostCalls.h"
 #include "settings/CMySettings.h"
@@ -40,6 +42,8 @@ extern "C" ACCB1 ASBool ACCB2 PluginInit(void) {
     setupMyStrings();
     setupDump(1, nullptr, nullptr);
     gPrefs.setupWithinAppSupport();
+    setupMenus();
+    setupToolButton();
 
     return true;
 }

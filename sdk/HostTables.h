@@ -30,10 +30,21 @@ typedef HFTEntry* HFT;
     X(ASCallback, ASCallbackCreate, (ExtensionID extensionID, ASCallback proc), (extensionID, proc), 3, 3)   \
     X(void, ASCallbackDestroy, (ASCallback proc), (proc), 4, 4)
 
-// Host memory blocks.
+// Host memory blocks, the host's file system and memory streams.
 #define KALVET_ACROSUPPORT_OPS(X)                                                                            \
     X(void*, ASmalloc, (size_t nBytes), (nBytes), 1, 2)                                                      \
-    X(void, ASfree, (void* ptr), (ptr), 2, 1)
+    X(void, ASfree, (void* ptr), (ptr), 2, 1)                                                                \
+    X(ASFileSys, ASGetDefaultFileSys, (void), (), 3, 4)                                                      \
+    X(ASPathName, ASFileSysCreatePathName,                                                                   \
+      (ASFileSys fileSys, ASAtom pathSpecType, const void* pathSpec, const void* mustBeZero),                \
+      (fileSys, pathSpecType, pathSpec, mustBeZero), 4, 3)                                                   \
+    X(void, ASFileSysReleasePath, (ASFileSys fileSys, ASPathName path), (fileSys, path), 5, 6)               \
+    X(ASErrorCode, ASFileSysOpenFile, (ASFileSys fileSys, ASPathName path, ASUns16 mode, ASFile * file),     \
+      (fileSys, path, mode, file), 6, 5)                                                                     \
+    X(ASInt32, ASFileGetEOF, (ASFile file), (file), 7, 8)                                                    \
+    X(ASInt32, ASFileRead, (ASFile file, char* buffer, ASInt32 count), (file, buffer, count), 8, 7)          \
+    X(ASInt32, ASFileClose, (ASFile file), (file), 9, 10)                                                    \
+    X(ASStm, ASMemStmRdOpen, (char* data, ASUns32 length), (data, length), 10, 9)
 
 // The object layer of a PDF document.
 #define KALVET_COS_OPS(X)                                                                                    \
@@ -90,7 +101,10 @@ typedef HFTEntry* HFT;
     X(AVToolBar, AVAppGetToolBarByName, (const char* name), (name), 24, 23)                                  \
     X(void, AVToolBarAddButton, (AVToolBar toolBar, AVToolButton button, ASBool before, AVToolButton other), \
       (toolBar, button, before, other), 25, 25)                                                              \
-    X(void, AVToolBarUpdateButtonStates, (AVToolBar toolBar), (toolBar), 26, 26)
+    X(void, AVToolBarUpdateButtonStates, (AVToolBar toolBar), (toolBar), 26, 26)                             \
+    X(AVIcon, AVAppCreateIconBundle6, (AVIconDataFormat format, AVIconDataRec * dataRecs, ASInt32 count),    \
+      (format, dataRecs, count), 27, 28)                                                                     \
+    X(void, AVAppRegisterTool, (AVTool tool), (tool), 28, 27)
 
 // Tables the plug-in imports but whose operations it does not call yet. They still have to be offered
 // at their versions, so they exist with no operations.

@@ -196,7 +196,8 @@ int runCrop(const Options& options) {
     host::PluginLoader loader(hostApp);
     if (!loadPlugin(hostApp, loader, options))
         return kPluginError;
-    auto command = reinterpret_cast<void (*)(ASInt32)>(loader.symbol("kalvetCropCommand"));
+    host::HostMenuItem* command =
+        hostApp.findMenuItem(kind == 1 ? "KALVET:cropToTrimBox" : "KALVET:cropToBleedBox");
     if (command == nullptr) {
         std::cerr << "kalvet-host: the plug-in has no crop command\n";
         return kPluginError;
@@ -211,7 +212,7 @@ int runCrop(const Options& options) {
     host::printBoxTable(std::cout, document);
     hostApp.trace().clear();
     size_t caughtBefore = hostApp.caughtExceptions().size();
-    hostApp.guard("crop command", [&] { command(kind); });
+    hostApp.executeMenuItem(command);
     for (size_t i = caughtBefore; i < hostApp.caughtExceptions().size(); ++i)
         std::cerr << "kalvet-host: the crop command raised: " << hostApp.caughtExceptions()[i].message
                   << "\n";

@@ -2,6 +2,7 @@
 #include "EventScope.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace host {
 
@@ -39,6 +40,8 @@ Host::Host(HostSettings settings) : mSettings(std::move(settings)) {
 }
 
 Host::~Host() {
+    for (void* block : mBlocks)
+        std::free(block);
     gCurrentHost = nullptr;
 }
 
@@ -233,6 +236,72 @@ HostToolBar* Host::toolBarByName(const std::string& name) {
 HostToolButton* Host::newToolButton() {
     mToolButtons.emplace_back();
     return &mToolButtons.back();
+}
+
+bool Host::clickToolButton(HostToolButton* button) {
+    if (button->execute == nullptr)
+        return false;
+    bool completed = false;
+    runToolButtonClick(
+        *this, [&] { completed = guard("tool button", [button] { button->execute(button->executeData); }); });
+    return completed;
+}
+
+HostToolButton* Host::findToolButton(const std::string& name) {
+    for (HostToolBar& bar : mToolBars)
+        for (HostToolButton* button : bar.buttons) {
+            const char* buttonName = mAtoms.toString(button->name);
+            if (buttonName != nullptr && name == buttonName)
+                return button;
+        }
+    return nullptr;
+}
+
+int Host::popUpOnScreen(std::vector<PopUpEntryShown> entries) {
+    PopUpShown shown;
+    shown.entries = std::move(entries);
+    if (!mPopUpScript.empty()) {
+        shown.chosen = mPopUpScript.front();
+        mPopUpScript.pop_front();
+    }
+    mPopUps.push_back(shown);
+    return shown.chosen;
+}
+
+HostIcon* Host::newIcon() {
+    mIcons.emplace_back();
+    return &mIcons.back();
+}
+
+HostStream* Host::newStream() {
+    mStreams.emplace_back();
+    return &mStreams.back();
+}
+
+HostPathName* Host::newPathName(const std::string& path) {
+    mPathNames.emplace_back();
+    mPathNames.back().path = path;
+    return &mPathNames.back();
+}
+
+HostFile* Host::newFile() {
+    mFiles.emplace_back();
+    return &mFiles.back();
+}
+
+void* Host::allocate(size_t bytes) {
+    void* block = std::malloc(bytes == 0 ? 1 : bytes);
+    if (block != nullptr)
+        mBlocks.push_back(block);
+    return block;
+}
+
+void Host::free(void* block) {
+    auto found = std::find(mBlocks.begin(), mBlocks.end(), block);
+    if (found == mBlocks.end())
+        throw HostException(HostError::badParameter, "ASfree: not a block of ASmalloc");
+    mBlocks.erase(found);
+    std::free(block);
 }
 
 } // namespace host

@@ -84,6 +84,32 @@ struct HostMenu {
     int pluginReferences = 0;
 };
 
+// An icon (AVIcon), decoded from the image the plug-in handed over: pixels row by row from the top,
+// each 0xAARRGGBB.
+struct HostIcon {
+    int width = 0;
+    int height = 0;
+    std::vector<ASUns32> pixels;
+};
+
+// A read stream over a block of memory (ASStm). A block from ASmalloc stays with the stream.
+struct HostStream {
+    const char* data = nullptr;
+    size_t length = 0;
+    size_t position = 0;
+};
+
+// A path of the host's file system (ASPathName) and a file opened for reading (ASFile).
+struct HostPathName {
+    std::string path;
+};
+struct HostFile {
+    std::string path;
+    std::vector<char> bytes; // read whole when opened
+    size_t position = 0;
+    bool open = true;
+};
+
 // A tool button (AVToolButton).
 struct HostToolButton {
     ASAtom name = ASAtomNull;

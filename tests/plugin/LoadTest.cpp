@@ -7,7 +7,7 @@ using host::PluginState;
 using kalvet_test::LoadedKalvet;
 
 TEST(Load, HandshakeNamesThePluginAndRunsTheLifeCycleInOrder) {
-    LoadedKalvet kalvet(host::defaultHostSettings(), kalvet_test::pluginPath()); // the deliverable itself
+    LoadedKalvet kalvet;
     ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
     EXPECT_EQ(kalvet.host.extension().name, "KALVET:Kalvet");
     EXPECT_EQ(kalvet.host.pluginState(), PluginState::initialised);
@@ -25,18 +25,24 @@ TEST(Load, ImportsAcroSupportFirstThenEveryTableAtItsLeastVersion) {
     LoadedKalvet kalvet;
     ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
     std::vector<std::pair<std::string, ASVersion>> expected = {
-        {"AcroSupport", ASCalcVersion(8, 0)}, {"Core", ASCalcVersion(5, 0)},
-        {"Cos", ASCalcVersion(6, 0)},         {"PDModel", ASCalcVersion(6, 0)},
-        {"PDFEditWrite", ASCalcVersion(6, 0)}, {"PDFEditRead", ASCalcVersion(6, 0)},
-        {"PDSysFont", ASCalcVersion(4, 0)},   {"PagePDEContent", ASCalcVersion(6, 0)},
-        {"AcroView", ASCalcVersion(6, 0)},    {"PDSWrite", ASCalcVersion(6, 0)},
+        {"AcroSupport", ASCalcVersion(8, 0)},
+        {"Core", ASCalcVersion(5, 0)},
+        {"Cos", ASCalcVersion(6, 0)},
+        {"PDModel", ASCalcVersion(6, 0)},
+        {"PDFEditWrite", ASCalcVersion(6, 0)},
+        {"PDFEditRead", ASCalcVersion(6, 0)},
+        {"PDSysFont", ASCalcVersion(4, 0)},
+        {"PagePDEContent", ASCalcVersion(6, 0)},
+        {"AcroView", ASCalcVersion(6, 0)},
+        {"PDSWrite", ASCalcVersion(6, 0)},
         {"PDSRead", ASCalcVersion(6, 0)},
 #if defined(KALVET_PLATFORM_WIN)
         {"Win", ASCalcVersion(5, 0)},
 #else
         {"Macintosh", ASCalcVersion(2, 2)},
 #endif
-        {"ASExtra", ASCalcVersion(6, 0)},     {"PDMetadata", ASCalcVersion(6, 0)},
+        {"ASExtra", ASCalcVersion(6, 0)},
+        {"PDMetadata", ASCalcVersion(6, 0)},
 #if defined(KALVET_PLATFORM_MAC)
         {"AcroColorHFT", ASCalcVersion(6, 0)},
 #endif
@@ -99,7 +105,7 @@ TEST(Load, NothingIsLoadedFromAMissingPlugin) {
 
 struct LanguageCase {
     const char* hostLanguage;
-    ASInt16 expected;
+    const char* cropTitle; // the title of "Crop to TrimBox" in the language chosen
 };
 
 class Language : public testing::TestWithParam<LanguageCase> {};
@@ -109,13 +115,12 @@ TEST_P(Language, IsGermanOnlyForExactlyDEU) {
     settings.language = GetParam().hostLanguage;
     LoadedKalvet kalvet(settings);
     ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
-    EXPECT_EQ(kalvet.language(), GetParam().expected);
+    EXPECT_EQ(kalvet.menuItemTitle(kalvet_test::kCropToTrimBoxItem), GetParam().cropTitle);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, Language,
-                         testing::Values(LanguageCase{"DEU", 3}, LanguageCase{"deu", 0},
-                                         LanguageCase{"ENU", 0}, LanguageCase{"FRA", 0},
-                                         LanguageCase{"DE", 0}),
-                         [](const testing::TestParamInfo<LanguageCase>& info) {
-                             return std::string(info.param.hostLanguage);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Codes, Language,
+    testing::Values(LanguageCase{"DEU", "Auf TrimBox beschneiden"}, LanguageCase{"deu", "Crop to TrimBox"},
+                    LanguageCase{"ENU", "Crop to TrimBox"}, LanguageCase{"FRA", "Crop to TrimBox"},
+                    LanguageCase{"DE", "Crop to TrimBox"}),
+    [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.hostLanguage); });
