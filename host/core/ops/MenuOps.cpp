@@ -117,7 +117,7 @@ void AVMenuItemSetComputeMarkedProc(AVMenuItem item, AVComputeMarkedProc proc, v
 }
 
 AVToolButton AVToolButtonNew(ASAtom name, AVIcon icon, ASBool longOnly, ASBool isSeparator) {
-    traceCall("AVToolButtonNew");
+    traceCall("AVToolButtonNew", [icon] { return std::string(icon != nullptr ? "with icon" : "no icon"); });
     HostToolButton* button = Host::current().newToolButton();
     button->name = name;
     button->icon = icon;
