@@ -1,149 +1,20 @@
-// kalvet-host: runs the Kalvet plug-in in the test host on real PDF files.
-//
-//   kalvet-host [options] info                               load the plug-in and report it
-//   kalvet-host [options] boxes FILE.pdf                     print each page's boxes
-//   kalvet-host [options] crop trim|bleed FILE.pdf -o OUT.pdf [--full]
-//                                                            crop with the plug-in and save
+// kalvet-host: runs the Kalvet plug-in in the test host on real PDF files, the way a person runs it in
+// the editor: through its menu items and its tool button. Usage: kalvet-host --help.
 #include "BoxTable.h"
-#include "host/core/Host.h"
-#include "host/core/PluginLoader.h"
-#include "host/pdf/PdfDocument.h"
+#include "CropCommand.h"
+#include "MenuCommands.h"
+#include "Options.h"
+#include "Session.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
-#include <string>
-#include <vector>
 
 namespace {
 
-const char kUsage[] =
-    "usage: kalvet-host [options] info\n"
-    "       kalvet-host [options] boxes FILE.pdf\n"
-    "       kalvet-host [options] crop trim|bleed FILE.pdf -o OUT.pdf [--full]\n"
-    "options:\n"
-    "  --plugin PATH        the plug-in bundle (default: $KALVET_PLUGIN, else the test build of the\n"
-    "                       plug-in that this build made, which exports the crop command)\n"
-    "  --language CODE      host language, a three-letter code such as ENU or DEU (default ENU)\n"
-    "  --host-version M.m   host version (default 15.0)\n"
-    "  --table NAME=M.m     offer the host table NAME at version M.m (repeatable)\n"
-    "  --trace              print the host calls the plug-in made\n"
-    "  --full               save as a full rewrite instead of an incremental update\n";
-
-enum ExitCode { kOk = 0, kUsageError = 1, kDocumentError = 2, kPluginError = 3, kSaveError = 4 };
-
-struct Options {
-    std::string plugin;
-    bool trace = false;
-    bool full = false;
-    std::string output;
-    std::vector<std::string> arguments;
-    host::HostSettings settings = host::defaultHostSettings();
-};
-
-bool parseVersion(const std::string& text, ASInt16& major, ASInt16& minor) {
-    char* end = nullptr;
-    long majorValue = std::strtol(text.c_str(), &end, 10);
-    long minorValue = 0;
-    if (end == text.c_str() || majorValue < 0 || majorValue > 0x7FFF)
-        return false;
-    if (*end == '.') {
-        const char* minorText = end + 1;
-        minorValue = std::strtol(minorText, &end, 10);
-        if (end == minorText || minorValue < 0 || minorValue > 0x7FFF)
-            return false;
-    }
-    if (*end != '\0')
-        return false;
-    major = static_cast<ASInt16>(majorValue);
-    minor = static_cast<ASInt16>(minorValue);
-    return true;
-}
-
-bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
-    const char* plugin = std::getenv("KALVET_PLUGIN");
-    options.plugin = plugin != nullptr ? plugin : KALVET_DEFAULT_PLUGIN;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](std::string& into) {
-            if (i + 1 >= argc) {
-                error = arg + " needs a value";
-                return false;
-            }
-            into = argv[++i];
-            return true;
-        };
-        std::string text;
-        if (arg == "--plugin") {
-            if (!value(options.plugin))
-                return false;
-        } else if (arg == "--language") {
-            if (!value(options.settings.language))
-                return false;
-        } else if (arg == "--host-version") {
-            if (!value(text))
-                return false;
-            if (!parseVersion(text, options.settings.versionMajor, options.settings.versionMinor)) {
-                error = "--host-version wants MAJOR.MINOR, not " + text;
-                return false;
-            }
-        } else if (arg == "--table") {
-            if (!value(text))
-                return false;
-            size_t equals = text.find('=');
-            ASInt16 major = 0, minor = 0;
-            if (equals == std::string::npos || !parseVersion(text.substr(equals + 1), major, minor)) {
-                error = "--table wants NAME=MAJOR.MINOR, not " + text;
-                return false;
-            }
-            options.settings.tableVersions[text.substr(0, equals)] = ASCalcVersion(major, minor);
-        } else if (arg == "-o") {
-            if (!value(options.output))
-                return false;
-        } else if (arg == "--trace") {
-            options.trace = true;
-        } else if (arg == "--full") {
-            options.full = true;
-        } else if (arg == "-h" || arg == "--help") {
-            std::cout << kUsage;
-            std::exit(kOk);
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            error = "unknown option " + arg;
-            return false;
-        } else {
-            options.arguments.push_back(arg);
-        }
-    }
-    if (options.arguments.empty()) {
-        error = "no command given";
-        return false;
-    }
-    return true;
-}
-
-bool loadPlugin(host::Host& hostApp, host::PluginLoader& loader, const Options& options) {
-    std::string error;
-    if (!loader.load(options.plugin, error)) {
-        std::cerr << "kalvet-host: the plug-in was not loaded: " << error << "\n";
-        return false;
-    }
-    for (const host::CaughtException& caught : hostApp.caughtExceptions())
-        std::cerr << "kalvet-host: " << caught.callback << " raised: " << caught.message << "\n";
-    return true;
-}
-
-void printTrace(host::Host& hostApp) {
-    for (const host::TraceEntry& entry : hostApp.trace().entries())
-        std::cout << "  " << entry.operation << (entry.detail.empty() ? "" : " (" + entry.detail + ")")
-                  << "\n";
-}
-
-int runInfo(const Options& options) {
-    host::Host hostApp(options.settings);
-    host::PluginLoader loader(hostApp);
-    if (!loadPlugin(hostApp, loader, options))
-        return kPluginError;
-    std::cout << "plug-in:    " << options.plugin << "\n"
+int runInfo(cli::Session& session) {
+    if (!session.loadPlugin())
+        return cli::kPluginError;
+    host::Host& hostApp = session.host;
+    std::cout << "plug-in:    " << session.options.plugin << "\n"
               << "extension:  " << hostApp.extension().name << "\n"
               << "life cycle:";
     for (const std::string& step : hostApp.lifecycle())
@@ -151,105 +22,45 @@ int runInfo(const Options& options) {
     std::cout << "\ntables imported (least version asked):\n";
     for (const auto& table : hostApp.importedTables())
         std::cout << "  " << table.first << " " << host::versionText(table.second) << "\n";
-    if (options.trace) {
-        std::cout << "host calls:\n";
-        printTrace(hostApp);
-    }
-    return kOk;
+    session.printTrace();
+    return cli::kOk;
 }
 
-std::unique_ptr<host::DocumentBackend> openDocument(const std::string& path) {
-    try {
-        return host::openPdfDocument(path);
-    } catch (const std::exception& error) {
-        std::cerr << "kalvet-host: cannot open " << path << ": " << error.what() << "\n";
-        return nullptr;
+int runBoxes(cli::Session& session) {
+    if (session.options.arguments.size() != 2) {
+        std::cerr << "kalvet-host: boxes wants one PDF file\n" << cli::kUsage;
+        return cli::kUsageError;
     }
-}
-
-int runBoxes(const Options& options) {
-    if (options.arguments.size() != 2) {
-        std::cerr << "kalvet-host: boxes wants one PDF file\n" << kUsage;
-        return kUsageError;
-    }
-    host::Host hostApp(options.settings);
-    std::unique_ptr<host::DocumentBackend> document = openDocument(options.arguments[1]);
+    std::unique_ptr<host::DocumentBackend> document = session.open(session.options.arguments[1]);
     if (!document)
-        return kDocumentError;
+        return cli::kDocumentError;
     host::printBoxTable(std::cout, *document);
-    return kOk;
-}
-
-int runCrop(const Options& options) {
-    if (options.arguments.size() != 3 || options.output.empty()) {
-        std::cerr << "kalvet-host: crop wants trim or bleed, a PDF file and -o OUT.pdf\n" << kUsage;
-        return kUsageError;
-    }
-    const std::string& kindName = options.arguments[1];
-    ASInt32 kind = kindName == "trim" ? 1 : kindName == "bleed" ? 2 : 0;
-    if (kind == 0) {
-        std::cerr << "kalvet-host: crop to trim or bleed, not " << kindName << "\n";
-        return kUsageError;
-    }
-    host::Host hostApp(options.settings);
-    hostApp.trace().setEnabled(options.trace);
-    host::PluginLoader loader(hostApp);
-    if (!loadPlugin(hostApp, loader, options))
-        return kPluginError;
-    host::HostMenuItem* command =
-        hostApp.findMenuItem(kind == 1 ? "KALVET:cropToTrimBox" : "KALVET:cropToBleedBox");
-    if (command == nullptr) {
-        std::cerr << "kalvet-host: the plug-in has no crop command\n";
-        return kPluginError;
-    }
-    std::unique_ptr<host::DocumentBackend> backend = openDocument(options.arguments[2]);
-    if (!backend)
-        return kDocumentError;
-    host::HostWindow* window = hostApp.openDocument(std::move(backend), options.arguments[2]);
-    host::DocumentBackend& document = *window->document->backend;
-
-    std::cout << "before:\n";
-    host::printBoxTable(std::cout, document);
-    hostApp.trace().clear();
-    size_t caughtBefore = hostApp.caughtExceptions().size();
-    hostApp.executeMenuItem(command);
-    for (size_t i = caughtBefore; i < hostApp.caughtExceptions().size(); ++i)
-        std::cerr << "kalvet-host: the crop command raised: " << hostApp.caughtExceptions()[i].message
-                  << "\n";
-    if (options.trace) {
-        std::cout << "host calls:\n";
-        printTrace(hostApp);
-    }
-    std::cout << "after:\n";
-    host::printBoxTable(std::cout, document);
-
-    try {
-        document.save(options.output, options.full ? host::SaveMode::full : host::SaveMode::incremental);
-    } catch (const std::exception& error) {
-        std::cerr << "kalvet-host: cannot save " << options.output << ": " << error.what() << "\n";
-        return kSaveError;
-    }
-    std::cout << "saved " << options.output << (options.full ? " (full rewrite)" : " (incremental update)")
-              << "\n";
-    return hostApp.caughtExceptions().size() == caughtBefore ? kOk : kDocumentError;
+    return cli::kOk;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    Options options;
+    cli::Options options;
     std::string error;
-    if (!parseOptions(argc, argv, options, error)) {
-        std::cerr << "kalvet-host: " << error << "\n" << kUsage;
-        return kUsageError;
+    if (!cli::parseOptions(argc, argv, options, error)) {
+        std::cerr << "kalvet-host: " << error << "\n" << cli::kUsage;
+        return cli::kUsageError;
     }
     const std::string& command = options.arguments[0];
+    cli::Session session(options);
     if (command == "info")
-        return runInfo(options);
+        return runInfo(session);
     if (command == "boxes")
-        return runBoxes(options);
+        return runBoxes(session);
     if (command == "crop")
-        return runCrop(options);
-    std::cerr << "kalvet-host: unknown command " << command << "\n" << kUsage;
-    return kUsageError;
+        return cli::runCrop(session);
+    if (command == "menus")
+        return cli::runMenus(session);
+    if (command == "choose")
+        return cli::runChoose(session);
+    if (command == "about")
+        return cli::runAbout(session);
+    std::cerr << "kalvet-host: unknown command " << command << "\n" << cli::kUsage;
+    return cli::kUsageError;
 }

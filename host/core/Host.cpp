@@ -144,6 +144,9 @@ bool Host::owns(const HostDocument* document) const {
 }
 
 HostPage* Host::acquirePage(HostDocument* document, int index) {
+    document->lastAcquiredPage = index;
+    if (document->onAcquire)
+        document->onAcquire(index, document->backend->pageCount());
     // The backend raises for a page out of range or one it cannot read; nothing is counted then.
     document->backend->loadPage(index);
     std::unique_ptr<HostPage>& page = document->pages[index];
@@ -200,6 +203,28 @@ HostMenuItem* Host::findMenuItem(const std::string& name) {
         if (item.name == name)
             return &item;
     return nullptr;
+}
+
+HostMenuItem* Host::findMenuItemByTitles(const std::vector<std::string>& titles) {
+    if (titles.size() < 2)
+        return nullptr;
+    HostMenu* menu = nullptr;
+    for (HostMenu* candidate : mMenubar)
+        if (candidate->title == titles[0])
+            menu = candidate;
+    HostMenuItem* found = nullptr;
+    for (size_t level = 1; level < titles.size() && menu != nullptr; ++level) {
+        found = nullptr;
+        for (HostMenuItem* item : menu->items)
+            if (item->title == titles[level] && found == nullptr)
+                found = item;
+        if (found == nullptr)
+            return nullptr;
+        menu = level + 1 < titles.size() ? found->submenu : nullptr;
+        if (level + 1 < titles.size() && menu == nullptr)
+            return nullptr;
+    }
+    return found;
 }
 
 bool Host::executeMenuItem(HostMenuItem* item) {

@@ -114,6 +114,9 @@ class Host {
     HostMenu* newMenu(const std::string& title, const std::string& name, ExtensionID owner);
     HostMenuItem* newMenuItem();
     HostMenuItem* findMenuItem(const std::string& name);
+    // The item reached through the menu bar by its titles, such as {"Edit", "Kalvet", "Crop to TrimBox"}
+    // (the menu's title first, then the title of each item down the submenus), or null.
+    HostMenuItem* findMenuItemByTitles(const std::vector<std::string>& titles);
     const std::vector<HostMenu*>& menubar() const { return mMenubar; }
     // Runs an item as a person choosing it would: its execute procedure, at the callback boundary.
     bool executeMenuItem(HostMenuItem* item);

@@ -5,6 +5,7 @@
 #include "../../sdk/ASTypes.h"
 #include "DocumentBackend.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -38,6 +39,12 @@ struct HostDocument {
     std::string path;
     std::unordered_map<int, std::unique_ptr<HostPage>> pages; // pages currently acquired
     PageCounts counts;
+    // The page last asked for with PDDocAcquirePage (-1: none yet), so a failure can name its page.
+    int lastAcquiredPage = -1;
+    // By page index: true once the plug-in set the page's crop box or media box.
+    std::vector<bool> boxesSet;
+    // Called with the page index and the page count whenever the plug-in acquires a page.
+    std::function<void(int index, int count)> onAcquire;
 };
 
 // The view of a document window (AVPageView). Its page belongs to the view, not to the plug-in.
