@@ -58,8 +58,12 @@ void printItem(host::Host& hostApp, host::HostMenuItem* item, const std::string&
     bool marked = hostApp.isMenuItemMarked(item);
     std::string title = utf8Title(item->title);
     std::cout << indent << (marked ? "[x] " : "    ") << title;
-    if (title.size() < 28)
-        std::cout << std::string(28 - title.size(), ' ');
+    // Columns by characters: a UTF-8 continuation byte takes no column.
+    size_t columns = 0;
+    for (char byte : title)
+        columns += (static_cast<unsigned char>(byte) & 0xC0) == 0x80 ? 0 : 1;
+    if (columns < 28)
+        std::cout << std::string(28 - columns, ' ');
     std::cout << (enabled ? "          " : "(greyed)  ") << item->name << "\n";
     if (item->submenu != nullptr)
         for (host::HostMenuItem* child : item->submenu->items)
