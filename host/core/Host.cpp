@@ -267,8 +267,13 @@ bool Host::clickToolButton(HostToolButton* button) {
     if (button->execute == nullptr)
         return false;
     bool completed = false;
+    size_t shownBefore = mPopUps.size();
+    bool answered = !mPopUpScript.empty();
     runToolButtonClick(
         *this, [&] { completed = guard("tool button", [button] { button->execute(button->executeData); }); });
+    // An answer belongs to its click: when no pop-up showed, it is not kept for the next one.
+    if (answered && mPopUps.size() == shownBefore)
+        mPopUpScript.pop_front();
     return completed;
 }
 

@@ -63,9 +63,15 @@ void CALLBACK answerPopUp(HWND, UINT, UINT_PTR timer, DWORD) {
 void runToolButtonClick(Host& host, const std::function<void()>& click) {
     HWND mainWindow = FindWindowW(L"KalvetTestHostMainWindow", nullptr);
     if (mainWindow != nullptr) {
+        // Activation reaches the window through messages, so the queue is pumped until it is active.
         ShowWindow(mainWindow, SW_SHOW);
-        SetForegroundWindow(mainWindow);
-        SetActiveWindow(mainWindow);
+        for (int attempt = 0; attempt < 100 && GetActiveWindow() != mainWindow; ++attempt) {
+            SetForegroundWindow(mainWindow);
+            SetActiveWindow(mainWindow);
+            runEventLoopOnce();
+            if (GetActiveWindow() != mainWindow)
+                Sleep(10);
+        }
     }
     Host* previous = gClickHost;
     gClickHost = &host;
