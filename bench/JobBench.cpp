@@ -28,6 +28,8 @@ struct Measure {
 
 // Runs `arguments` with its output dropped; its wall time and peak resident set.
 bool runOnce(const std::vector<std::string>& arguments, double& seconds, long& peakKilobytes) {
+    // Whatever the table has buffered is written now, or the child would write it again.
+    std::fflush(stdout);
     auto start = std::chrono::steady_clock::now();
     pid_t child = fork();
     if (child < 0)
