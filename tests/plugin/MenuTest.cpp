@@ -349,6 +349,61 @@ TEST(ToolButton, WithoutItsIconTheButtonStillWorks) {
         EXPECT_EQ(kalvet.host.popUpsShown().size(), 1u);
     }
 }
+#else
+// A library whose icon the host cannot read: a copy of the shipped Kalvet.api whose PNG resource
+// "KALVET" is replaced by bytes that are no image, through Windows' own resource update. (Wine's
+// UpdateResource does not delete a resource, so the resource cannot be taken out altogether.)
+std::wstring wide(const std::string& text) {
+    std::wstring result(text.size() + 1, L'\0');
+    int length =
+        MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &result[0], static_cast<int>(result.size()));
+    result.resize(length > 0 ? static_cast<size_t>(length - 1) : 0);
+    return result;
+}
+
+BOOL CALLBACK collectLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR languages) {
+    reinterpret_cast<std::vector<WORD>*>(languages)->push_back(language);
+    return TRUE;
+}
+
+TEST(ToolButton, WithAnUnreadableIconTheButtonStillWorks) {
+    kalvet_test::TempFolder folder;
+    std::string copy = folder.join("NoIcon.api");
+    ASSERT_TRUE(CopyFileW(wide(kalvet_test::pluginPath()).c_str(), wide(copy).c_str(), FALSE));
+    std::vector<WORD> languages;
+    HMODULE data = LoadLibraryExW(wide(copy).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(data, nullptr);
+    EnumResourceLanguagesW(data, L"PNG", L"KALVET", &collectLanguage, reinterpret_cast<LONG_PTR>(&languages));
+    FreeLibrary(data);
+    ASSERT_FALSE(languages.empty());
+    HANDLE update = BeginUpdateResourceW(wide(copy).c_str(), FALSE);
+    ASSERT_NE(update, nullptr);
+    char notAnImage[] = "no image";
+    for (WORD language : languages)
+        ASSERT_TRUE(UpdateResourceW(update, L"PNG", L"KALVET", language, notAnImage, sizeof notAnImage));
+    ASSERT_TRUE(EndUpdateResourceW(update, FALSE));
+    data = LoadLibraryExW(wide(copy).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(data, nullptr);
+    HRSRC icon = FindResourceW(data, L"KALVET", L"PNG");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(SizeofResource(data, icon), sizeof notAnImage);
+    EXPECT_NE(FindResourceW(data, L"MYSTRINGS_E", L"XML"), nullptr) << "the other resources stay";
+    FreeLibrary(data);
+
+    startWithoutSettings();
+    LoadedKalvet kalvet(host::defaultHostSettings(), copy);
+    ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
+    host::HostToolButton* button = kalvet.host.findToolButton("Kalvet");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->icon, nullptr);
+    EXPECT_TRUE(kalvet.host.caughtExceptions().empty());
+    EXPECT_EQ(kalvet.host.trace().operations("AVAppCreateIconBundle6").size(), 1u) << "asked, and refused";
+    openDocument(kalvet);
+    kalvet.host.trace().clear();
+    ASSERT_TRUE(kalvet.chooseFromToolButton(0));
+    EXPECT_EQ(kalvet.host.trace().operations("PDPageSet"),
+              (std::vector<std::string>{"PDPageSetCropBox", "PDPageSetMediaBox"}));
+}
 #endif
 
 } // namespace
