@@ -185,11 +185,14 @@ TEST(CliCrop, HundredThousandPagesCroppedCorrectly) {
 TEST(CliCrop, ACommandThatFailsPartWayWritesNothing) {
     kalvet_test::TempFolder folder;
     std::string out = folder.join("out.pdf");
-    CommandResult result = kalvetHost({"crop", "trim", fixture("bad-kid.pdf"), "-o", out});
-    EXPECT_EQ(result.exitCode, 5) << result.output;
-    EXPECT_TRUE(contains(result.output, "\"Crop to TrimBox\" failed at page 2: ")) << result.output;
-    EXPECT_TRUE(contains(result.output, "nothing was written")) << result.output;
-    EXPECT_TRUE(folder.entries().empty()) << "no output and no temporary file";
+    // The host exception ends the command from the menu item, and through the pop-up's AppKit frames.
+    for (const char* via : {"menu", "button"}) {
+        CommandResult result = kalvetHost({"crop", "trim", fixture("bad-kid.pdf"), "-o", out, "--via", via});
+        EXPECT_EQ(result.exitCode, 5) << result.output;
+        EXPECT_TRUE(contains(result.output, "\"Crop to TrimBox\" failed at page 2: ")) << result.output;
+        EXPECT_TRUE(contains(result.output, "nothing was written")) << result.output;
+        EXPECT_TRUE(folder.entries().empty()) << "no output and no temporary file";
+    }
 
     // An output that existed stays as it was.
     kalvet_test::writeBytes(out, "kept");
