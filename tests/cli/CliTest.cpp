@@ -96,7 +96,8 @@ TEST(CliCrop, SampleThroughTheMenuAndThroughTheToolButton) {
         SCOPED_TRACE(via);
         kalvet_test::TempFolder folder;
         std::string out = folder.join("sample-trimmed.pdf");
-        CommandResult result = kalvetHost({"crop", "trim", KALVET_SAMPLE_PDF, "-o", out, "--via", via});
+        CommandResult result = kalvetHost({"crop", "trim", KALVET_SAMPLE_PDF, "-o", out, "--via", via},
+                                          kalvet_test::Streams::standardOutput);
         ASSERT_EQ(result.exitCode, 0) << result.output;
         EXPECT_EQ(result.output,
                   std::string(KALVET_SAMPLE_PDF) +
@@ -308,7 +309,7 @@ TEST(CliMenus, ChooseByTitlesTogglesShowTrimBoxAndAboutShowsItsBox) {
         ASSERT_EQ(chosen.exitCode, 0) << chosen.output;
         EXPECT_TRUE(contains(kalvetHost({"menus"}).output, expected)) << expected;
     }
-    CommandResult about = kalvetHost({"about"});
+    CommandResult about = kalvetHost({"about"}, kalvet_test::Streams::standardOutput);
     ASSERT_EQ(about.exitCode, 0) << about.output;
     EXPECT_EQ(about.output,
               "Kalvet\n\nKalvet 1.60 crops pages to their TrimBox or BleedBox and shows the TrimBox of "
