@@ -3,6 +3,7 @@
 #include "SettingsTestSupport.h"
 #include "ShownBoxes.h"
 
+#include "foundation/Paths.h"
 #include "settings/CMySettings.h"
 
 #include <gtest/gtest.h>
@@ -149,13 +150,32 @@ TEST(SettingsSave, AFailedSaveLeavesTheOldFileReturnsMinusOneAndTriesAgainNextTi
              removeAll(f.join("Brenholt"));
              makeFolder(f.join("Brenholt"));
          }},
-        {"the file's path names a folder",
+        {"a folder has taken the file's place",
          [](const TempFolder& f) {
-             makeFolder(f.join("Kalvet.ini"));
-             writeBytes(joinPath(f.join("Kalvet.ini"), "inside.txt"), "kept");
+             writeBytes(f.join("Kalvet.ini"), "[General]\nShowTrimBox=1\n");
              return f.join("Kalvet.ini");
          },
-         [](const TempFolder&) {}, [](const TempFolder& f) { removeAll(f.join("Kalvet.ini")); }},
+         [](const TempFolder& f) {
+             removeAll(f.join("Kalvet.ini"));
+             makeFolder(f.join("Kalvet.ini"));
+             writeBytes(joinPath(f.join("Kalvet.ini"), "inside.txt"), "kept");
+         },
+         [](const TempFolder& f) { removeAll(f.join("Kalvet.ini")); }},
+#if defined(_WIN32)
+        // The macOS build's read-only file is in SettingsFilesMacTest: there the test runs as root,
+        // whom the system lets write any file, so it takes the case as another user.
+        {"the file has been made read-only",
+         [](const TempFolder& f) {
+             writeBytes(f.join("Kalvet.ini"), "[General]\nShowTrimBox=1\n");
+             return f.join("Kalvet.ini");
+         },
+         [](const TempFolder& f) { kalvet_test::markReadOnly(f.join("Kalvet.ini")); },
+         [](const TempFolder& f) {
+             std::filesystem::permissions(kalvet_test::fsPath(f.join("Kalvet.ini")),
+                                          std::filesystem::perms::owner_write,
+                                          std::filesystem::perm_options::add);
+         }},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,6 +198,35 @@ TEST(SettingsSave, AFailedSaveLeavesTheOldFileReturnsMinusOneAndTriesAgainNextTi
         EXPECT_EQ(settings.save(), 0) << "the next save tries again";
         EXPECT_EQ(readBytes(path), fileOf({"[General]", "ShowTrimBox=0"}));
         EXPECT_TRUE(takeShownBoxes().empty());
+    }
+}
+
+TEST(SettingsSave, EveryPathThatLoadsCanBeSaved) {
+    // The longest paths the store takes: the file that replaces the old one is named so that it fits
+    // wherever the settings file's own path does.
+    TempFolder folder;
+    // Folders of 200 bytes, as many as leave file names of at most 200 bytes (the system's limit is 255).
+    std::string inner = folder.path();
+    while (kPathSize - 1 - inner.size() - 1 > 200) {
+        inner = joinPath(inner, std::string(200, 'd'));
+        makeFolder(inner);
+    }
+    for (size_t length = 500; length < kPathSize; length++) {
+        SCOPED_TRACE(length);
+        std::string path = joinPath(inner, "");
+        path += std::string(length - path.size() - 4, 'p') + ".ini";
+        ASSERT_EQ(path.size(), length);
+        CMySettings settings;
+        ASSERT_EQ(settings.setupWithPath(path.c_str()), 0);
+        takeShownBoxes();
+        EXPECT_EQ(settings.toggleBool("General", "ShowTrimBox", 1), 1);
+        EXPECT_TRUE(takeShownBoxes().empty());
+        EXPECT_EQ(readBytes(path), fileOf({"[General]", "ShowTrimBox=1"}));
+        EXPECT_EQ(settings.toggleBool("General", "ShowTrimBox", 1), 0) << "and replaced";
+        EXPECT_EQ(readBytes(path), fileOf({"[General]", "ShowTrimBox=0"}));
+        auto entries = std::filesystem::directory_iterator(kalvet_test::fsPath(inner));
+        EXPECT_EQ(std::distance(begin(entries), end(entries)), 1) << "nothing is left beside it";
+        removeAll(path);
     }
 }
 
