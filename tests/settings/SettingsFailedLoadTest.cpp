@@ -54,16 +54,24 @@ TEST(SettingsFailedLoad, NoMemoryForTheTextLeavesTheFileAsItWas) {
     std::map<std::string, std::string> before = folder.snapshot();
     CMySettings settings;
     takeShownBoxes();
+    // Only the store's calls run short of memory; what the test itself needs comes after.
+    int loaded = 0;
+    int toggled = 0;
+    bool shown = false;
+    size_t refused = 0;
     {
         LargeAllocationsFail noMemory;
-        EXPECT_EQ(settings.setupWithPath(path.c_str()), -108);
-        EXPECT_GT(noMemory.refused(), 0u);
-        EXPECT_FALSE(settings.getBool("General", "ShowTrimBox", false));
-        EXPECT_EQ(settings.toggleBool("General", "ShowTrimBox", 1), 0) << "the value could not be stored";
-        EXPECT_FALSE(settings.getBool("General", "ShowTrimBox", false));
-        EXPECT_TRUE(takeShownBoxes().empty()) << "a value that was not stored is not saved";
-        EXPECT_EQ(folder.snapshot(), before);
+        loaded = settings.setupWithPath(path.c_str());
+        toggled = settings.toggleBool("General", "ShowTrimBox", 1);
+        shown = settings.getBool("General", "ShowTrimBox", false);
+        refused = noMemory.refused();
     }
+    EXPECT_EQ(loaded, -108);
+    EXPECT_GT(refused, 0u);
+    EXPECT_EQ(toggled, 0) << "the value could not be stored";
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(takeShownBoxes().empty()) << "a value that was not stored is not saved";
+    EXPECT_EQ(folder.snapshot(), before);
     expectNothingWritten(settings, folder, before);
     EXPECT_EQ(readBytes(path), kUsersFile);
 }

@@ -12,6 +12,10 @@
 #include <map>
 #include <vector>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 using namespace settings_test;
 
 namespace {
@@ -33,6 +37,25 @@ std::string fileOf(std::initializer_list<const char*> lines) {
     for (const char* line : lines)
         text += std::string(line) + kLineEnd;
     return text;
+}
+
+// The number of files and folders in `folder`, whose path may be longer than the C++ library's
+// Windows listing reads right: there the system's own listing is asked, with the long-path prefix.
+size_t entryCount(const std::string& folder) {
+#if defined(_WIN32)
+    std::wstring pattern = L"\\\\?\\" + kalvet_test::fsPath(folder).wstring() + L"\\*";
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    size_t count = 0;
+    for (bool more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileW(search, &found) != 0)
+        count += wcscmp(found.cFileName, L".") != 0 && wcscmp(found.cFileName, L"..") != 0 ? 1 : 0;
+    if (search != INVALID_HANDLE_VALUE)
+        FindClose(search);
+    return count;
+#else
+    auto entries = std::filesystem::directory_iterator(kalvet_test::fsPath(folder));
+    return size_t(std::distance(begin(entries), end(entries)));
+#endif
 }
 
 } // namespace
@@ -224,8 +247,7 @@ TEST(SettingsSave, EveryPathThatLoadsCanBeSaved) {
         EXPECT_EQ(readBytes(path), fileOf({"[General]", "ShowTrimBox=1"}));
         EXPECT_EQ(settings.toggleBool("General", "ShowTrimBox", 1), 0) << "and replaced";
         EXPECT_EQ(readBytes(path), fileOf({"[General]", "ShowTrimBox=0"}));
-        auto entries = std::filesystem::directory_iterator(kalvet_test::fsPath(inner));
-        EXPECT_EQ(std::distance(begin(entries), end(entries)), 1) << "nothing is left beside it";
+        EXPECT_EQ(entryCount(inner), 1u) << "nothing is left beside it";
         removeAll(path);
     }
 }
