@@ -118,36 +118,53 @@ HANDLE makeTemporaryBeside(const wchar_t* path, DWORD attributes, wchar_t* tempo
     return INVALID_HANDLE_VALUE;
 }
 
-} // namespace
+// The path of the file that `path` finally names, after every symbolic link and junction, from
+// myalloc; null when nothing is there or the system cannot say (the path is then taken as it is).
+wchar_t* finalPathOf(const wchar_t* path) {
+    HANDLE file = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return nullptr;
+    wchar_t* final = nullptr;
+    DWORD size = GetFinalPathNameByHandleW(file, nullptr, 0, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (size > 0) {
+        final = static_cast<wchar_t*>(myalloc(size + 1, sizeof(wchar_t)));
+        DWORD written = final != nullptr ? GetFinalPathNameByHandleW(file, final, size + 1,
+                                                                     FILE_NAME_NORMALIZED | VOLUME_NAME_DOS)
+                                         : 0;
+        if (written == 0 || written > size) {
+            myfree(final);
+            final = nullptr;
+        }
+    }
+    CloseHandle(file);
+    return final;
+}
 
-bool writeWholeFile(const char* path, const char* bytes, size_t count) {
-    WidePath wide(path);
-    if (bytes == nullptr || wide.get() == nullptr)
-        return false;
-
+// writeWholeFile for the file at `path`, which is no link.
+bool writeFileAt(const wchar_t* path, const char* bytes, size_t count) {
     // A file there must take writing, as opening it for writing would find: a read-only file (or a
     // folder, or one another program holds without sharing) is refused.
-    DWORD attributes = GetFileAttributesW(wide.get());
+    DWORD attributes = GetFileAttributesW(path);
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if ((attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0)
             return false;
         HANDLE probe =
-            CreateFileW(wide.get(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (probe == INVALID_HANDLE_VALUE)
             return false;
         CloseHandle(probe);
     }
 
-    size_t length = wcslen(wide.get());
+    size_t length = wcslen(path);
     wchar_t* temporary = static_cast<wchar_t*>(myalloc(length + 4, sizeof(wchar_t)));
     if (temporary == nullptr)
         return false;
-    HANDLE made = makeTemporaryBeside(wide.get(), attributes, temporary);
+    HANDLE made = makeTemporaryBeside(path, attributes, temporary);
     if (made != INVALID_HANDLE_VALUE) {
-        bool saved =
-            writeAndClose(made, bytes, count) &&
-            MoveFileExW(temporary, wide.get(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        bool saved = writeAndClose(made, bytes, count) &&
+                     MoveFileExW(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
         if (!saved)
             DeleteFileW(temporary);
         myfree(temporary);
@@ -161,8 +178,21 @@ bool writeWholeFile(const char* path, const char* bytes, size_t count) {
     if (error != ERROR_ACCESS_DENIED && error != ERROR_FILENAME_EXCED_RANGE && error != ERROR_FILE_EXISTS)
         return false;
     HANDLE inPlace =
-        CreateFileW(wide.get(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     return inPlace != INVALID_HANDLE_VALUE && writeAndClose(inPlace, bytes, count);
+}
+
+} // namespace
+
+bool writeWholeFile(const char* path, const char* bytes, size_t count) {
+    WidePath wide(path);
+    if (bytes == nullptr || wide.get() == nullptr)
+        return false;
+    // A symbolic link is written through: the file it leads to is replaced, and the link stays.
+    wchar_t* final = finalPathOf(wide.get());
+    bool written = writeFileAt(final != nullptr ? final : wide.get(), bytes, count);
+    myfree(final);
+    return written;
 }
 
 bool fileExists(const char* path) {
