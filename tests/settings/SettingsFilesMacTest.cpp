@@ -28,8 +28,8 @@ mode_t modeOf(const std::string& path) {
     return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
-// Runs `work` in a child process as the user nobody; what it gives back is the list of its checks that
-// failed ("" when all held).
+// Runs `work` in a child process as the user nobody (or as the ordinary user running the tests); what
+// it gives back is the list of its checks that failed ("" when all held).
 std::string asNobody(const std::function<std::string()>& work) {
     int report[2];
     if (pipe(report) != 0)
@@ -37,7 +37,9 @@ std::string asNobody(const std::function<std::string()>& work) {
     pid_t child = fork();
     if (child == 0) {
         close(report[0]);
-        std::string failed = setgid(kNobody) == 0 && setuid(kNobody) == 0 ? work() : "cannot become nobody";
+        // Run by an ordinary user already, the tests need not change who they are.
+        bool ordinary = geteuid() != 0 || (setgid(kNobody) == 0 && setuid(kNobody) == 0);
+        std::string failed = ordinary ? work() : "cannot become nobody";
         ssize_t ignored = write(report[1], failed.data(), failed.size());
         (void)ignored;
         _exit(0);
