@@ -122,5 +122,5 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, Language,
     testing::Values(LanguageCase{"DEU", "Auf TrimBox beschneiden"}, LanguageCase{"deu", "Crop to TrimBox"},
                     LanguageCase{"ENU", "Crop to TrimBox"}, LanguageCase{"FRA", "Crop to TrimBox"},
-                    LanguageCase{"DE", "Crop to TrimBox"}),
+                    LanguageCase{"DE", "Crop to TrimBox"}, LanguageCase{"DEUx", "Crop to TrimBox"}),
     [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.hostLanguage); });
