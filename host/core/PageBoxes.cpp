@@ -43,7 +43,7 @@ bool usable(const BoxEntry& entry, bool inheritable, int pageIndex, const char* 
         throw HostException(HostError::badBox,
                             pageLabel(pageIndex) + ": the " +
                                 (entry.source == BoxEntry::Source::own ? "" : "inherited ") + "/" + boxName +
-                                " entry is malformed (" + entry.problem + "), not an array of four numbers");
+                                " entry is not an array of four numbers (" + entry.problem + ")");
     return true;
 }
 

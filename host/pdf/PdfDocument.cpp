@@ -8,6 +8,7 @@
 #include <mupdf/pdf.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 namespace host {
@@ -26,6 +27,13 @@ void quiet(void*, const char*) {}
 // Pages as people count them, from 1.
 std::string pageName(int index) {
     return "page " + std::to_string(static_cast<long long>(index) + 1);
+}
+
+// A /Count as written, without a fraction or an exponent.
+std::string countText(double count) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", count);
+    return text;
 }
 
 } // namespace
@@ -148,14 +156,14 @@ void PdfDocument::walkPageTree() {
         int next = 0;
         size_t firstPage = 0;
         bool hasCount = false;
-        int64_t count = 0;
+        double count = 0; // a /Count too large for an integer arrives as a real
     };
     // A node whose /Count does not match the pages below it.
     struct WrongCount {
         pdf_obj* dict;
         size_t pages;
         bool hasCount;
-        int64_t count;
+        double count;
     };
     auto readNode = [this](pdf_obj* dict, Node& node) {
         return muPdfTry(mCtx, [&] {
@@ -163,8 +171,8 @@ void PdfDocument::walkPageTree() {
             node.kids = pdf_resolve_indirect_chain(mCtx, pdf_dict_get(mCtx, dict, PDF_NAME(Kids)));
             node.length = pdf_is_array(mCtx, node.kids) ? pdf_array_len(mCtx, node.kids) : 0;
             pdf_obj* count = pdf_resolve_indirect_chain(mCtx, pdf_dict_get(mCtx, dict, PDF_NAME(Count)));
-            node.hasCount = pdf_is_int(mCtx, count);
-            node.count = node.hasCount ? pdf_to_int64(mCtx, count) : 0;
+            node.hasCount = pdf_is_number(mCtx, count);
+            node.count = node.hasCount ? pdf_to_real(mCtx, count) : 0;
         });
     };
 
@@ -202,7 +210,7 @@ void PdfDocument::walkPageTree() {
         Node& top = stack.back();
         if (top.next >= top.length) {
             const size_t pages = mPages.size() - top.firstPage;
-            if (!top.hasCount || top.count < 0 || static_cast<uint64_t>(top.count) != pages)
+            if (!top.hasCount || top.count != static_cast<double>(pages))
                 wrongCounts.push_back(WrongCount{top.dict, pages, top.hasCount, top.count});
             stack.pop_back();
             continue;
@@ -223,7 +231,7 @@ void PdfDocument::walkPageTree() {
                              (!type && pdf_is_array(mCtx, pdf_dict_get(mCtx, kid, PDF_NAME(Kids))));
                 }
             })) {
-            damaged("cannot be read: " + muPdfReason(mCtx));
+            damaged("the page tree's entry for it cannot be read: " + muPdfReason(mCtx));
             continue;
         }
         if (reachedBefore(number)) {
@@ -232,14 +240,14 @@ void PdfDocument::walkPageTree() {
             continue;
         }
         if (!isDict) {
-            damaged("is not a dictionary");
+            damaged("the page tree's entry for it is not a dictionary");
             continue;
         }
         if (isNode) {
             Node node;
             node.firstPage = mPages.size();
             if (!readNode(kid, node)) {
-                damaged("cannot be read: " + muPdfReason(mCtx));
+                damaged("the page tree's entry for it cannot be read: " + muPdfReason(mCtx));
                 continue;
             }
             stack.push_back(node); // `top` is not used after this
@@ -258,7 +266,7 @@ void PdfDocument::walkPageTree() {
         const std::string holds = std::to_string(wrong.pages) + (wrong.pages == 1 ? " page" : " pages");
         if (wrong.dict == root)
             mNotices.push_back("the page tree's /Count says " +
-                               (wrong.hasCount ? std::to_string(wrong.count) : std::string("nothing")) +
+                               (wrong.hasCount ? countText(wrong.count) : std::string("nothing")) +
                                " but the tree holds " + holds + "; corrected to " +
                                std::to_string(wrong.pages));
     }
@@ -271,9 +279,11 @@ void PdfDocument::walkPageTree() {
         mNotices.push_back(std::to_string(innerWrong) + " inner /Pages node" + (innerWrong == 1 ? "" : "s") +
                            " had a wrong /Count; corrected");
     if (!mDamagedPages.empty())
-        mNotices.push_back(std::to_string(mDamagedPages.size()) + " entr" +
-                           (mDamagedPages.size() == 1 ? "y" : "ies") +
-                           " of the page tree are not usable pages; using one raises an error");
+        mNotices.push_back(
+            mDamagedPages.size() == 1
+                ? std::string("1 entry of the page tree is not a usable page; using it raises an error")
+                : std::to_string(mDamagedPages.size()) +
+                      " entries of the page tree are not usable pages; using one raises an error");
 
     // The page map makes MuPDF's own look-ups (rendering) a table look-up. MuPDF 1.21 refuses to build
     // it when the tree holds anything but page and /Pages dictionaries; it is then left out.
@@ -413,7 +423,7 @@ pdf_obj* PdfDocument::pageDictionary(int index) {
                                                            " pages");
     const auto damage = mDamagedPages.find(index);
     if (damage != mDamagedPages.end())
-        throw HostException(HostError::damagedPage, mPath + ": " + pageName(index) + " " + damage->second);
+        throw HostException(HostError::damagedPage, mPath + ": " + pageName(index) + ": " + damage->second);
     return mPages[static_cast<size_t>(index)];
 }
 
