@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace host {
@@ -34,6 +35,48 @@ std::string countText(double count) {
     char text[64];
     std::snprintf(text, sizeof text, "%.0f", count);
     return text;
+}
+
+// An output into memory that behaves as a file does: it can seek, tell, truncate and be read back,
+// all of which an incremental save needs. MuPDF's own buffer output cannot seek.
+struct MemoryFile {
+    fz_buffer* buffer;
+    size_t position;
+};
+
+void memoryFileWrite(fz_context* ctx, void* state, const void* data, size_t size) {
+    MemoryFile* file = static_cast<MemoryFile*>(state);
+    const size_t end = file->position + size;
+    if (end > file->buffer->cap)
+        fz_resize_buffer(ctx, file->buffer, std::max(end, file->buffer->cap * 2));
+    if (file->position > file->buffer->len)
+        std::memset(file->buffer->data + file->buffer->len, 0, file->position - file->buffer->len);
+    std::memcpy(file->buffer->data + file->position, data, size);
+    file->position = end;
+    file->buffer->len = std::max(file->buffer->len, end);
+}
+
+void memoryFileSeek(fz_context* ctx, void* state, int64_t offset, int whence) {
+    MemoryFile* file = static_cast<MemoryFile*>(state);
+    const int64_t base = whence == SEEK_CUR   ? static_cast<int64_t>(file->position)
+                         : whence == SEEK_END ? static_cast<int64_t>(file->buffer->len)
+                                              : 0;
+    if (base + offset < 0)
+        fz_throw(ctx, FZ_ERROR_GENERIC, "cannot seek before the start of the memory file");
+    file->position = static_cast<size_t>(base + offset);
+}
+
+int64_t memoryFileTell(fz_context*, void* state) {
+    return static_cast<int64_t>(static_cast<MemoryFile*>(state)->position);
+}
+
+void memoryFileTruncate(fz_context*, void* state) {
+    MemoryFile* file = static_cast<MemoryFile*>(state);
+    file->buffer->len = std::min(file->buffer->len, file->position);
+}
+
+fz_stream* memoryFileRead(fz_context* ctx, void* state) {
+    return fz_open_buffer(ctx, static_cast<MemoryFile*>(state)->buffer);
 }
 
 } // namespace
@@ -649,9 +692,15 @@ void PdfDocument::save(const std::string& path, SaveMode mode) {
 std::string PdfDocument::saveToBytes(SaveMode mode) {
     fz_buffer* buffer = nullptr;
     fz_output* out = nullptr;
+    MemoryFile file{nullptr, 0};
     if (!muPdfTry(mCtx, [&] {
             buffer = fz_new_buffer(mCtx, 4096);
-            out = fz_new_output_with_buffer(mCtx, buffer);
+            file.buffer = buffer;
+            out = fz_new_output(mCtx, 0, &file, memoryFileWrite, nullptr, nullptr);
+            out->seek = memoryFileSeek;
+            out->tell = memoryFileTell;
+            out->truncate = memoryFileTruncate;
+            out->as_stream = memoryFileRead;
         })) {
         muPdfTry(mCtx, [&] { fz_drop_buffer(mCtx, buffer); });
         failMuPdf(HostError::fileWrite, mPath + " in memory");
