@@ -208,14 +208,17 @@ void PdfDocument::walkPageTree() {
         bool hasCount;
         double count;
     };
+    // The walk keeps a reference to each node it holds, so that nothing it holds goes away should
+    // MuPDF repair the file while loading an object on the way.
     auto readNode = [this](pdf_obj* dict, Node& node) {
         return muPdfTry(mCtx, [&] {
-            node.dict = dict;
-            node.kids = pdf_resolve_indirect_chain(mCtx, pdf_dict_get(mCtx, dict, PDF_NAME(Kids)));
-            node.length = pdf_is_array(mCtx, node.kids) ? pdf_array_len(mCtx, node.kids) : 0;
+            pdf_obj* kids = pdf_resolve_indirect_chain(mCtx, pdf_dict_get(mCtx, dict, PDF_NAME(Kids)));
+            node.length = pdf_is_array(mCtx, kids) ? pdf_array_len(mCtx, kids) : 0;
             pdf_obj* count = pdf_resolve_indirect_chain(mCtx, pdf_dict_get(mCtx, dict, PDF_NAME(Count)));
             node.hasCount = pdf_is_number(mCtx, count);
             node.count = node.hasCount ? pdf_to_real(mCtx, count) : 0;
+            node.dict = pdf_keep_obj(mCtx, dict);
+            node.kids = pdf_keep_obj(mCtx, kids);
         });
     };
 
@@ -253,8 +256,15 @@ void PdfDocument::walkPageTree() {
         Node& top = stack.back();
         if (top.next >= top.length) {
             const size_t pages = mPages.size() - top.firstPage;
-            if (!top.hasCount || top.count != static_cast<double>(pages))
-                wrongCounts.push_back(WrongCount{top.dict, pages, top.hasCount, top.count});
+            const bool wrong = !top.hasCount || top.count != static_cast<double>(pages);
+            if (wrong)
+                wrongCounts.push_back(
+                    WrongCount{top.dict, pages, top.hasCount, top.count}); // keeps its reference
+            muPdfTry(mCtx, [&] {
+                pdf_drop_obj(mCtx, top.kids);
+                if (!wrong)
+                    pdf_drop_obj(mCtx, top.dict);
+            });
             stack.pop_back();
             continue;
         }
@@ -318,6 +328,8 @@ void PdfDocument::walkPageTree() {
                                           [root](const WrongCount& w) { return w.dict == root; })
                                   ? 1
                                   : 0);
+    for (const WrongCount& wrong : wrongCounts)
+        muPdfTry(mCtx, [&] { pdf_drop_obj(mCtx, wrong.dict); });
     if (innerWrong > 0)
         mNotices.push_back(std::to_string(innerWrong) + " inner /Pages node" + (innerWrong == 1 ? "" : "s") +
                            " had a wrong /Count; corrected");
