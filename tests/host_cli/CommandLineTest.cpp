@@ -24,7 +24,7 @@ struct Row {
     int exitCode;
     std::vector<std::string> says; // parts of what kalvet-host prints
     bool writes;                   // whether the output file exists afterwards
-    bool sound;                    // whether qpdf --check accepts the output (unencrypted outputs)
+    const char* readWith;          // the password qpdf --check reads the output with; null: not checked
 };
 
 TEST(CommandLine, AwkwardFilesGetAClearMessageOrTheCorrectResult) {
@@ -35,81 +35,81 @@ TEST(CommandLine, AwkwardFilesGetAClearMessageOrTheCorrectResult) {
          {"1     TrimBox   own [36 36 576 756]",
           "/Count says 2000000000 but the tree holds 1 page; corrected"},
          false,
-         false},
+         nullptr},
         {"/Count 100000 over one page: cropped and saved with the count corrected",
          {"crop", "trim", fixture("count-hundred-thousand.pdf"), "-o", "OUT"},
          kOk,
          {"/Count says 100000 but the tree holds 1 page", "saved"},
          true,
-         true},
+         ""},
         {"a TrimBox of strings: the command ends naming page and box, nothing saved",
          {"crop", "trim", fixture("malformed-trimbox.pdf"), "-o", "OUT"},
          kDocumentError,
          {"page 2: the /TrimBox entry is not an array of four numbers (element 1 is not a number)",
           "nothing was saved"},
          false,
-         false},
+         nullptr},
         {"boxes lists malformed entries as such",
          {"boxes", fixture("malformed-trimbox.pdf")},
          kOk,
          {"own, malformed (element 1 is not a number)", "own, malformed (not an array)"},
          false,
-         false},
+         nullptr},
         {"a TrimBox without area and one outside the MediaBox: cropped to, with warnings",
          {"crop", "trim", fixture("odd-trimboxes.pdf"), "-o", "OUT"},
          kOk,
          {"warning: " + fixture("odd-trimboxes.pdf") + ": page 1: /TrimBox [0 0 0 0] has no area",
           "page 2: /TrimBox [-50 -50 700 900] reaches outside the MediaBox [0 0 612 792]", "saved"},
          true,
-         true},
+         ""},
         {"a page tree that loops: the command ends at the looping entry, nothing saved",
          {"crop", "trim", fixture("tree-loop.pdf"), "-o", "OUT"},
          kDocumentError,
          {"page 3: the page tree reaches object 2 0 R a second time", "nothing was saved"},
          false,
-         false},
+         nullptr},
         {"a file that needs a password, none given",
          {"crop", "trim", fixture("needs-password.pdf"), "-o", "OUT"},
          kDocumentError,
          {"needs a password to open (give it with --password)"},
          false,
-         false},
+         nullptr},
         {"a file that needs a password, a wrong one given",
          {"boxes", fixture("needs-password.pdf"), "--password", "guess"},
          kDocumentError,
          {"neither the file's user nor its owner password"},
          false,
-         false},
+         nullptr},
         {"a file that needs a password, the user password given",
          {"crop", "trim", fixture("needs-password.pdf"), "--password", "kalvet-user", "-o", "OUT"},
          kOk,
          {"saved"},
          true,
-         false},
+         "kalvet-user"},
         {"permissions forbid changes: cropping refused",
          {"crop", "trim", fixture("no-changes-allowed.pdf"), "-o", "OUT"},
          kRefused,
          {"is not cropped: the file's permissions do not allow changes; give its owner password"},
          false,
-         false},
+         nullptr},
         {"permissions forbid changes: the boxes can still be read",
          {"boxes", fixture("no-changes-allowed.pdf")},
          kOk,
          {"1     TrimBox   own [36 36 576 756]"},
          false,
-         false},
+         nullptr},
         {"permissions forbid changes: the owner password lifts them",
          {"crop", "trim", fixture("no-changes-allowed.pdf"), "--password", "kalvet-owner", "-o", "OUT"},
          kOk,
          {"saved"},
          true,
-         false},
+         "kalvet-owner"},
         {"a file MuPDF had to repair: saved as a full rewrite, with a notice",
          {"crop", "trim", fixture("broken-xref.pdf"), "-o", "OUT"},
          kOk,
          {"(full rewrite)", "had to be repaired when opened; it was saved as a full rewrite"},
          true,
-         true},
+         ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -126,9 +126,10 @@ TEST(CommandLine, AwkwardFilesGetAClearMessageOrTheCorrectResult) {
                                                                    << result.output;
         EXPECT_EQ(kalvet_test::exists(out), row.writes);
         EXPECT_EQ(folder.entries().size(), row.writes ? 1u : 0u) << "no temporary file is left behind";
-        if (row.sound) {
-            std::string report;
-            EXPECT_TRUE(kalvet_test::qpdfAccepts(out, &report)) << report;
+        if (row.readWith != nullptr) {
+            const kalvet_test::CommandResult check =
+                kalvet_test::run({"qpdf", "--check", std::string("--password=") + row.readWith, out});
+            EXPECT_EQ(check.exitCode, 0) << check.output;
         }
     }
 }
