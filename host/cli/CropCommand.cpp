@@ -3,6 +3,8 @@
 #include "BoxTable.h"
 #include "Output.h"
 #include "Progress.h"
+#include "SavePolicy.h"
+#include "Warnings.h"
 
 #include <iostream>
 #include <set>
@@ -90,13 +92,26 @@ int cropOne(Session& session, const CropKind& kind, const std::string& input, co
         std::string refusal;
         if (!planOutput(input, requested, options.inPlace, target, refusal)) {
             std::cerr << "kalvet-host: " << input << ": not written: " << refusal << "\n";
-            return kOutputRefused;
+            return kRefused;
         }
     }
     progress.step("opening " + input);
     std::unique_ptr<host::DocumentBackend> backend = session.open(input);
     if (!backend)
         return kDocumentError;
+    // What the file allows: a file whose permissions or signatures forbid the change is not cropped.
+    const host::SaveRequest saveRequest{options.full, options.breakSignatures};
+    std::string refusal = host::croppingRefusal(backend->security(), saveRequest);
+    const host::SaveDecision saving = host::decideSave(backend->security(), saveRequest);
+    if (refusal.empty() && saving.refused)
+        refusal = saving.reason;
+    if (!refusal.empty()) {
+        progress.clear();
+        std::cerr << "kalvet-host: " << input << " is not cropped: " << refusal << "\n";
+        return kRefused;
+    }
+    progress.clear();
+    host::printWarnings(std::cerr, input, host::documentWarnings(*backend, {kind.boxName}));
     host::HostWindow* window = session.host.openDocument(std::move(backend), input);
     host::HostDocument& document = *window->document;
     struct Close {
@@ -124,8 +139,8 @@ int cropOne(Session& session, const CropKind& kind, const std::string& input, co
         std::cerr << "kalvet-host: " << input << ": \"" << kind.title << "\" failed";
         if (document.lastAcquiredPage >= 0)
             std::cerr << " at page " << document.lastAcquiredPage + 1;
-        std::cerr << ": " << failure << "; nothing was written\n";
-        return kCommandFailed;
+        std::cerr << ": " << failure << "; nothing was saved\n";
+        return kDocumentError;
     }
     if (!ran) {
         std::cerr << "kalvet-host: the plug-in offers no \"" << kind.title << "\" "
@@ -143,14 +158,16 @@ int cropOne(Session& session, const CropKind& kind, const std::string& input, co
 
     progress.step("saving " + target);
     try {
-        document.backend->save(target, options.full ? host::SaveMode::full : host::SaveMode::incremental);
+        document.backend->save(target, saving.mode);
     } catch (const std::exception& error) {
         progress.clear();
         std::cerr << "kalvet-host: cannot save " << target << ": " << error.what() << "\n";
         return kSaveError;
     }
     progress.clear();
-    std::cout << "  saved " << target << (options.full ? " (full rewrite)" : " (incremental update)") << "\n";
+    std::cout << "  saved " << target
+              << (saving.mode == host::SaveMode::full ? " (full rewrite)" : " (incremental update)") << "\n";
+    host::printWarnings(std::cerr, input, saving.notices);
     return kOk;
 }
 
@@ -189,7 +206,7 @@ int runCrop(Session& session) {
         if (toFolder && !written.insert(requested).second) {
             std::cerr << "kalvet-host: " << input << ": not written: " << requested
                       << " already holds the result of another file of this run\n";
-            code = kOutputRefused;
+            code = kRefused;
         } else {
             Tally tally;
             code = cropOne(session, kind, input, requested, tally);

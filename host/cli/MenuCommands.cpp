@@ -160,7 +160,7 @@ int runChoose(Session& session) {
     if (hostApp.caughtExceptions().size() != caughtBefore) {
         std::cerr << "kalvet-host: " << args[1] << " failed: " << hostApp.caughtExceptions().back().message
                   << "\n";
-        return kCommandFailed;
+        return kDocumentError;
     }
     std::cout << "chose " << utf8Title(item->title) << " (" << item->name << ")\n";
     return kOk;

@@ -25,14 +25,19 @@ const char kUsage[] =
     "  --via menu|button    choose the command in the Edit menu's Kalvet submenu (default) or in the\n"
     "                       Kalvet tool button's pop-up\n"
     "  --full               save as a full rewrite instead of an incremental update\n"
+    "  --break-signatures   crop and save even where that makes the file's signatures or certification\n"
+    "                       stop verifying\n"
     "options:\n"
+    "  --password PW        the user or owner password of an encrypted file; the owner password lifts\n"
+    "                       its restrictions\n"
     "  --plugin PATH        the plug-in (default: $KALVET_PLUGIN, else the plug-in this build made)\n"
     "  --language CODE      host language, a three-letter code such as ENU or DEU (default ENU)\n"
     "  --host-version M.m   host version (default 15.0)\n"
     "  --table NAME=M.m     offer the host table NAME at version M.m (repeatable)\n"
     "  --trace              print the host calls the plug-in made\n"
-    "exit status: 0 done, 1 usage, 2 unreadable document, 3 plug-in not loaded, 4 save failed,\n"
-    "  5 the command failed (nothing written), 6 output refused, 7 some of several files failed\n";
+    "exit status: 0 done, 1 usage, 2 unreadable document or the command failed on it (nothing saved),\n"
+    "  3 plug-in not loaded, 4 save failed, 5 refused (the file's permissions or signatures, or an\n"
+    "  output that is the input or read-only), 6 some of several files failed\n";
 
 namespace {
 
@@ -105,6 +110,11 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg == "-o") {
             if (!value(options.output))
                 return false;
+        } else if (arg == "--password") {
+            if (!value(options.password))
+                return false;
+        } else if (arg == "--break-signatures") {
+            options.breakSignatures = true;
         } else if (arg == "--trace") {
             options.trace = true;
         } else if (arg == "--full") {

@@ -12,12 +12,12 @@ namespace cli {
 enum ExitCode {
     kOk = 0,
     kUsageError = 1,      // the command line is wrong
-    kDocumentError = 2,   // a file is missing or is not a readable PDF
+    kDocumentError = 2,   // a file cannot be opened as a PDF, or the command failed on it: nothing saved
     kPluginError = 3,     // the plug-in did not load, or lacks the menu item or button asked for
     kSaveError = 4,       // the result could not be written
-    kCommandFailed = 5,   // the command raised a host exception: nothing was written
-    kOutputRefused = 6,   // the output would overwrite the input, or is read-only
-    kSomeFilesFailed = 7, // of several files, some failed (each says why); the others were saved
+    kRefused = 5,         // not done: the file forbids it (permissions, signatures), or the output would
+                          // overwrite the input or a read-only file
+    kSomeFilesFailed = 6, // of several files, some failed (each says why); the others were saved
 };
 
 // How a command is chosen: the item in the Kalvet submenu, or the entry of the tool button's pop-up.
@@ -28,6 +28,8 @@ struct Options {
     host::HostSettings settings = host::defaultHostSettings();
     bool trace = false;
     bool full = false;
+    std::string password;
+    bool breakSignatures = false;
     bool pages = false;
     bool dryRun = false;
     bool inPlace = false;

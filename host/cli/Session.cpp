@@ -23,11 +23,17 @@ bool Session::loadPlugin() {
 
 std::unique_ptr<host::DocumentBackend> Session::open(const std::string& path) {
     try {
-        return host::openPdfDocument(path);
+        return host::openPdfDocument(path, options.password);
+    } catch (const host::HostException& error) {
+        std::cerr << "kalvet-host: cannot open " << path << ": " << error.what()
+                  << (error.code() == host::HostError::needsPassword && options.password.empty()
+                          ? " (give it with --password)"
+                          : "")
+                  << "\n";
     } catch (const std::exception& error) {
         std::cerr << "kalvet-host: cannot open " << path << ": " << error.what() << "\n";
-        return nullptr;
     }
+    return nullptr;
 }
 
 bool Session::runCommand(const std::string& name, int popUpEntry) {

@@ -5,6 +5,7 @@
 #include "MenuCommands.h"
 #include "Options.h"
 #include "Session.h"
+#include "Warnings.h"
 
 #include <iostream>
 
@@ -35,6 +36,8 @@ int runBoxes(cli::Session& session) {
     if (!document)
         return cli::kDocumentError;
     host::printBoxTable(std::cout, *document);
+    host::printWarnings(std::cerr, session.options.arguments[1],
+                        host::documentWarnings(*document, {"MediaBox", "CropBox", "TrimBox", "BleedBox"}));
     return cli::kOk;
 }
 

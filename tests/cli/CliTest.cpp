@@ -134,17 +134,16 @@ TEST(CliCrop, EveryCorpusFileInOneRunToAFolder) {
     arguments.insert(arguments.end(), files.begin(), files.end());
     arguments.insert(arguments.end(), {"-o", folder.path()});
     CommandResult result = kalvetHost(arguments);
-    EXPECT_TRUE(result.exitCode == 0 || result.exitCode == 7) << result.output;
+    EXPECT_TRUE(result.exitCode == 0 || result.exitCode == 6) << result.output;
     EXPECT_TRUE(contains(result.output, "total: " + std::to_string(files.size()) + " files"))
         << result.output;
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         std::string out = folder.join(fs::path(file).filename().string());
         if (!fs::exists(out)) {
-            // Only a file MuPDF cannot append to is left for a full rewrite, and the user is told so.
-            EXPECT_TRUE(contains(result.output, "save with a full rewrite instead")) << result.output;
-            CommandResult full = kalvetHost({"crop", "trim", file, "-o", out, "--full"});
-            ASSERT_EQ(full.exitCode, 0) << full.output;
+            // Only a file whose permissions or signatures forbid the change is left alone, with the reason.
+            EXPECT_TRUE(contains(result.output, file + " is not cropped: ")) << result.output;
+            continue;
         }
         expectCropped(file, out, "TrimBox");
     }
@@ -189,15 +188,15 @@ TEST(CliCrop, ACommandThatFailsPartWayWritesNothing) {
     // The host exception ends the command from the menu item, and through the pop-up's AppKit frames.
     for (const char* via : {"menu", "button"}) {
         CommandResult result = kalvetHost({"crop", "trim", fixture("bad-kid.pdf"), "-o", out, "--via", via});
-        EXPECT_EQ(result.exitCode, 5) << result.output;
+        EXPECT_EQ(result.exitCode, 2) << result.output;
         EXPECT_TRUE(contains(result.output, "\"Crop to TrimBox\" failed at page 2: ")) << result.output;
-        EXPECT_TRUE(contains(result.output, "nothing was written")) << result.output;
+        EXPECT_TRUE(contains(result.output, "nothing was saved")) << result.output;
         EXPECT_TRUE(folder.entries().empty()) << "no output and no temporary file";
     }
 
     // An output that existed stays as it was.
     kalvet_test::writeBytes(out, "kept");
-    EXPECT_EQ(kalvetHost({"crop", "trim", fixture("bad-kid.pdf"), "-o", out}).exitCode, 5);
+    EXPECT_EQ(kalvetHost({"crop", "trim", fixture("bad-kid.pdf"), "-o", out}).exitCode, 2);
     EXPECT_EQ(kalvet_test::readBytes(out), "kept");
 }
 
@@ -208,7 +207,7 @@ TEST(CliOutput, TheInputIsOverwrittenOnlyWithInPlace) {
     std::string original = kalvet_test::readBytes(input);
     for (const std::string& output : {input, folder.path() + "/./job.pdf"}) {
         CommandResult refused = kalvetHost({"crop", "trim", input, "-o", output});
-        EXPECT_EQ(refused.exitCode, 6) << refused.output;
+        EXPECT_EQ(refused.exitCode, 5) << refused.output;
         EXPECT_TRUE(contains(refused.output, "is the input file; add --in-place")) << refused.output;
         EXPECT_EQ(kalvet_test::readBytes(input), original);
     }
@@ -224,7 +223,7 @@ TEST(CliOutput, AReadOnlyOutputIsRefusedAndASymbolicLinkIsWrittenThrough) {
     kalvet_test::writeBytes(readOnly, "keep me");
     kalvet_test::markReadOnly(readOnly);
     CommandResult refused = kalvetHost({"crop", "trim", fixture("own-trimbox.pdf"), "-o", readOnly});
-    EXPECT_EQ(refused.exitCode, 6) << refused.output;
+    EXPECT_EQ(refused.exitCode, 5) << refused.output;
     EXPECT_TRUE(contains(refused.output, "is read-only")) << refused.output;
     EXPECT_EQ(kalvet_test::readBytes(readOnly), "keep me");
 
@@ -244,7 +243,7 @@ TEST(CliCrop, SeveralFilesOneFailingStopsNeitherTheOthersNorTheSummary) {
     fs::create_directory(outputs);
     CommandResult result = kalvetHost({"crop", "trim", fixture("own-trimbox.pdf"), fixture("bad-kid.pdf"),
                                        fixture("not-a-pdf.pdf"), fixture("mixed.pdf"), "-o", outputs});
-    EXPECT_EQ(result.exitCode, 7) << result.output;
+    EXPECT_EQ(result.exitCode, 6) << result.output;
     EXPECT_TRUE(contains(result.output, "own-trimbox.pdf: 3 pages, 3 cropped")) << result.output;
     EXPECT_TRUE(contains(result.output, "mixed.pdf: 7 pages, 4 cropped")) << result.output;
     EXPECT_TRUE(contains(result.output, "cannot open " + fixture("not-a-pdf.pdf"))) << result.output;

@@ -12,7 +12,7 @@ TEST(HostException, EndsTheCommandAtTheHostsBoundaryAndTheHostCarriesOn) {
     host::MemoryDocument* doc = backend.get();
     for (int i = 0; i < 3; ++i)
         host::MemoryDocument::put(doc->addPage(), "TrimBox", doc->newRect(10, 10, 100, 100));
-    doc->failPage(1, "page 1 is damaged");
+    doc->failAt(host::MemoryDocument::Operation::acquirePage, 1, "page 1 is damaged");
     host::HostWindow* window = kalvet.host.openDocument(std::move(backend), "memory");
 
     EXPECT_FALSE(kalvet.chooseMenuItem(kalvet_test::kCropToTrimBoxItem));
