@@ -102,16 +102,17 @@ std::string boxWarning(DocumentBackend& document, int pageIndex, const char* box
     const ResolvedBox box = resolvePageBox(document, pageIndex, boxName);
     if (!box.fromEntry)
         return std::string();
-    const std::string what = pageLabel(pageIndex) + ": /" + boxName + " " + rectText(box.rect);
+    // The text is made only for a box that has something wrong: this runs for every page.
+    auto what = [&] { return pageLabel(pageIndex) + ": /" + boxName + " " + rectText(box.rect); };
     if (box.rect.left == box.rect.right || box.rect.bottom == box.rect.top)
-        return what + " has no area";
+        return what() + " has no area";
     if (std::strcmp(boxName, "MediaBox") == 0)
         return std::string();
     const ResolvedBox media = resolvePageBox(document, pageIndex, "MediaBox");
     const ASFixedRect& m = media.rect;
     if (box.rect.left < m.left || box.rect.bottom < m.bottom || box.rect.right > m.right ||
         box.rect.top > m.top)
-        return what + " reaches outside the MediaBox " + rectText(m);
+        return what() + " reaches outside the MediaBox " + rectText(m);
     return std::string();
 }
 

@@ -16,6 +16,10 @@ namespace host {
 
 namespace {
 
+// The bit that marks a page's object: its id is the page index with this bit set. MuPDF's objects are
+// either small constants (names, null, true, false) or addresses, and neither reaches this bit.
+constexpr uintptr_t pageTag = uintptr_t(1) << (sizeof(uintptr_t) * 8 - 1);
+
 // How far findBox walks up /Parent before giving up; real page trees are a handful of levels deep,
 // and the nodes seen so far are kept in an array this long to stop at the first node seen twice.
 constexpr int maxTreeDepth = 64;
@@ -235,9 +239,24 @@ void PdfDocument::walkPageTree() {
     if (!root)
         throw HostException(HostError::badDocument, mPath + ": the document has no page tree");
 
-    // Objects already reached, by object number; a direct object cannot be reached twice.
-    std::unordered_set<int> seen;
-    auto reachedBefore = [&seen](int number) { return number > 0 && !seen.insert(number).second; };
+    // Objects already reached, by object number; a direct object cannot be reached twice. Numbers
+    // within the cross-reference table are marked in a bit each; a number beyond it (which resolves
+    // to nothing) goes to a set, so that a huge number costs no huge table.
+    int xrefLength = 0;
+    muPdfTry(mCtx, [&] { xrefLength = pdf_xref_len(mCtx, mDoc); });
+    std::vector<bool> seenNumbers(static_cast<size_t>(std::max(xrefLength, 0)));
+    std::unordered_set<int> seenBeyond;
+    auto reachedBefore = [&](int number) {
+        if (number <= 0)
+            return false;
+        if (static_cast<size_t>(number) < seenNumbers.size()) {
+            if (seenNumbers[static_cast<size_t>(number)])
+                return true;
+            seenNumbers[static_cast<size_t>(number)] = true;
+            return false;
+        }
+        return !seenBeyond.insert(number).second;
+    };
     auto damaged = [this](const std::string& why) {
         mDamagedPages[static_cast<int>(mPages.size())] = why;
         mPages.push_back(nullptr);
@@ -249,6 +268,9 @@ void PdfDocument::walkPageTree() {
     std::vector<Node> stack(1);
     if (!readNode(root, stack.back()))
         failMuPdf(HostError::badDocument, mPath + ": cannot read the page tree");
+    // Room for the pages the root's /Count promises, as far as the file has objects for them.
+    if (stack.back().hasCount && stack.back().count > 0 && stack.back().count <= xrefLength)
+        mPages.reserve(static_cast<size_t>(stack.back().count));
     std::vector<WrongCount> wrongCounts;
     while (!stack.empty()) {
         if (mPages.size() >= static_cast<size_t>(std::numeric_limits<int>::max()))
@@ -448,10 +470,18 @@ CosObj PdfDocument::handOut(pdf_obj* obj) {
 pdf_obj* PdfDocument::objectOf(CosObj obj) const {
     if (!obj.store && !obj.id)
         return nullptr;
-    pdf_obj* found = reinterpret_cast<pdf_obj*>(obj.id);
-    if (obj.store != static_cast<const DocumentBackend*>(this) || !mKept.count(found))
-        throw HostException(HostError::badParameter, mPath + ": not an object of this document");
-    return found;
+    if (obj.store == static_cast<const DocumentBackend*>(this)) {
+        if ((obj.id & pageTag) != 0) {
+            const uintptr_t index = obj.id & ~pageTag;
+            if (index < mPages.size() && mPages[index])
+                return mPages[index];
+        } else {
+            pdf_obj* found = reinterpret_cast<pdf_obj*>(obj.id);
+            if (mKept.count(found))
+                return found;
+        }
+    }
+    throw HostException(HostError::badParameter, mPath + ": not an object of this document");
 }
 
 pdf_obj* PdfDocument::dictionaryOf(CosObj obj, const char* operation) {
@@ -491,7 +521,10 @@ void PdfDocument::loadPage(int index) {
 }
 
 CosObj PdfDocument::pageObject(int index) {
-    return handOut(pageDictionary(index));
+    // A page's dictionary is kept for the document's life already; its object names the page
+    // instead of joining the handed-out objects, which costs nothing per page.
+    pageDictionary(index);
+    return CosObj{static_cast<DocumentBackend*>(this), pageTag | static_cast<uintptr_t>(index)};
 }
 
 CosType PdfDocument::objectType(CosObj obj) {
@@ -526,7 +559,16 @@ CosType PdfDocument::objectType(CosObj obj) {
 }
 
 bool PdfDocument::dictKnown(CosObj dict, const char* key) {
-    return dictGet(dict, key).id != 0;
+    // The same answer as dictGet's, without handing out (and keeping) the value just to look at it.
+    pdf_obj* node = dictionaryOf(dict, "dictKnown");
+    pdf_obj* keyName = name(key);
+    bool known = false;
+    if (!muPdfTry(mCtx, [&] {
+            pdf_obj* value = pdf_dict_get(mCtx, node, keyName);
+            known = value && !pdf_is_null(mCtx, pdf_resolve_indirect_chain(mCtx, value));
+        }))
+        failMuPdf(HostError::general, mPath + ": cannot read /" + key);
+    return known;
 }
 
 CosObj PdfDocument::dictGet(CosObj dict, const char* key) {
