@@ -99,9 +99,16 @@ std::string rectText(const ASFixedRect& r) {
 } // namespace
 
 std::string boxWarning(DocumentBackend& document, int pageIndex, const char* boxName) {
-    const ResolvedBox box = resolvePageBox(document, pageIndex, boxName);
-    if (!box.fromEntry)
+    // Only a box the page's entry gives can be wrong; a box that falls back to another gives no warning,
+    // so the fallback is not resolved. The MediaBox and the CropBox may be inherited, the others not.
+    const bool inheritable = std::strcmp(boxName, "MediaBox") == 0 || std::strcmp(boxName, "CropBox") == 0;
+    if (!inheritable && std::strcmp(boxName, "TrimBox") != 0 && std::strcmp(boxName, "BleedBox") != 0 &&
+        std::strcmp(boxName, "ArtBox") != 0)
+        resolvePageBox(document, pageIndex, boxName); // raises for a name that is no page box
+    const BoxEntry entry = document.findBox(pageIndex, boxName);
+    if (!usable(entry, inheritable, pageIndex, boxName))
         return std::string();
+    const ResolvedBox box = fromEntry(entry);
     // The text is made only for a box that has something wrong: this runs for every page.
     auto what = [&] { return pageLabel(pageIndex) + ": /" + boxName + " " + rectText(box.rect); };
     if (box.rect.left == box.rect.right || box.rect.bottom == box.rect.top)

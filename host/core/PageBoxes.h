@@ -30,7 +30,8 @@ ResolvedBox resolvePageBox(DocumentBackend& document, int pageIndex, const char*
 
 // What is worth a warning about a well-formed box that is used as it stands: no area, or reaching
 // outside the page's MediaBox. Empty when the box is fine, or the page has no usable entry of its own
-// (inherited for CropBox and MediaBox) for it. Raises as resolvePageBox does.
+// (inherited for CropBox and MediaBox) for it. Raises for a name other than the five boxes, and for a
+// malformed entry of the box itself or of the MediaBox it is compared with.
 std::string boxWarning(DocumentBackend& document, int pageIndex, const char* boxName);
 
 // "page N" for the 0-based `pageIndex`, as people count pages.

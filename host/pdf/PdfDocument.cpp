@@ -584,7 +584,7 @@ CosObj PdfDocument::dictGet(CosObj dict, const char* key) {
 BoxEntry PdfDocument::findBox(int index, const char* boxName) {
     pdf_obj* page = pageDictionary(index);
     pdf_obj* key = name(boxName);
-    pdf_obj* parentKey = name("Parent");
+    pdf_obj* parentKey = PDF_NAME(Parent);
 
     BoxEntry box;
     double numbers[4] = {0, 0, 0, 0};
