@@ -90,7 +90,37 @@ typedef HFTEntry* HFT;
     X(AVToolBar, AVAppGetToolBarByName, (const char* name), (name), 24, 23)                                  \
     X(void, AVToolBarAddButton, (AVToolBar toolBar, AVToolButton button, ASBool before, AVToolButton other), \
       (toolBar, button, before, other), 25, 25)                                                              \
-    X(void, AVToolBarUpdateButtonStates, (AVToolBar toolBar), (toolBar), 26, 26)
+    X(void, AVToolBarUpdateButtonStates, (AVToolBar toolBar), (toolBar), 26, 26)                             \
+    X(ASInt32, AVPageViewGetFirstVisiblePageNum, (AVPageView pageView), (pageView), 27, 28)                  \
+    X(ASInt32, AVPageViewGetLastVisiblePageNum, (AVPageView pageView), (pageView), 28, 27)                   \
+    X(void, AVPageViewSetPageNum, (AVPageView pageView, ASInt32 pageNum), (pageView, pageNum), 29, 29)       \
+    X(void, AVPageViewGetColor, (AVPageView pageView, PDColorValue color), (pageView, color), 30, 31)        \
+    X(void, AVPageViewSetColor, (AVPageView pageView, PDColorValue color), (pageView, color), 31, 30)        \
+    X(void, AVPageViewRectToDevice, (AVPageView pageView, const ASFixedRect* rect, AVDevRect* devRect),      \
+      (pageView, rect, devRect), 32, 33)                                                                     \
+    X(void, AVPageViewPointToDevice,                                                                         \
+      (AVPageView pageView, const ASFixedPoint* point, AVDevCoord* x, AVDevCoord* y),                        \
+      (pageView, point, x, y), 33, 32)                                                                       \
+    X(void, AVPageViewDrawRectOutline,                                                                       \
+      (AVPageView pageView, const AVDevRect* rect, AVDevSize lineWidth, ASFixed* dashArray,                  \
+       ASInt32 arrayLen),                                                                                    \
+      (pageView, rect, lineWidth, dashArray, arrayLen), 34, 35)                                              \
+    X(void, AVPageViewGetAperture, (AVPageView pageView, AVDevRect * rect), (pageView, rect), 35, 34)        \
+    KALVET_ACROVIEW_PLATFORM_OPS(X)
+
+// The page view's platform drawing surface, lent for one drawing and given back. Windows: the machine
+// port, a record whose second field is the view's device context (HDC). macOS: the view's Core Graphics
+// context (CGContextRef), set up as a view's context is: origin at the view's lower left, y upward.
+#if defined(KALVET_PLATFORM_WIN)
+#define KALVET_ACROVIEW_PLATFORM_OPS(X)                                                                      \
+    X(void*, AVPageViewAcquireMachinePort, (AVPageView pageView), (pageView), 36, 0)                         \
+    X(void, AVPageViewReleaseMachinePort, (AVPageView pageView, void* port), (pageView, port), 37, 0)
+#else
+#define KALVET_ACROVIEW_PLATFORM_OPS(X)                                                                      \
+    X(void*, AVPageViewAcquireCGContext, (AVPageView pageView, void* reserved), (pageView, reserved), 0, 37) \
+    X(void, AVPageViewReleaseCGContext, (AVPageView pageView, void* reserved, void* context),                \
+      (pageView, reserved, context), 0, 36)
+#endif
 
 // Tables the plug-in imports but whose operations it does not call yet. They still have to be offered
 // at their versions, so they exist with no operations.
