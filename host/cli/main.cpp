@@ -5,6 +5,7 @@
 //   kalvet-host [options] crop trim|bleed FILE.pdf -o OUT.pdf [--full]
 //                                                            crop with the plug-in and save
 #include "BoxTable.h"
+#include "RenderCommand.h"
 #include "host/core/Host.h"
 #include "host/core/PluginLoader.h"
 #include "host/pdf/PdfDocument.h"
@@ -21,6 +22,7 @@ const char kUsage[] =
     "usage: kalvet-host [options] info\n"
     "       kalvet-host [options] boxes FILE.pdf\n"
     "       kalvet-host [options] crop trim|bleed FILE.pdf -o OUT.pdf [--full]\n"
+    "       kalvet-host [options] render FILE.pdf -o OUT.png [render options]\n"
     "options:\n"
     "  --plugin PATH        the plug-in bundle (default: $KALVET_PLUGIN, else the test build of the\n"
     "                       plug-in that this build made, which exports the crop command)\n"
@@ -38,6 +40,7 @@ struct Options {
     bool full = false;
     std::string output;
     std::vector<std::string> arguments;
+    std::vector<std::string> commandOptions; // --name=value options of one command
     host::HostSettings settings = host::defaultHostSettings();
 };
 
@@ -107,6 +110,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg == "-h" || arg == "--help") {
             std::cout << kUsage;
             std::exit(kOk);
+        } else if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
+            options.commandOptions.push_back(arg);
         } else if (arg.size() > 1 && arg[0] == '-') {
             error = "unknown option " + arg;
             return false;
@@ -233,6 +238,16 @@ int runCrop(const Options& options) {
     return hostApp.caughtExceptions().size() == caughtBefore ? kOk : kDocumentError;
 }
 
+int runRenderCommand(const Options& options) {
+    if (options.arguments.size() != 2 || options.output.empty()) {
+        std::cerr << "kalvet-host: render wants a PDF file and -o OUT.png\n" << kUsage << host::kRenderUsage;
+        return kUsageError;
+    }
+    host::RenderRequest request{options.settings, options.plugin, options.arguments[1], options.output,
+                                options.commandOptions};
+    return host::runRender(request, std::cout, std::cerr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -243,6 +258,12 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
     const std::string& command = options.arguments[0];
+    if (command == "render")
+        return runRenderCommand(options);
+    if (!options.commandOptions.empty()) {
+        std::cerr << "kalvet-host: " << command << " has no option " << options.commandOptions[0] << "\n";
+        return kUsageError;
+    }
     if (command == "info")
         return runInfo(options);
     if (command == "boxes")
