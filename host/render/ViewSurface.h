@@ -23,7 +23,7 @@ class ViewSurface {
     int width() const { return mWidth; }
     int height() const { return mHeight; }
 
-    // The pixel at (x, y); (x, y) must lie inside the surface.
+    // The pixel at (x, y); raises HostException(badParameter) for a point outside the surface.
     Rgb pixel(int x, int y);
     // Fills `rect` (right and bottom exclusive), clipped to the surface.
     virtual void fill(const AVDevRect& rect, Rgb colour) = 0;
