@@ -4,6 +4,7 @@
 #include "host/core/PluginLoader.h"
 #include "host/pdf/PdfDocument.h"
 
+#include <clocale>
 #include <cstdlib>
 #include <ostream>
 
@@ -120,6 +121,8 @@ int runRender(const RenderRequest& request, std::ostream& out, std::ostream& err
         err << "kalvet-host: " << error << "\n" << kRenderUsage;
         return 1;
     }
+    // A desktop application runs in the user's locale, numeric formatting included; so does this one.
+    std::setlocale(LC_ALL, "");
     HostSettings settings = request.settings;
     settings.preferences[avpPageUnits] = parsed.units;
     settings.viewState = parsed.view;

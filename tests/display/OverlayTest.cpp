@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 using host::MemoryDocument;
@@ -209,5 +211,33 @@ TEST_F(Overlay, HostVersionNineOrLessLendsNoContextAndGetsNoLabel) {
     }
 }
 #endif
+
+} // namespace
+
+namespace {
+
+// Reads a big-endian 32-bit number of a PNG header.
+unsigned long bigEndian(const std::string& bytes, size_t at) {
+    unsigned long value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The view with its overlay as a PNG file, kept in the build folder (overlay-view.png) for people to
+// look at.
+TEST_F(Overlay, ViewIsWrittenAsAPngFile) {
+    start("1");
+    draw(layout(host::PageLayout::facing, 0, 1260, 880));
+    const std::string path = KALVET_TEST_OUTPUT_DIR "overlay-view.png";
+    view().surface->writePng(path);
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 33u);
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+    EXPECT_EQ(bigEndian(bytes, 16), 1260u);
+    EXPECT_EQ(bigEndian(bytes, 20), 880u);
+}
 
 } // namespace
