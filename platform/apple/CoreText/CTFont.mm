@@ -19,7 +19,23 @@ const CFStringRef kCTForegroundColorAttributeName = (CFStringRef) @"CTForeground
 }
 @end
 
-KalvetCTFont* kalvetFontNamed(const char* name, CGFloat size, const CGAffineTransform* matrix) {
+namespace {
+
+// A face found for a name, kept for the life of the process as Core Text keeps the fonts it has
+// loaded: matching a name and opening the font file again for every label would cost milliseconds.
+struct FoundFace {
+    cairo_font_face_t* face;
+    NSString* family;
+};
+
+FoundFace* findFace(const char* name) {
+    static NSMutableDictionary* found = nil;
+    if (found == nil)
+        found = [[NSMutableDictionary alloc] init];
+    NSString* key = [NSString stringWithUTF8String:name];
+    NSValue* known = [found objectForKey:key];
+    if (known != nil)
+        return static_cast<FoundFace*>([known pointerValue]);
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, (const FcChar8*)name);
     FcConfigSubstitute(NULL, pattern, FcMatchPattern);
@@ -28,13 +44,25 @@ KalvetCTFont* kalvetFontNamed(const char* name, CGFloat size, const CGAffineTran
     FcPattern* match = FcFontMatch(NULL, pattern, &result);
     FcPatternDestroy(pattern);
     if (match == NULL)
-        return nil;
-    KalvetCTFont* font = [[KalvetCTFont alloc] init];
-    font->face = cairo_ft_font_face_create_for_pattern(match);
+        return nullptr;
+    FoundFace* face = new FoundFace{cairo_ft_font_face_create_for_pattern(match), nil};
     FcChar8* family = NULL;
     if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
-        font->family = [[NSString alloc] initWithUTF8String:(const char*)family];
+        face->family = [[NSString alloc] initWithUTF8String:(const char*)family];
     FcPatternDestroy(match);
+    [found setObject:[NSValue valueWithPointer:face] forKey:key];
+    return face;
+}
+
+} // namespace
+
+KalvetCTFont* kalvetFontNamed(const char* name, CGFloat size, const CGAffineTransform* matrix) {
+    FoundFace* found = findFace(name);
+    if (found == nullptr)
+        return nil;
+    KalvetCTFont* font = [[KalvetCTFont alloc] init];
+    font->face = cairo_font_face_reference(found->face);
+    font->family = [found->family retain];
     font->size = size > 0 ? size : 12;
     font->matrix = matrix != NULL ? *matrix : CGAffineTransformIdentity;
     return font;
