@@ -317,7 +317,7 @@ int PdfDocument::pageRotation(int index) {
 }
 
 void PdfDocument::renderPage(int index, const Affine& toDevice, ViewSurface& surface, const AVDevRect& clip) {
-    pageDictionary(index); // raises for a page out of range or damaged
+    pdf_obj* pageObject = pageDictionary(index); // raises for a page out of range or damaged
     // MuPDF runs a page through its own page transform (crop box, /Rotate, y flip) and then the matrix
     // given; undoing its transform first leaves exactly the view's own.
     const fz_matrix view = {static_cast<float>(toDevice.a), static_cast<float>(toDevice.b),
@@ -347,6 +347,10 @@ void PdfDocument::renderPage(int index, const Affine& toDevice, ViewSurface& sur
         fz_drop_device(mCtx, device);
         fz_drop_pixmap(mCtx, pixmap);
         fz_drop_page(mCtx, reinterpret_cast<fz_page*>(page));
+        // pdf_load_page keeps the page object it looked up, and with the page map loaded that look-up
+        // handed out a reference of its own already (see lookupKeeps): give that one back.
+        if (page != nullptr && mLookupKeeps)
+            pdf_drop_obj(mCtx, pageObject);
     }
     fz_catch(mCtx) {
         // Whatever was drawn before the error stays; the rest of the page stays white.
