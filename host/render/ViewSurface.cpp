@@ -8,9 +8,9 @@ namespace host {
 
 Rgb ViewSurface::pixel(int x, int y) {
     if (x < 0 || y < 0 || x >= mWidth || y >= mHeight)
-        throw HostException(HostError::badParameter, "no pixel (" + std::to_string(x) + ", " + std::to_string(y) +
-                                                         ") in a view of " + std::to_string(mWidth) + " x " +
-                                                         std::to_string(mHeight));
+        throw HostException(HostError::badParameter,
+                            "no pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") in a view of " +
+                                std::to_string(mWidth) + " x " + std::to_string(mHeight));
     beginDirectAccess();
     const std::uint8_t* p = pixels() + static_cast<size_t>(y) * static_cast<size_t>(stride()) + 4 * x;
     Rgb colour{p[2], p[1], p[0]};
