@@ -42,10 +42,14 @@ class MyGC {
     void drawLabel(ASFixedPoint point, const char* text, ASInt32 size);
 
   private:
+    // The platform's part, all in one place; each platform uses what it needs.
+    struct Surface {
+        void* lent = nullptr;   // macOS: the CGContextRef; Windows: the machine port record
+        void* device = nullptr; // Windows: the port's device context (HDC)
+        ASUns32 labelColor = 0; // Windows: the label's GDI colour value
+    };
     AVPageView mPageView;
-    void* mSurface = nullptr; // macOS: the CGContextRef; Windows: the machine port record
-    void* mDevice = nullptr;  // Windows: the port's device context (HDC)
-    ASUns32 mLabelColor = 0;  // Windows: the label's GDI colour value
+    Surface mSurface;
 };
 
 // Draws `text` at the page point (`h`, `v`) of the view with a MyGC made for the one label.

@@ -12,10 +12,10 @@
 MyGC::MyGC(AVPageView pageView) : mPageView(pageView) {
     // Hosts up to version 9 lend no Core Graphics context.
     if (gVersMajor > 9)
-        mSurface = AVPageViewAcquireCGContext(pageView, nullptr);
-    if (mSurface == nullptr)
+        mSurface.lent = AVPageViewAcquireCGContext(pageView, nullptr);
+    if (mSurface.lent == nullptr)
         return;
-    CGContextRef context = static_cast<CGContextRef>(mSurface);
+    CGContextRef context = static_cast<CGContextRef>(mSurface.lent);
     AVDevRect view = {0, 0, 0, 0};
     AVPageViewGetAperture(pageView, &view);
     // The lent context has its origin at the view's lower left and y upward; turn it into the host's
@@ -27,14 +27,14 @@ MyGC::MyGC(AVPageView pageView) : mPageView(pageView) {
 }
 
 MyGC::~MyGC() noexcept(false) {
-    if (mSurface != nullptr)
-        AVPageViewReleaseCGContext(mPageView, nullptr, mSurface);
+    if (mSurface.lent != nullptr)
+        AVPageViewReleaseCGContext(mPageView, nullptr, mSurface.lent);
 }
 
 void MyGC::drawLabel(ASFixedPoint point, const char* text, ASInt32 size) {
-    if (mSurface == nullptr)
+    if (mSurface.lent == nullptr)
         return;
-    CGContextRef context = static_cast<CGContextRef>(mSurface);
+    CGContextRef context = static_cast<CGContextRef>(mSurface.lent);
     AVDevCoord x = 0, y = 0;
     AVPageViewPointToDevice(mPageView, &point, &x, &y);
 

@@ -19,21 +19,21 @@ const char kLabelFace[] = "Microsoft Sans Serif Standard";
 } // namespace
 
 MyGC::MyGC(AVPageView pageView) : mPageView(pageView) {
-    mSurface = AVPageViewAcquireMachinePort(pageView);
-    if (mSurface != nullptr)
-        mDevice = static_cast<MachinePort*>(mSurface)->dc;
-    mLabelColor = 0x000000FF; // red, as a COLORREF
+    mSurface.lent = AVPageViewAcquireMachinePort(pageView);
+    if (mSurface.lent != nullptr)
+        mSurface.device = static_cast<MachinePort*>(mSurface.lent)->dc;
+    mSurface.labelColor = 0x000000FF; // red, as a COLORREF
 }
 
 MyGC::~MyGC() noexcept(false) {
-    if (mSurface != nullptr)
-        AVPageViewReleaseMachinePort(mPageView, mSurface);
+    if (mSurface.lent != nullptr)
+        AVPageViewReleaseMachinePort(mPageView, mSurface.lent);
 }
 
 void MyGC::drawLabel(ASFixedPoint point, const char* text, ASInt32 size) {
-    if (mDevice == nullptr || text == nullptr)
+    if (mSurface.device == nullptr || text == nullptr)
         return;
-    HDC dc = static_cast<HDC>(mDevice);
+    HDC dc = static_cast<HDC>(mSurface.device);
     AVDevCoord x = 0, y = 0;
     AVPageViewPointToDevice(mPageView, &point, &x, &y);
 
@@ -44,7 +44,7 @@ void MyGC::drawLabel(ASFixedPoint point, const char* text, ASInt32 size) {
     std::memcpy(description.lfFaceName, kLabelFace, sizeof kLabelFace);
     HFONT font = CreateFontIndirectA(&description);
     HGDIOBJ replaced = SelectObject(dc, font);
-    SetTextColor(dc, mLabelColor);
+    SetTextColor(dc, mSurface.labelColor);
     // The text cell ends 4 pixels above the point and starts 4 pixels to its right.
     TextOutA(dc, x + 4, y - size - 4, text, static_cast<int>(std::strlen(text)));
     SelectObject(dc, replaced);
