@@ -15,6 +15,13 @@ bool removeFile(const char* path);
 bool makeDir(const char* path);
 // Opens a file with a mode such as "rb" or "wb"; null on failure.
 FILE* fopen2(const char* path, const char* mode);
+// Makes the file at `path` hold exactly the `count` bytes, or leaves it as it was. The bytes go into a
+// new file beside it, which takes the old file's permissions and is then renamed over it; a symbolic
+// link is written through to the file it names and stays a link. A file that cannot be opened for
+// writing (read-only, a folder) is refused, as opening it for writing would be. Where the folder lets
+// no new file be made, an existing file is written in place, every write checked. False when the
+// bytes did not all reach the file.
+bool writeWholeFile(const char* path, const char* bytes, size_t count);
 // When `path` (kPathSize bytes) names an alias, replaces it with the alias's target; otherwise leaves it.
 void resolveAlias(char* path);
 // The user's documents folder and application-data folder as UTF-8 paths into `path` (kPathSize

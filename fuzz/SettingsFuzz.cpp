@@ -31,7 +31,7 @@ void require(bool condition, const char* what) {
     }
 }
 
-// A folder of this process for the file, in KALVET_FUZZ_TMP (run-settings-fuzz.sh makes one in shared
+// A folder of this process for the file, in KALVET_FUZZ_TMP (run-fuzz.sh makes one in shared
 // memory, since every save flushes its file to the disk, and removes it afterwards), else in /tmp.
 const std::string& folder() {
     static const std::string path = [] {

@@ -10,5 +10,5 @@ extern ASInt16 gVersMinor;
 // 3 when the host runs in German, otherwise 0; chooses the string table.
 extern ASInt16 gLanguage;
 
-// The language code for the host's three-letter code: 3 for exactly "DEU", else 0.
+// The language code for the four bytes the host wrote: 3 for exactly "DEU" and its NUL, else 0.
 ASInt16 languageFromHostCode(const char hostCode[4]);

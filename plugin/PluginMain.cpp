@@ -17,7 +17,8 @@ ASInt16 gLanguage = 0;
 extern "C" const char gPIExtensionName[] = "KALVET:Kalvet";
 
 ASInt16 languageFromHostCode(const char hostCode[4]) {
-    return std::strcmp(hostCode, "DEU") == 0 ? 3 : 0;
+    // All four bytes, the NUL included: a host that writes four letters ("DEUx") is not German.
+    return std::memcmp(hostCode, "DEU", 4) == 0 ? 3 : 0;
 }
 
 extern "C" ACCB1 ASBool ACCB2 PluginExportHFTs(void) {
@@ -35,7 +36,6 @@ extern "C" ACCB1 ASBool ACCB2 PluginInit(void) {
 
     char hostLanguage[4] = {0, 0, 0, 0};
     AVAppGetLanguage(hostLanguage);
-    hostLanguage[3] = '\0'; // a host that writes four letters must not make the comparison run on
     gLanguage = languageFromHostCode(hostLanguage);
 
     setupMyStrings();

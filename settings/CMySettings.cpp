@@ -195,6 +195,7 @@ int CMySettings::setupWithPath(const char* path) {
     mText = nullptr;
     mLength = 0;
     mCapacity = 0;
+    mLoaded = false;
 
     // A path that is missing, or would not fit with its ".ini", is refused rather than cut: cut, it
     // would name another file. The store then holds what a missing file gives, and save fails.
@@ -219,14 +220,21 @@ int CMySettings::setupWithPath(const char* path) {
             return -108;
         if (!readFailed) {
             mLength = normalise(mText, mLength);
+            mLoaded = true;
             return 0;
         }
-        // Opened but unreadable (a folder, on some systems): as if there were no file.
+        // Opened but not read (a folder, a failing disk): the user's file is there, but its settings
+        // are not known, so the store must never write over it.
         free(mText);
         mText = nullptr;
         mLength = 0;
         mCapacity = 0;
+        return -1;
     }
+    // Only a file that is not there at all gives the defaults: one that is there but cannot be opened
+    // (its permissions, another program holding it) is the user's, and is kept as it is.
+    if (havePath && fileExists(mPath))
+        return -1;
 
     char* defaults = getResourceData("Prefs", "ini", gLanguage);
     size_t defaultsLength = defaults != nullptr ? strlen(defaults) : 0;
@@ -240,6 +248,7 @@ int CMySettings::setupWithPath(const char* path) {
     myfree(defaults);
     if (mText == nullptr)
         return -108;
+    mLoaded = havePath;
     return havePath ? 0 : -1;
 }
 
@@ -311,7 +320,9 @@ int CMySettings::toggleBool(const char* section, const char* key, int save) {
     int newValue = getInt32(section, key, -1) < 1 ? 1 : 0;
     char text[16];
     snprintf(text, sizeof text, "%d", newValue);
-    set(section, key, text);
+    // A value that was not stored is not saved either: the text in memory is what a save writes.
+    if (set(section, key, text) != 0)
+        return 1 - newValue;
     if (save == 1)
         this->save();
     return newValue;

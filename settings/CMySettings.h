@@ -21,10 +21,12 @@ class CMySettings {
     // Builds the path "<application data>/Brenholt/Kalvet.ini", making the maker's folder when it is
     // missing, and loads from it. Result as setupWithPath (-1 when the path cannot be built).
     int setupWithinAppSupport();
-    // Loads from `path` (its extension made ".ini"): the file, else the default resource "Prefs" of
-    // type "ini", else an empty text. 0; -108 when no buffer could be had; -1 when `path` is null or
-    // empty or does not fit into kPathSize bytes with its ".ini": it is refused, not cut, and the store
-    // holds what a missing file gives, with an empty path, so that save fails.
+    // Loads from `path` (its extension made ".ini"): the file, else, when there is no file at all,
+    // the default resource "Prefs" of type "ini", else an empty text. 0; -108 when no buffer could be
+    // had; -1 when the file is there but cannot be opened or read, or when `path` is null or empty or
+    // does not fit into kPathSize bytes with its ".ini" (refused, not cut; the path is then empty).
+    // After a failed load the store works in memory (without text at first: every getter gives its
+    // default) but never writes over the file it could not read: save fails.
     int setupWithPath(const char* path);
 
     // Copies the value into `buffer` of `size` bytes; the number of bytes copied, or -1 without text,
@@ -40,12 +42,15 @@ class CMySettings {
     // together may have at most 505 bytes, so that with a new header they fit the 512 bytes of
     // headroom kept for every set. A longer entry is refused whole and the text is left as it was.
     int set(const char* section, const char* key, const char* value);
-    // Stores 1 when the value is missing or below 1, else 0; saves when `save` is 1. The new value.
+    // Stores 1 when the value is missing or below 1, else 0; saves when `save` is 1 and the value was
+    // stored. The value the store now holds: the new one, or, when it could not be stored, the old one
+    // as getBool with the default false reads it.
     int toggleBool(const char* section, const char* key, int save);
     // Removes the key's line from the section, if both exist.
     void remove(const char* section, const char* key);
-    // Writes the file through a temporary file renamed over it. 0, or -1 when it could not be written
-    // (the "writePrefsErr" box was shown with the path, and the old file is as it was).
+    // Writes the file (writeWholeFile: through a new file renamed over it wherever possible). 0, or -1
+    // when it could not be written or the store did not load its file: the "writePrefsErr" box was
+    // shown with the path, and the file is as it was.
     int save();
 
     const char* path() const { return mPath; }
@@ -58,6 +63,8 @@ class CMySettings {
     char* mText = nullptr;
     size_t mLength = 0;
     size_t mCapacity = 0;
+    // True when the text came from the file, or there was no file: only then may save write there.
+    bool mLoaded = false;
 };
 
 // The plug-in's one settings store.

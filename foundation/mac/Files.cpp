@@ -8,6 +8,10 @@
 
 #include <CoreServices/CoreServices.h>
 
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,7 +48,137 @@ bool userFolder(OSType type, char* path) {
     return true;
 }
 
+// Names tried for a new file beside the settings file: '~' and two of these, as many as there are.
+constexpr char kNameLetters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr unsigned kNameLetterCount = sizeof kNameLetters - 1;
+constexpr unsigned kTemporaryNames = kNameLetterCount * kNameLetterCount;
+
+// The file that `path` finally names, into `target` (kPathSize bytes): `path` itself, or for a
+// symbolic link the file it leads to. False for a link whose file is missing, or whose path does not
+// fit: such a link is written through in place.
+bool finalTarget(const char* path, char* target) {
+    struct stat status;
+    if (lstat(path, &status) != 0 || !S_ISLNK(status.st_mode)) {
+        memcpy(target, path, strlen(path) + 1);
+        return true;
+    }
+    char resolved[PATH_MAX];
+    if (realpath(path, resolved) == nullptr || strlen(resolved) >= kPathSize)
+        return false;
+    memcpy(target, resolved, strlen(resolved) + 1);
+    return true;
+}
+
+// The name of new file number `attempt` beside `path`, into `temporary` (kPathSize bytes): `path`
+// with its last three bytes (whole characters) replaced by '~' and two letters, so that it fits
+// wherever `path` does; a name of less than four bytes gets the three bytes appended. False when it
+// does not fit.
+bool temporaryBeside(const char* path, unsigned attempt, char* temporary) {
+    size_t length = strlen(path);
+    const char* slash = strrchr(path, '/');
+    size_t leaf = slash != nullptr ? size_t(slash - path) + 1 : 0;
+    size_t cut = length;
+    if (length - leaf >= 4) {
+        cut = length - 3;
+        while (cut > leaf && (static_cast<unsigned char>(path[cut]) & 0xC0) == 0x80)
+            cut--;
+    }
+    if (cut + 3 >= kPathSize)
+        return false;
+    memcpy(temporary, path, cut);
+    temporary[cut] = '~';
+    temporary[cut + 1] = kNameLetters[(attempt / kNameLetterCount) % kNameLetterCount];
+    temporary[cut + 2] = kNameLetters[attempt % kNameLetterCount];
+    temporary[cut + 3] = '\0';
+    return true;
+}
+
+// Writes all `count` bytes to `file` from its start, sets its end there and flushes it to the disk.
+bool writeAll(int file, const char* bytes, size_t count) {
+    size_t done = 0;
+    while (done < count) {
+        ssize_t written = write(file, bytes + done, count - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += size_t(written);
+    }
+    return ftruncate(file, off_t(count)) == 0 && fsync(file) == 0;
+}
+
+// Writes and closes `file`; false when a write, the flush or the close failed.
+bool writeAndClose(int file, const char* bytes, size_t count) {
+    bool written = writeAll(file, bytes, count);
+    return close(file) == 0 && written;
+}
+
+// Makes a new file beside `path` (which `existing` describes, when it exists) with its permissions
+// and owner; its descriptor, with its name in `temporary`. -1, with errno, when none can be made.
+int makeTemporaryBeside(const char* path, const struct stat* existing, char* temporary) {
+    unsigned first = unsigned(getpid()) % kTemporaryNames;
+    for (unsigned i = 0; i < kTemporaryNames; i++) {
+        if (!temporaryBeside(path, first + i, temporary)) {
+            errno = ENAMETOOLONG;
+            return -1;
+        }
+        int file =
+            open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existing != nullptr ? 0600 : 0666);
+        if (file < 0 && errno == EEXIST)
+            continue;
+        if (file >= 0 && existing != nullptr) {
+            // The owner is kept where the system lets us; the permissions always.
+            if (existing->st_uid != geteuid() || existing->st_gid != getegid())
+                (void)!fchown(file, existing->st_uid, existing->st_gid);
+            if (fchmod(file, existing->st_mode & 07777) != 0) {
+                close(file);
+                unlink(temporary);
+                return -1;
+            }
+        }
+        return file;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 } // namespace
+
+bool writeWholeFile(const char* path, const char* bytes, size_t count) {
+    char posix[kPathSize];
+    if (bytes == nullptr || !posixPath(path, posix))
+        return false;
+    char target[kPathSize];
+    bool throughLink = !finalTarget(posix, target);
+    const char* file = throughLink ? posix : target;
+
+    // A file there must take writing, as opening it for writing would find.
+    struct stat existing;
+    bool exists = stat(file, &existing) == 0;
+    if (exists) {
+        int probe = open(file, O_WRONLY | O_CLOEXEC);
+        if (probe < 0)
+            return false;
+        close(probe);
+    }
+
+    char temporary[kPathSize];
+    int made = throughLink ? -1 : makeTemporaryBeside(file, exists ? &existing : nullptr, temporary);
+    if (made >= 0) {
+        if (writeAndClose(made, bytes, count) && rename(temporary, file) == 0)
+            return true;
+        unlink(temporary);
+        return false;
+    }
+    // No new file could be made there (a folder that takes no new files, no free name) or a link whose
+    // file is missing or too long to name: the file is written in place. A full disk is not such a
+    // case: writing in place there could leave the file half written.
+    bool noNewFile = errno == EACCES || errno == EPERM || errno == ENAMETOOLONG || errno == EEXIST;
+    if (!throughLink && !noNewFile)
+        return false;
+    int inPlace = open(file, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    return inPlace >= 0 && writeAndClose(inPlace, bytes, count);
+}
 
 bool fileExists(const char* path) {
     char posix[kPathSize];
@@ -81,9 +215,13 @@ void resolveAlias(char* path) {
     Boolean isFolder = false;
     Boolean wasAliased = false;
     UInt8 target[kPathSize];
+    // FSPathMakeRef has already followed a symbolic link at the end of the path; FSResolveAliasFile
+    // follows an alias file. Either way the reference names the target, whose path replaces the given
+    // one when it is another.
     if (FSPathMakeRef(reinterpret_cast<const UInt8*>(posix), &ref, nullptr) != noErr ||
-        FSResolveAliasFile(&ref, true, &isFolder, &wasAliased) != noErr || !wasAliased ||
-        FSRefMakePath(&ref, target, sizeof target) != noErr)
+        FSResolveAliasFile(&ref, true, &isFolder, &wasAliased) != noErr ||
+        FSRefMakePath(&ref, target, sizeof target) != noErr ||
+        strcmp(reinterpret_cast<char*>(target), posix) == 0)
         return;
     memcpy(path, target, strlen(reinterpret_cast<char*>(target)) + 1);
 }

@@ -101,6 +101,9 @@ CFStringRef CreateCFString(const char* text, bool translate) {
 }
 
 CFStringRef stringWithCString(const char* text) {
+    // Core Foundation takes a null text's length, and crashes: a null text is answered here.
+    if (text == nullptr)
+        return nullptr;
     CFStringRef string = CFStringCreateWithCString(kCFAllocatorDefault, text, kCFStringEncodingUTF8);
     return string == nullptr ? nullptr : static_cast<CFStringRef>(CFAutorelease(string));
 }

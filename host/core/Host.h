@@ -22,7 +22,7 @@ namespace host {
 struct HostSettings {
     ASInt16 versionMajor = 15;
     ASInt16 versionMinor = 0;
-    std::string language = "ENU"; // three-letter code as AVAppGetLanguage reports it
+    std::string language = "ENU"; // as AVAppGetLanguage reports it: three letters, or four with no NUL
     std::map<AVPrefsType, intptr_t> preferences = {{avpPageUnits, 0}};
     // Offered version of each table, by host name; a table missing here is not offered at all.
     std::map<std::string, ASVersion> tableVersions;

@@ -44,8 +44,9 @@ char* getResourceData(const char* name, const char* suffix, const char* type) {
     char* copy = nullptr;
     if (bytes != nil) {
         // Two spare zero bytes end the copy, so it can be read as text.
+        // An empty file has no bytes to point at: its copy is the two zero bytes alone.
         copy = static_cast<char*>(myalloc([bytes length] + 2, 1));
-        if (copy != nullptr)
+        if (copy != nullptr && [bytes length] > 0)
             memcpy(copy, [bytes bytes], [bytes length]);
     }
     [pool release];

@@ -25,18 +25,24 @@ TEST(Load, ImportsAcroSupportFirstThenEveryTableAtItsLeastVersion) {
     LoadedKalvet kalvet;
     ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
     std::vector<std::pair<std::string, ASVersion>> expected = {
-        {"AcroSupport", ASCalcVersion(8, 0)}, {"Core", ASCalcVersion(5, 0)},
-        {"Cos", ASCalcVersion(6, 0)},         {"PDModel", ASCalcVersion(6, 0)},
-        {"PDFEditWrite", ASCalcVersion(6, 0)}, {"PDFEditRead", ASCalcVersion(6, 0)},
-        {"PDSysFont", ASCalcVersion(4, 0)},   {"PagePDEContent", ASCalcVersion(6, 0)},
-        {"AcroView", ASCalcVersion(6, 0)},    {"PDSWrite", ASCalcVersion(6, 0)},
+        {"AcroSupport", ASCalcVersion(8, 0)},
+        {"Core", ASCalcVersion(5, 0)},
+        {"Cos", ASCalcVersion(6, 0)},
+        {"PDModel", ASCalcVersion(6, 0)},
+        {"PDFEditWrite", ASCalcVersion(6, 0)},
+        {"PDFEditRead", ASCalcVersion(6, 0)},
+        {"PDSysFont", ASCalcVersion(4, 0)},
+        {"PagePDEContent", ASCalcVersion(6, 0)},
+        {"AcroView", ASCalcVersion(6, 0)},
+        {"PDSWrite", ASCalcVersion(6, 0)},
         {"PDSRead", ASCalcVersion(6, 0)},
 #if defined(KALVET_PLATFORM_WIN)
         {"Win", ASCalcVersion(5, 0)},
 #else
         {"Macintosh", ASCalcVersion(2, 2)},
 #endif
-        {"ASExtra", ASCalcVersion(6, 0)},     {"PDMetadata", ASCalcVersion(6, 0)},
+        {"ASExtra", ASCalcVersion(6, 0)},
+        {"PDMetadata", ASCalcVersion(6, 0)},
 #if defined(KALVET_PLATFORM_MAC)
         {"AcroColorHFT", ASCalcVersion(6, 0)},
 #endif
@@ -115,7 +121,7 @@ TEST_P(Language, IsGermanOnlyForExactlyDEU) {
 INSTANTIATE_TEST_SUITE_P(Codes, Language,
                          testing::Values(LanguageCase{"DEU", 3}, LanguageCase{"deu", 0},
                                          LanguageCase{"ENU", 0}, LanguageCase{"FRA", 0},
-                                         LanguageCase{"DE", 0}),
+                                         LanguageCase{"DE", 0}, LanguageCase{"DEUx", 0}),
                          [](const testing::TestParamInfo<LanguageCase>& info) {
                              return std::string(info.param.hostLanguage);
                          });

@@ -3,6 +3,7 @@
 #include "SettingsTestSupport.h"
 #include "ShownBoxes.h"
 
+#include "foundation/Paths.h"
 #include "settings/CMySettings.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,10 @@
 #include <functional>
 #include <map>
 #include <vector>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 using namespace settings_test;
 
@@ -32,6 +37,25 @@ std::string fileOf(std::initializer_list<const char*> lines) {
     for (const char* line : lines)
         text += std::string(line) + kLineEnd;
     return text;
+}
+
+// The number of files and folders in `folder`, whose path may be longer than the C++ library's
+// Windows listing reads right: there the system's own listing is asked, with the long-path prefix.
+size_t entryCount(const std::string& folder) {
+#if defined(_WIN32)
+    std::wstring pattern = L"\\\\?\\" + kalvet_test::fsPath(folder).wstring() + L"\\*";
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    size_t count = 0;
+    for (bool more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileW(search, &found) != 0)
+        count += wcscmp(found.cFileName, L".") != 0 && wcscmp(found.cFileName, L"..") != 0 ? 1 : 0;
+    if (search != INVALID_HANDLE_VALUE)
+        FindClose(search);
+    return count;
+#else
+    auto entries = std::filesystem::directory_iterator(kalvet_test::fsPath(folder));
+    return size_t(std::distance(begin(entries), end(entries)));
+#endif
 }
 
 } // namespace
@@ -149,13 +173,32 @@ TEST(SettingsSave, AFailedSaveLeavesTheOldFileReturnsMinusOneAndTriesAgainNextTi
              removeAll(f.join("Brenholt"));
              makeFolder(f.join("Brenholt"));
          }},
-        {"the file's path names a folder",
+        {"a folder has taken the file's place",
          [](const TempFolder& f) {
-             makeFolder(f.join("Kalvet.ini"));
-             writeBytes(joinPath(f.join("Kalvet.ini"), "inside.txt"), "kept");
+             writeBytes(f.join("Kalvet.ini"), "[General]\nShowTrimBox=1\n");
              return f.join("Kalvet.ini");
          },
-         [](const TempFolder&) {}, [](const TempFolder& f) { removeAll(f.join("Kalvet.ini")); }},
+         [](const TempFolder& f) {
+             removeAll(f.join("Kalvet.ini"));
+             makeFolder(f.join("Kalvet.ini"));
+             writeBytes(joinPath(f.join("Kalvet.ini"), "inside.txt"), "kept");
+         },
+         [](const TempFolder& f) { removeAll(f.join("Kalvet.ini")); }},
+#if defined(_WIN32)
+        // The macOS build's read-only file is in SettingsFilesMacTest: there the test runs as root,
+        // whom the system lets write any file, so it takes the case as another user.
+        {"the file has been made read-only",
+         [](const TempFolder& f) {
+             writeBytes(f.join("Kalvet.ini"), "[General]\nShowTrimBox=1\n");
+             return f.join("Kalvet.ini");
+         },
+         [](const TempFolder& f) { kalvet_test::markReadOnly(f.join("Kalvet.ini")); },
+         [](const TempFolder& f) {
+             std::filesystem::permissions(kalvet_test::fsPath(f.join("Kalvet.ini")),
+                                          std::filesystem::perms::owner_write,
+                                          std::filesystem::perm_options::add);
+         }},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,6 +221,34 @@ TEST(SettingsSave, AFailedSaveLeavesTheOldFileReturnsMinusOneAndTriesAgainNextTi
         EXPECT_EQ(settings.save(), 0) << "the next save tries again";
         EXPECT_EQ(readBytes(path), fileOf({"[General]", "ShowTrimBox=0"}));
         EXPECT_TRUE(takeShownBoxes().empty());
+    }
+}
+
+TEST(SettingsSave, EveryPathThatLoadsCanBeSaved) {
+    // The longest paths the store takes: the file that replaces the old one is named so that it fits
+    // wherever the settings file's own path does.
+    TempFolder folder;
+    // Folders of 200 bytes, as many as leave file names of at most 200 bytes (the system's limit is 255).
+    std::string inner = folder.path();
+    while (kPathSize - 1 - inner.size() - 1 > 200) {
+        inner = joinPath(inner, std::string(200, 'd'));
+        makeFolder(inner);
+    }
+    for (size_t length = 500; length < kPathSize; length++) {
+        SCOPED_TRACE(length);
+        std::string path = joinPath(inner, "");
+        path += std::string(length - path.size() - 4, 'p') + ".ini";
+        ASSERT_EQ(path.size(), length);
+        CMySettings settings;
+        ASSERT_EQ(settings.setupWithPath(path.c_str()), 0);
+        takeShownBoxes();
+        EXPECT_EQ(settings.toggleBool("General", "ShowTrimBox", 1), 1);
+        EXPECT_TRUE(takeShownBoxes().empty());
+        EXPECT_EQ(readBytes(path), fileOf({"[General]", "ShowTrimBox=1"}));
+        EXPECT_EQ(settings.toggleBool("General", "ShowTrimBox", 1), 0) << "and replaced";
+        EXPECT_EQ(readBytes(path), fileOf({"[General]", "ShowTrimBox=0"}));
+        EXPECT_EQ(entryCount(inner), 1u) << "nothing is left beside it";
+        removeAll(path);
     }
 }
 

@@ -51,10 +51,12 @@ ASInt16 showMessageBox() {
     // What the box makes for itself goes when the box ends, not at the end of the host's event.
     NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
     NSBeep();
-    NSString* buttonTitle = (NSString*)stringForKey(CFSTR("ok"), CFSTR("OK"));
+    // Without a string table the key itself is the label, as every lookup gives it.
+    NSString* buttonTitle = (NSString*)stringForKey(CFSTR("ok"), CFSTR("ok"));
     NSAlert* alert = [[NSAlert alloc] init];
-    if (gMessageSlot != NULL)
-        [alert setMessageText:(NSString*)gMessageSlot];
+    // An empty slot (text that was not UTF-8) shows an empty message: an alert whose message text is
+    // never set says "Alert".
+    [alert setMessageText:gMessageSlot != NULL ? (NSString*)gMessageSlot : @""];
     [alert addButtonWithTitle:buttonTitle];
     [alert setInformativeText:gInformativeSlot != NULL ? (NSString*)gInformativeSlot : @""];
     [alert setIcon:imageWithPath(pathForResource(CFSTR("Brnh"), CFSTR("png")))];
@@ -63,8 +65,8 @@ ASInt16 showMessageBox() {
     try {
         response = [alert runModal];
     } catch (...) {
-        // runModal raises only where a test's desktop stand-in presses a button the alert lacks; the box
-        // still leaves nothing behind.
+        // runModal raises only where a test's desktop stand-in presses a button the alert lacks, or
+        // never presses one; the box still leaves nothing behind.
         [alert release];
         emptySlots();
         [pool release];

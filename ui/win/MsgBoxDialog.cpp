@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <wchar.h>
+
 namespace {
 
 // The field the shown text is assembled in: at most this many units less one, and the NUL.
@@ -20,41 +22,68 @@ constexpr size_t kLabelKeySize = 256;
 
 const int kButtonIds[2] = {MSGBOX_BUTTON_OK, MSGBOX_BUTTON_CANCEL};
 
-// Appends `text` to `field`, which holds `*used` units, as far as it fits with its NUL; false when
-// part of `text` did not fit.
-bool appendUnits(wchar_t* field, size_t* used, const wchar_t* text) {
-    for (; *text != L'\0'; ++text) {
-        if (*used + 1 >= kShownTextSize) {
-            field[*used] = L'\0';
-            return false;
-        }
-        field[(*used)++] = *text;
-    }
-    field[*used] = L'\0';
-    return true;
+// The blank line between the message and the informative text.
+constexpr wchar_t kSeparator[] = L"\r\r";
+constexpr size_t kSeparatorLength = 2;
+
+size_t unitsOf(const wchar_t* text) {
+    return text != nullptr ? wcslen(text) : 0;
 }
 
-// Makes the last unit of the full field an ellipsis, so that the box shows that the text goes on;
-// a character made of two units (a surrogate pair) is replaced whole, never halved.
-void markAsCut(wchar_t* field) {
-    size_t end = kShownTextSize - 2;
-    if (IS_HIGH_SURROGATE(field[end - 1]))
-        end--;
-    field[end] = kEllipsis;
-    field[end + 1] = L'\0';
+// Appends the first `units` units of `text` (of `length` units) to `field` at `*used`; when that is not
+// the whole text, the last of them becomes an ellipsis, so the box shows where the text was cut. A
+// character of two units (a surrogate pair) is never halved.
+void appendCut(wchar_t* field, size_t* used, const wchar_t* text, size_t length, size_t units) {
+    if (length == 0)
+        return;
+    if (units >= length) {
+        wmemcpy(field + *used, text, length);
+        *used += length;
+        return;
+    }
+    if (units == 0)
+        return;
+    size_t kept = units - 1;
+    if (kept > 0 && IS_HIGH_SURROGATE(text[kept - 1]))
+        kept--;
+    wmemcpy(field + *used, text, kept);
+    *used += kept;
+    field[(*used)++] = kEllipsis;
 }
 
 // The text of item 10 into `field`: the message, then, when the informative text is not empty, two
-// carriage returns (a blank line) and the informative text. What does not fit is cut, the message
-// being kept before the informative text, and the cut text ends in an ellipsis.
+// carriage returns (a blank line) and the informative text. When the two do not fit together, each
+// is given half of the room, and a text that needs less than its half leaves the rest to the other:
+// so a long message never pushes the informative text (the file's path, say) out of the box. Each
+// text that was cut ends in an ellipsis; a text that fits shows whole.
 void assembleShownText(const MsgBoxContent& content, wchar_t* field) {
+    constexpr size_t kRoom = kShownTextSize - 1;
+    size_t messageLength = unitsOf(content.message);
+    size_t informativeLength = unitsOf(content.informative);
     size_t used = 0;
-    field[0] = L'\0';
-    bool fits = content.message == nullptr || appendUnits(field, &used, content.message);
-    if (fits && content.informative != nullptr && content.informative[0] != L'\0')
-        fits = appendUnits(field, &used, L"\r\r") && appendUnits(field, &used, content.informative);
-    if (!fits)
-        markAsCut(field);
+    if (informativeLength == 0) {
+        appendCut(field, &used, content.message, messageLength, kRoom);
+        field[used] = L'\0';
+        return;
+    }
+    size_t room = kRoom - kSeparatorLength;
+    size_t half = room / 2;
+    size_t forMessage = messageLength;
+    size_t forInformative = informativeLength;
+    if (messageLength + informativeLength > room) {
+        if (informativeLength <= half)
+            forMessage = room - informativeLength;
+        else if (messageLength <= room - half)
+            forInformative = room - messageLength;
+        else {
+            forMessage = room - half;
+            forInformative = half;
+        }
+    }
+    appendCut(field, &used, content.message, messageLength, forMessage);
+    appendCut(field, &used, kSeparator, kSeparatorLength, kSeparatorLength);
+    appendCut(field, &used, content.informative, informativeLength, forInformative);
+    field[used] = L'\0';
 }
 
 // The rectangle of `window` in the client coordinates of its parent.
@@ -74,7 +103,7 @@ int textGrowth(HWND item, const wchar_t* text) {
     HDC dc = GetDC(item);
     HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(item, WM_GETFONT, 0, 0));
     HGDIOBJ previous = font != nullptr ? SelectObject(dc, font) : nullptr;
-    DrawTextW(dc, text, -1, &measured, DT_CALCRECT | DT_WORDBREAK);
+    DrawTextW(dc, text, -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     if (previous != nullptr)
         SelectObject(dc, previous);
     ReleaseDC(item, dc);
@@ -131,6 +160,9 @@ void setUp(HWND dialog, const MsgBoxContent& content) {
     wchar_t text[kShownTextSize];
     assembleShownText(content, text);
     HWND item = GetDlgItem(dialog, MSGBOX_TEXT);
+    // The text is shown as written: an '&' (in a path such as "Tom & Jerry") is no shortcut mark, and
+    // the measuring below does the same.
+    SetWindowLongPtrW(item, GWL_STYLE, GetWindowLongPtrW(item, GWL_STYLE) | SS_NOPREFIX);
     SetWindowTextW(item, text);
     int growth = textGrowth(item, text);
     growAndPlace(dialog, growth);

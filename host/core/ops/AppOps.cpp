@@ -35,15 +35,17 @@ void AVAppGetVersion(ASInt16* major, ASInt16* minor) {
         *minor = settings.versionMinor;
 }
 
-// Writes the three-letter code and a NUL: four bytes, as the caller's buffer holds.
+// Writes the code and a NUL into the caller's four bytes. A code of four letters (a host that does
+// not keep to three) fills all four bytes and leaves no NUL; longer codes are cut to four.
 void AVAppGetLanguage(char* buffer) {
     traceCall("AVAppGetLanguage");
     if (buffer == nullptr)
         throw HostException(HostError::badParameter, "AVAppGetLanguage: no buffer");
     const std::string& language = Host::current().settings().language;
-    size_t length = std::min<size_t>(language.size(), 3);
+    size_t length = std::min<size_t>(language.size(), 4);
     std::memcpy(buffer, language.data(), length);
-    buffer[length] = '\0';
+    if (length < 4)
+        buffer[length] = '\0';
 }
 
 AVDoc AVAppGetActiveDoc(void) {

@@ -35,6 +35,10 @@ KalvetDesktop::Alert shownAlert(NSAlert* alert) {
     return shown;
 }
 
+// Presses of Escape or Command-period on an alert without a Cancel button after which the stand-in
+// gives up waiting for a button.
+constexpr int kMostIgnoredKeys = 100;
+
 // The button that Escape and Command-period press, or nil.
 NSButton* cancelButton(NSArray* buttons) {
     for (NSUInteger i = 0; i < [buttons count]; ++i) {
@@ -64,7 +68,8 @@ NSButton* cancelButton(NSArray* buttons) {
     [super dealloc];
 }
 - (NSString*)messageText {
-    return mMessageText != nil ? mMessageText : @"";
+    // As on a Mac: an alert whose message text was never set says "Alert".
+    return mMessageText != nil ? mMessageText : @"Alert";
 }
 - (void)setMessageText:(NSString*)messageText {
     NSString* copy = [messageText copy];
@@ -111,9 +116,18 @@ NSButton* cancelButton(NSArray* buttons) {
     if (driver == nullptr)
         return [[mButtons objectAtIndex:0] tag];
     KalvetDesktop::AlertAnswer answer = driver->answerAlert(shownAlert(self));
-    if (answer.action != KalvetDesktop::AlertAnswer::Action::pressButton) {
+    // Escape and Command-period press the button that has Escape as its key equivalent. Without one
+    // the alert ignores them, as on a Mac, and stays on screen until the person does something else:
+    // the driver is asked again. A driver that only ever presses Escape would keep a Mac waiting for
+    // ever; here it is told so.
+    for (int ignored = 0; answer.action != KalvetDesktop::AlertAnswer::Action::pressButton; ignored++) {
         NSButton* button = cancelButton(mButtons);
-        return button != nil ? [button tag] : (NSModalResponse)NSModalResponseCancel;
+        if (button != nil)
+            return [button tag];
+        if (ignored == kMostIgnoredKeys)
+            throw std::runtime_error("the alert ignores Escape and Command-period: it has no Cancel button, "
+                                     "and a Mac would wait for ever");
+        answer = driver->answerAlert(shownAlert(self));
     }
     if (answer.button < 0 || (NSUInteger)answer.button >= [mButtons count])
         throw std::out_of_range("the desktop driver pressed button " + std::to_string(answer.button) +

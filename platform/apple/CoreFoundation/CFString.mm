@@ -1,11 +1,18 @@
-// Strings of the Core Foundation stand-in: NSStrings of GNUstep Foundation, which does every
-// conversion and normalisation.
+// Strings of the Core Foundation stand-in: NSStrings of GNUstep Foundation, which does the UTF-8
+// conversions and every normalisation. Mac Roman is written as a Mac writes it: the text is put into
+// its composed form first (e and U+0301 become é, 0x8E), and then converted with ICU's table of the
+// encoding ("macintosh", Apple's own mapping, with its fallbacks): so the characters only Apple's
+// table has (the Apple logo U+F8FF at 0xF0) and those it takes as another (the ohm sign U+2126 as the
+// omega at 0xBD) come out as on a Mac, where iconv's and GNUstep's tables lack them.
 #import <Foundation/Foundation.h>
 
 #include <CoreFoundation/CFString.h>
 
+#include <unicode/ucnv.h>
+
 #include <mutex>
 #include <string.h>
+#include <vector>
 
 static NSStringEncoding nsEncoding(CFStringEncoding encoding) {
     switch (encoding) {
@@ -37,9 +44,9 @@ CFStringRef __CFStringMakeConstantString(const char* cStr) {
 }
 
 CFStringRef CFStringCreateWithCString(CFAllocatorRef allocator, const char* cStr, CFStringEncoding encoding) {
-    if (cStr == NULL)
-        return NULL;
-    return CFStringCreateWithBytes(allocator, (const UInt8*)cStr, (CFIndex)strlen(cStr), encoding, false);
+    // As on a Mac, the length of the text is taken first: a null text crashes here, as it does there.
+    CFIndex length = (CFIndex)strlen(cStr);
+    return CFStringCreateWithBytes(allocator, (const UInt8*)cStr, length, encoding, false);
 }
 
 CFStringRef CFStringCreateWithBytes(CFAllocatorRef, const UInt8* bytes, CFIndex numBytes,
@@ -104,9 +111,34 @@ static NSUInteger characterLength(NSString* string, NSUInteger index, NSUInteger
     return (next >= 0xDC00 && next <= 0xDFFF) ? 2 : 1;
 }
 
+// The Mac Roman bytes of `text` (autoreleased), composed first; nil when a character has no form there.
+static NSData* macRomanBytes(NSString* text) {
+    NSString* composed = [text precomposedStringWithCanonicalMapping];
+    NSUInteger length = [composed length];
+    std::vector<UChar> units(length + 1);
+    [composed getCharacters:(unichar*)units.data() range:NSMakeRange(0, length)];
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open("macintosh", &status);
+    if (U_FAILURE(status))
+        return nil;
+    ucnv_setFallback(converter, true);
+    ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    // One byte per character at most, and a character is at least one unit.
+    std::vector<char> bytes(length + 1);
+    int32_t written = ucnv_fromUChars(converter, bytes.data(), (int32_t)bytes.size(), units.data(),
+                                      (int32_t)length, &status);
+    ucnv_close(converter);
+    if (U_FAILURE(status))
+        return nil;
+    return [NSData dataWithBytes:bytes.data() length:(NSUInteger)written];
+}
+
 // The bytes of `range` of `string` in `encoding` (autoreleased), or nil when a character has no form there.
 static NSData* bytesOf(NSString* string, NSRange range, NSStringEncoding encoding) {
-    return [[string substringWithRange:range] dataUsingEncoding:encoding allowLossyConversion:NO];
+    NSString* text = [string substringWithRange:range];
+    if (encoding == NSMacOSRomanStringEncoding)
+        return macRomanBytes(text);
+    return [text dataUsingEncoding:encoding allowLossyConversion:NO];
 }
 
 // Appends `length` bytes at `*used` when a buffer is given and they fit; false when they do not fit.
@@ -133,7 +165,12 @@ static CFIndex convertEach(NSString* string, NSRange range, NSStringEncoding enc
     NSUInteger at = range.location;
     NSUInteger end = NSMaxRange(range);
     while (at < end) {
+        // Mac Roman takes a character with its combining marks, which composition may make one.
         NSUInteger count = characterLength(string, at, end);
+        if (encoding == NSMacOSRomanStringEncoding) {
+            NSRange sequence = [string rangeOfComposedCharacterSequenceAtIndex:at];
+            count = MIN(NSMaxRange(sequence), end) - at;
+        }
         NSData* bytes = bytesOf(string, NSMakeRange(at, count), encoding);
         if (bytes == nil && lossByte == 0)
             break;

@@ -1,6 +1,8 @@
 // File references of the Core Services stand-in: made from and turned back into POSIX paths.
 #include "FSRefPath.h"
 
+#include <limits.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 
@@ -12,19 +14,35 @@ bool setRefPath(FSRef* ref, const char* path) {
     return true;
 }
 
-OSStatus FSPathMakeRef(const UInt8* path, FSRef* ref, Boolean* isDirectory) {
+OSStatus FSPathMakeRefWithOptions(const UInt8* path, OptionBits options, FSRef* ref, Boolean* isDirectory) {
     if (path == nullptr || ref == nullptr)
         return paramErr;
     const char* text = reinterpret_cast<const char*>(path);
-    // lstat: a symbolic link plays an alias file, so the reference names the link, not its target.
     struct stat status;
-    if (text[0] == '\0' || lstat(text, &status) != 0)
+    if (text[0] == '\0')
         return fnfErr;
-    if (!setRefPath(ref, text))
-        return paramErr;
+    if ((options & kFSPathMakeRefDoNotFollowLeafSymlink) != 0) {
+        // The reference names the item at the path itself, a link (an alias file here) included.
+        if (lstat(text, &status) != 0)
+            return fnfErr;
+        if (!setRefPath(ref, text))
+            return paramErr;
+    } else {
+        // Every link on the way is followed, the last one too, as the system does: the reference names
+        // the item finally reached, by its real path, as FSRefMakePath then gives it.
+        char real[PATH_MAX];
+        if (stat(text, &status) != 0 || realpath(text, real) == nullptr)
+            return fnfErr;
+        if (!setRefPath(ref, real))
+            return paramErr;
+    }
     if (isDirectory != nullptr)
         *isDirectory = S_ISDIR(status.st_mode);
     return noErr;
+}
+
+OSStatus FSPathMakeRef(const UInt8* path, FSRef* ref, Boolean* isDirectory) {
+    return FSPathMakeRefWithOptions(path, kFSPathMakeRefDefaultOptions, ref, isDirectory);
 }
 
 OSStatus FSRefMakePath(const FSRef* ref, UInt8* path, UInt32 pathBufferSize) {

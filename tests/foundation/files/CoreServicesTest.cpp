@@ -41,11 +41,12 @@ TEST(CoreServices, ResolveAliasFileFollowsOneLinkOrTheWholeChain) {
         {"target", true, target, false, true},
     };
     for (const Case& c : cases) {
+        // A reference to the link itself stands in for one to an alias file.
         FSRef ref;
         Boolean isDirectory = true;
-        ASSERT_EQ(
-            FSPathMakeRef(reinterpret_cast<const UInt8*>(folder.join(c.start).c_str()), &ref, &isDirectory),
-            noErr);
+        ASSERT_EQ(FSPathMakeRefWithOptions(reinterpret_cast<const UInt8*>(folder.join(c.start).c_str()),
+                                           kFSPathMakeRefDoNotFollowLeafSymlink, &ref, &isDirectory),
+                  noErr);
         EXPECT_EQ(isDirectory, c.start == std::string("target")) << c.start;
         Boolean isFolder = !c.isFolder;
         Boolean wasAliased = !c.aliased;
@@ -56,13 +57,41 @@ TEST(CoreServices, ResolveAliasFileFollowsOneLinkOrTheWholeChain) {
     }
 }
 
+TEST(CoreServices, PathMakeRefFollowsEveryLinkAsTheSystemDoes) {
+    TempFolder folder;
+    const std::string target = folder.join("target.ini");
+    kalvet_test::writeBytes(target, "x");
+    ASSERT_EQ(symlink(target.c_str(), folder.join("first").c_str()), 0);
+    ASSERT_EQ(symlink("first", folder.join("second").c_str()), 0);
+    ASSERT_EQ(symlink(folder.path().c_str(), folder.join("up").c_str()), 0);
+    for (const char* start : {"first", "second", "up/second", "target.ini"}) {
+        FSRef ref;
+        Boolean isDirectory = true;
+        ASSERT_EQ(
+            FSPathMakeRef(reinterpret_cast<const UInt8*>(folder.join(start).c_str()), &ref, &isDirectory),
+            noErr)
+            << start;
+        EXPECT_EQ(pathOf(ref), target) << start;
+        EXPECT_FALSE(isDirectory) << start;
+        Boolean isFolder = true;
+        Boolean wasAliased = true;
+        EXPECT_EQ(FSResolveAliasFile(&ref, true, &isFolder, &wasAliased), noErr) << start;
+        EXPECT_FALSE(wasAliased) << start << ": the reference names the file, not a link";
+        EXPECT_EQ(pathOf(ref), target) << start;
+    }
+}
+
 TEST(CoreServices, ReportsWhatCannotBeFound) {
     TempFolder folder;
     ASSERT_EQ(symlink(folder.join("gone").c_str(), folder.join("lost").c_str()), 0);
     FSRef ref;
     EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(folder.join("missing").c_str()), &ref, nullptr),
               fnfErr);
-    ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(folder.join("lost").c_str()), &ref, nullptr),
+    EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(folder.join("lost").c_str()), &ref, nullptr),
+              fnfErr)
+        << "the link is followed to nothing";
+    ASSERT_EQ(FSPathMakeRefWithOptions(reinterpret_cast<const UInt8*>(folder.join("lost").c_str()),
+                                       kFSPathMakeRefDoNotFollowLeafSymlink, &ref, nullptr),
               noErr);
     Boolean isFolder = false;
     Boolean wasAliased = false;

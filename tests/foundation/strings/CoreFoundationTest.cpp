@@ -26,6 +26,11 @@ TEST(CoreFoundation, CFSTRGivesOneStringPerText) {
               5);
 }
 
+// As on a Mac, where the function takes the text's length first: a null text is the caller's fault.
+TEST(CoreFoundationDeathTest, CreateWithCStringCrashesOnANullText) {
+    EXPECT_DEATH(createUTF8(nullptr), "");
+}
+
 TEST(CoreFoundation, GetBytesConvertsWholeCharactersWhileTheyFit) {
     struct Case {
         const char* text;
@@ -64,6 +69,10 @@ TEST(CoreFoundation, GetBytesConvertsWholeCharactersWhileTheyFit) {
         {"a\xF0\x9F\x98\x80"
          "b",
          kCFStringEncodingMacRoman, '_', 64, 4, "a_b"},
+        // A character with its combining mark is composed first, and counts its two units.
+        {"xe\xCC\x81\xC4\x81", kCFStringEncodingMacRoman, '?', 64, 4, "x\x8E?"},
+        {"xe\xCC\x81\xC4\x81", kCFStringEncodingMacRoman, 0, 64, 3, "x\x8E"},
+        {"xe\xCC\x81", kCFStringEncodingMacRoman, 0, 1, 1, "x"},
         {"abc", 0x0600 /* ASCII: not converted by the stand-in */, '?', 64, 0, ""},
     };
     for (const Case& c : cases) {

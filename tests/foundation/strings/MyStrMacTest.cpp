@@ -65,6 +65,25 @@ TEST(MyStrMac, HostEncodingIsMacRomanAndComesBack) {
     }
 }
 
+// As a Mac converts: composed first (e and a combining acute are é, 0x8E), and with the characters
+// only Apple's table has: the ohm sign as the omega 0xBD, the Apple logo U+F8FF as 0xF0.
+TEST(MyStrMac, HostEncodingIsWhatAMacWrites) {
+    struct Case {
+        const char* text;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"e\xCC\x81", "\x8E"},    {"Caf\x65\xCC\x81 \xC3\xA9", "Caf\x8E \x8E"},
+        {"A\xCC\x8A", "\x81"},    {"\xE2\x84\xA6", "\xBD"},
+        {"\xEF\xA3\xBF", "\xF0"}, {"10 \xE2\x84\xA6 \xEF\xA3\xBF", "10 \xBD \xF0"},
+    };
+    for (const Case& c : cases) {
+        GuardedBuffer buffer(64);
+        MyStr(c.text, false).getString(buffer.data(), buffer.size(), kHostEncoding);
+        EXPECT_TRUE(buffer.holdsOnly(c.bytes)) << c.text << ": " << buffer.text();
+    }
+}
+
 // A character Mac Roman lacks becomes '?', as in the Windows build.
 TEST(MyStrMac, CharactersOutsideMacRomanBecomeQuestionMarks) {
     MyStr text("d\xC4\x81ta \xF0\x9F\x98\x80.pdf", false);

@@ -30,10 +30,11 @@ std::wstring utf16Of(const MyStr& text) {
 }
 
 // The expected bytes are those of Windows-1252, the ANSI code page of a Western European system and of
-// a Wine prefix made under an English or C locale.
+// the tests' Wine prefixes.
 TEST(MyStrWin, HostEncodingIsTheAnsiCodePageAndComesBack) {
-    if (GetACP() != 1252)
-        GTEST_SKIP() << "the ANSI code page here is " << GetACP() << ", not 1252";
+    // The tests run in code page 1252 (cmake/wine-run.sh sets the locale Wine takes it from): a test
+    // that did not would check nothing.
+    ASSERT_EQ(GetACP(), 1252u);
     ASSERT_TRUE(useStringTable(0));
     struct Case {
         const char* text;
@@ -60,8 +61,9 @@ TEST(MyStrWin, HostEncodingIsTheAnsiCodePageAndComesBack) {
 
 // A character the code page lacks becomes '?', never a look-alike: "ā" is not "a", "Ω" not "O".
 TEST(MyStrWin, CharactersOutsideTheAnsiCodePageBecomeQuestionMarks) {
-    if (GetACP() != 1252)
-        GTEST_SKIP() << "the ANSI code page here is " << GetACP() << ", not 1252";
+    // The tests run in code page 1252 (cmake/wine-run.sh sets the locale Wine takes it from): a test
+    // that did not would check nothing.
+    ASSERT_EQ(GetACP(), 1252u);
     MyStr text("C:\\d\xC4\x81ta\\\xCE\xA9.pdf", false);
     GuardedBuffer buffer(64);
     text.getString(buffer.data(), buffer.size(), kHostEncoding);

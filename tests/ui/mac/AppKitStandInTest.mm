@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ struct RunModalCase {
     std::vector<NSString*> buttons;
     AlertAnswer answer;
     NSModalResponse response;
+    size_t timesAsked = 1; // how often the driver was asked to answer the alert
 };
 
 void PrintTo(const RunModalCase& c, std::ostream* os) {
@@ -52,7 +54,7 @@ TEST_P(AlertRunModal, ReturnsWhatThePersonChose) {
     desktop.answerNextAlert(c.answer);
 
     EXPECT_EQ([makeAlert(c.buttons) runModal], c.response);
-    EXPECT_EQ(desktop.alerts().size(), 1u);
+    EXPECT_EQ(desktop.alerts().size(), c.timesAsked);
 }
 
 const std::vector<NSString*> kSaveButtons = {@"Save", @"Cancel", @"Don't Save"};
@@ -65,7 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
         RunModalCase{"EscapePressesCancel", kSaveButtons, AlertAnswer::escape(), NSAlertSecondButtonReturn},
         RunModalCase{"CommandPeriodPressesCancel", kSaveButtons, AlertAnswer::commandPeriod(),
                      NSAlertSecondButtonReturn},
-        RunModalCase{"EscapeWithoutCancelButton", {@"OK"}, AlertAnswer::escape(), NSModalResponseCancel},
+        // Ignored, as on a Mac: the alert stays up until the driver's next answer presses OK.
+        RunModalCase{
+            "EscapeWithoutCancelButton", {@"OK"}, AlertAnswer::escape(), NSAlertFirstButtonReturn, 2},
+        RunModalCase{"CommandPeriodWithoutCancelButton",
+                     {@"OK"},
+                     AlertAnswer::commandPeriod(),
+                     NSAlertFirstButtonReturn,
+                     2},
         RunModalCase{"NoButtonsGetOk", {}, AlertAnswer::press(0), NSAlertFirstButtonReturn}),
     [](const ::testing::TestParamInfo<RunModalCase>& info) { return info.param.name; });
 
@@ -95,12 +104,19 @@ TEST_F(Pooled, AlertShowsItsTextsButtonsTitleAndIcon) {
     EXPECT_EQ(desktop.alerts()[1].buttonTitles, shown.buttonTitles);
 }
 
-TEST_F(Pooled, AlertWithoutTextsOrIconShowsEmptyTextsAndNoIcon) {
+TEST_F(Pooled, AnAlertOnlyEverAnsweredWithEscapeWouldWaitForEver) {
+    host::ScriptedDesktop desktop;
+    for (int i = 0; i < 200; i++)
+        desktop.answerNextAlert(AlertAnswer::escape());
+    EXPECT_THROW([makeAlert({@"OK"}) runModal], std::runtime_error);
+}
+
+TEST_F(Pooled, AlertWithoutTextsOrIconSaysAlertAndShowsNoIcon) {
     host::ScriptedDesktop desktop;
     [makeAlert({@"OK"}) runModal];
 
     ASSERT_EQ(desktop.alerts().size(), 1u);
-    EXPECT_EQ(desktop.alerts()[0].messageText, "");
+    EXPECT_EQ(desktop.alerts()[0].messageText, "Alert") << "as on a Mac, for a message text never set";
     EXPECT_EQ(desktop.alerts()[0].informativeText, "");
     EXPECT_EQ(desktop.alerts()[0].windowTitle, "");
     EXPECT_FALSE(desktop.alerts()[0].hasIcon);

@@ -36,6 +36,7 @@ struct AnswerCase {
     std::string name;
     AlertAnswer answer;
     ASInt16 result;
+    size_t timesAsked; // how often the desktop was asked to answer the box
 };
 
 void PrintTo(const AnswerCase& c, std::ostream* os) {
@@ -50,19 +51,24 @@ TEST_P(MsgBoxAnswer, ShowsTheKeysTextAndAnswersByHowTheBoxWasClosed) {
 
     EXPECT_EQ(msgBox("ok"), c.result);
 
-    ASSERT_EQ(desktop.events().size(), 2u);
+    ASSERT_EQ(desktop.events().size(), 1 + c.timesAsked);
     EXPECT_EQ(desktop.events()[0].kind, host::DesktopEvent::Kind::beep);
-    ASSERT_EQ(desktop.events()[1].kind, host::DesktopEvent::Kind::alert);
-    const KalvetDesktop::Alert& alert = desktop.events()[1].alert;
-    EXPECT_EQ(alert.messageText, "OK");
-    EXPECT_EQ(alert.informativeText, "");
-    expectKalvetBox(alert);
+    for (size_t i = 1; i <= c.timesAsked; i++) {
+        ASSERT_EQ(desktop.events()[i].kind, host::DesktopEvent::Kind::alert);
+        const KalvetDesktop::Alert& alert = desktop.events()[i].alert;
+        EXPECT_EQ(alert.messageText, "OK");
+        EXPECT_EQ(alert.informativeText, "");
+        expectKalvetBox(alert);
+    }
 }
 
+// The box has one button and no Cancel button: Escape and Command-period do nothing, as on a Mac, and
+// the box stays up until the person presses OK (the desktop's next answer).
 INSTANTIATE_TEST_SUITE_P(Answers, MsgBoxAnswer,
-                         ::testing::Values(AnswerCase{"OkButton", AlertAnswer::press(0), 1},
-                                           AnswerCase{"Escape", AlertAnswer::escape(), 2},
-                                           AnswerCase{"CommandPeriod", AlertAnswer::commandPeriod(), 2}),
+                         ::testing::Values(AnswerCase{"OkButton", AlertAnswer::press(0), 1, 1},
+                                           AnswerCase{"EscapeIsIgnored", AlertAnswer::escape(), 1, 2},
+                                           AnswerCase{"CommandPeriodIsIgnored", AlertAnswer::commandPeriod(),
+                                                      1, 2}),
                          [](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
 
 // The settings store's write error: the key, absent from the tables, is the message and the path the
@@ -94,7 +100,8 @@ TEST_F(MsgBoxMac, OneBeepBeforeEachBox) {
     EXPECT_EQ(kinds, (std::vector<Kind>{Kind::beep, Kind::alert, Kind::beep, Kind::alert}));
 }
 
-// Text that is not UTF-8 makes no string: the box shows no message text and still runs.
+// Text that is not UTF-8 makes no string: the box shows an empty message text (not the "Alert" of an
+// alert whose text was never set) and still runs.
 TEST_F(MsgBoxMac, InvalidUtf8ShowsNoMessageText) {
     setMsg2("\xFF informative");
     EXPECT_EQ(msgBox("\xC3\x28 message"), 1);
@@ -122,6 +129,16 @@ TEST_F(MsgBoxMac, FaultyAnswerRaisesAndStillEmptiesTheSlots) {
     EXPECT_EQ(msgBox("ok"), 1);
     ASSERT_EQ(desktop.alerts().size(), 2u);
     EXPECT_EQ(desktop.alerts()[1].informativeText, "");
+}
+
+// Without a string table every key is shown as written: the message and the button's label alike.
+TEST(MsgBoxMacWithoutTable, TheButtonShowsItsKey) {
+    useNoBundle();
+    host::ScriptedDesktop desktop;
+    EXPECT_EQ(msgBox("ok"), 1);
+    ASSERT_EQ(desktop.alerts().size(), 1u);
+    EXPECT_EQ(desktop.alerts()[0].messageText, "ok");
+    EXPECT_EQ(desktop.alerts()[0].buttonTitles, std::vector<std::string>{"ok"});
 }
 
 // Headless runs without a desktop: the box answers with its button at once.

@@ -19,7 +19,8 @@ RECT dialogUnits(HWND dialog, LONG left, LONG top, LONG width, LONG height) {
     return rect;
 }
 
-// Measures the shown text the way a reader of the box would: in item 10's own font.
+// Measures the shown text the way a reader of the box would: in item 10's own font, as written (an '&'
+// is a character like any other).
 void measureText(HWND item, ShownBox* shown) {
     HDC dc = GetDC(item);
     HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(item, WM_GETFONT, 0, 0)));
@@ -27,11 +28,15 @@ void measureText(HWND item, ShownBox* shown) {
     GetTextMetricsW(dc, &metrics);
     shown->lineHeight = metrics.tmHeight;
     RECT line = {0, 0, 0, 0};
-    DrawTextW(dc, shown->text.c_str(), -1, &line, DT_CALCRECT | DT_SINGLELINE);
+    DrawTextW(dc, shown->text.c_str(), -1, &line, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     shown->unwrappedWidth = line.right - line.left;
+    std::wstring firstLine = shown->text.substr(0, shown->text.find(L'\r'));
+    RECT first = {0, 0, 0, 0};
+    DrawTextW(dc, firstLine.c_str(), -1, &first, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    shown->firstLineWidth = first.right - first.left;
     RECT wrapped;
     GetClientRect(item, &wrapped);
-    DrawTextW(dc, shown->text.c_str(), -1, &wrapped, DT_CALCRECT | DT_WORDBREAK);
+    DrawTextW(dc, shown->text.c_str(), -1, &wrapped, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     shown->wrappedHeight = wrapped.bottom - wrapped.top;
     SelectObject(dc, previous);
     ReleaseDC(item, dc);

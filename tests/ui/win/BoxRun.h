@@ -34,6 +34,7 @@ struct ShownBox {
     // the item's width.
     int lineHeight = 0;
     int unwrappedWidth = 0;
+    int firstLineWidth = 0; // up to the first line end, on one line
     int wrappedHeight = 0;
     SIZE screen = {};
     Picture picture; // the whole box as painted, when asked for

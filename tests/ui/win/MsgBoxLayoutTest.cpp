@@ -120,4 +120,40 @@ TEST(MsgBoxPictureTest, LongMessageDrawnDownToLastLine) {
     EXPECT_FALSE(hasDarkPixel(box.picture, left, textBottom, right, box.clientOrigin.y + box.okButton.top));
 }
 
+// The rightmost column of `picture` between `left` and `right` with a dark pixel in the rows [top,
+// bottom), or -1.
+int rightmostDarkColumn(const Picture& picture, int left, int top, int right, int bottom) {
+    for (int x = right - 1; x >= left; x--)
+        if (hasDarkPixel(picture, x, top, x + 1, bottom))
+            return x;
+    return -1;
+}
+
+// The message and the informative text are drawn as written: every '&' shows, none marks a shortcut
+// (which would hide it, and draw "&&" as one). A row of 24 ampersands reaches as far right as the
+// text measured as written, not half as far. The box with a path under "Tom & Jerry" is kept in the
+// build folder for people to look at.
+TEST(MsgBoxPictureTest, AmpersandsDrawnAsWritten) {
+    testHost();
+    BoxRun run = runBox(
+        [] {
+            setMsg2("%s", "C:\\Users\\Tom & Jerry\\Kalvet.ini");
+            return msgBox("&&&&&&&&&&&&&&&&&&&&&&&&");
+        },
+        Dismissal::OkButton, true);
+    const ShownBox& box = run.shown;
+    ASSERT_TRUE(box.seen);
+    EXPECT_EQ(box.text, L"&&&&&&&&&&&&&&&&&&&&&&&&\r\rC:\\Users\\Tom & Jerry\\Kalvet.ini");
+    EXPECT_TRUE(writeBmp(box.picture, KALVET_AMPERSAND_SCREENSHOT_PATH_W));
+
+    int left = box.clientOrigin.x + box.textItem.left;
+    int top = box.clientOrigin.y + box.textItem.top;
+    int firstLineRight = rightmostDarkColumn(box.picture, left, top, box.clientOrigin.x + box.textItem.right,
+                                             top + box.lineHeight);
+    // The first line alone, measured as written.
+    int expectedRight = left + box.firstLineWidth;
+    EXPECT_GE(firstLineRight, expectedRight - 4);
+    EXPECT_LE(firstLineRight, expectedRight + 1);
+}
+
 } // namespace

@@ -88,12 +88,45 @@ const TextCase kTextCases[] = {
      std::wstring(1023, L'm')},
     {"MessageCutToField", [] { return msgBox("%s", std::string(1500, 'm').c_str()); },
      std::wstring(1022, L'm') + kEllipsis},
-    {"InformativeCutToField",
+    // Message and informative text that do not fit together share the room: half each, and a text
+    // that needs less leaves the rest to the other. Only a text that was cut ends in an ellipsis.
+    {"BothCutToHalfTheField",
      [] {
          setMsg2("%s", std::string(1100, 'i').c_str());
          return msgBox("%s", std::string(1000, 'm').c_str());
      },
-     std::wstring(1000, L'm') + L"\r\r" + std::wstring(20, L'i') + kEllipsis},
+     std::wstring(510, L'm') + kEllipsis + L"\r\r" + std::wstring(509, L'i') + kEllipsis},
+    {"LongMessageKeepsTheInformativeText",
+     [] {
+         setMsg2("%s", kPath.c_str());
+         return msgBox("%s", std::string(1022, 'm').c_str());
+     },
+     std::wstring(1021 - kPath.size() - 1, L'm') + kEllipsis + L"\r\r" + widened(kPath)},
+    {"MessageOf1023KeepsTheInformativeText",
+     [] {
+         setMsg2("%s", kPath.c_str());
+         return msgBox("%s", std::string(1023, 'm').c_str());
+     },
+     std::wstring(1021 - kPath.size() - 1, L'm') + kEllipsis + L"\r\r" + widened(kPath)},
+    {"LongInformativeTextKeepsTheMessage",
+     [] {
+         setMsg2("%s", std::string(1100, 'i').c_str());
+         return msgBox("writePrefsErr");
+     },
+     L"writePrefsErr\r\r" + std::wstring(1021 - 13 - 1, L'i') + kEllipsis},
+    {"BothFillTheFieldExactly",
+     [] {
+         setMsg2("%s", std::string(21, 'i').c_str());
+         return msgBox("%s", std::string(1000, 'm').c_str());
+     },
+     std::wstring(1000, L'm') + L"\r\r" + std::wstring(21, L'i')},
+    // Shown as written: '&' marks no shortcut, and "&&" stays two.
+    {"AmpersandsShownAsWritten",
+     [] {
+         setMsg2("%s", "C:\\Users\\Tom & Jerry\\Kalvet.ini");
+         return msgBox("Save && close & go");
+     },
+     L"Save && close & go\r\rC:\\Users\\Tom & Jerry\\Kalvet.ini"},
     {"CutReplacesWholeSurrogatePair",
      [] { return msgBox("%s", (std::string(1021, 'm') + "\xF0\x9F\x98\x80" + "zz").c_str()); },
      std::wstring(1021, L'm') + kEllipsis},

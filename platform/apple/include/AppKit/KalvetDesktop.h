@@ -18,7 +18,7 @@ namespace KalvetDesktop {
 // An alert as it is on screen when the person answers it.
 struct Alert {
     std::string windowTitle;     // "" until set with [[alert window] setTitle:]
-    std::string messageText;     // "" when none was set
+    std::string messageText;     // "Alert" when none was set, as on a Mac
     std::string informativeText; // "" when none was set
     // In the order they were added: the first is the default button (Return), the rightmost on screen.
     std::vector<std::string> buttonTitles;
@@ -43,8 +43,9 @@ class Driver {
     virtual ~Driver() = default;
     // The person's answer to `alert`, which is on screen now. Pressing a button the alert lacks raises
     // std::out_of_range from runModal. Escape and Command-period press the button whose key equivalent
-    // is Escape (a button titled "Cancel"); an alert without one closes with NSModalResponseCancel
-    // (on a Mac the alert would ignore the key; here it closes, so no run waits forever).
+    // is Escape (a button titled "Cancel"); an alert without one ignores them, as on a Mac, and the
+    // driver is asked again while the alert stays up (after 100 ignored presses in a row runModal
+    // raises std::runtime_error, where a Mac would wait for ever).
     virtual AlertAnswer answerAlert(const Alert& alert) = 0;
     // NSBeep sounded.
     virtual void beep() = 0;

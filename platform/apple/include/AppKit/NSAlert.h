@@ -22,7 +22,7 @@ enum {
     NSMutableArray* mButtons;
     NSWindow* mWindow;
 }
-- (NSString*)messageText; // "" until set
+- (NSString*)messageText; // "Alert" until set, as on a Mac
 - (void)setMessageText:(NSString*)messageText;
 - (NSString*)informativeText; // "" until set
 - (void)setInformativeText:(NSString*)informativeText;
@@ -35,8 +35,9 @@ enum {
 - (NSArray*)buttons;
 // The alert's panel; its title is the alert's window title.
 - (NSWindow*)window;
-// Shows the alert application-modally and returns the tag of the button pressed, or
-// NSModalResponseCancel when the person closed it with Escape or Command-period and no button has
-// Escape as its key equivalent. An alert without buttons gets an "OK" button first, as on macOS.
+// Shows the alert application-modally and returns the tag of the button pressed. Escape and
+// Command-period press the button whose key equivalent is Escape; an alert without one ignores them
+// and stays up until a button is pressed, as on macOS. An alert without buttons gets an "OK" button
+// first, as on macOS.
 - (NSModalResponse)runModal;
 @end

@@ -4,8 +4,10 @@
 // An FSRef names an existing file or folder; here it carries that item's POSIX path. The user domain's
 // special folders lie under $HOME laid out as on a Mac ($HOME/Documents,
 // $HOME/Library/Application Support), so tests and the test host can point HOME at a folder of their
-// own. A symbolic link stands in for a Finder alias file: FSPathMakeRef refers to the link itself, as it
-// would to an alias file, and FSResolveAliasFile follows it to its target.
+// own. FSPathMakeRef follows symbolic links, the last one of the path too, as the system does, so its
+// reference names the item finally reached. A reference to a link itself, made with
+// kFSPathMakeRefDoNotFollowLeafSymlink, stands in for one to a Finder alias file: FSResolveAliasFile
+// follows it to its target.
 #pragma once
 
 #include <CoreFoundation/CoreFoundation.h>
@@ -22,6 +24,7 @@ typedef uint32_t OSType;
 typedef int16_t OSErr;
 typedef int32_t OSStatus;
 typedef SInt16 FSVolumeRefNum;
+typedef UInt32 OptionBits;
 
 enum {
     noErr = 0,
@@ -47,8 +50,14 @@ typedef struct FSRef {
 // The special folder `folderType` of domain `vRefNum` (only kUserDomain); with kCreateFolder it is made,
 // with any missing folder above it, when it does not exist yet.
 OSErr FSFindFolder(FSVolumeRefNum vRefNum, OSType folderType, Boolean createFolder, FSRef* foundRef);
-// A reference to the existing item at the UTF-8 POSIX `path`; fnfErr when nothing is there.
+enum { kFSPathMakeRefDefaultOptions = 0, kFSPathMakeRefDoNotFollowLeafSymlink = 0x01 };
+
+// A reference to the existing item at the UTF-8 POSIX `path`, after every symbolic link on the way,
+// the last one included; fnfErr when nothing is there (a link whose target is gone included).
 OSStatus FSPathMakeRef(const UInt8* path, FSRef* ref, Boolean* isDirectory);
+// The same; with kFSPathMakeRefDoNotFollowLeafSymlink a link at the end of `path` is not followed and
+// the reference names the link itself.
+OSStatus FSPathMakeRefWithOptions(const UInt8* path, OptionBits options, FSRef* ref, Boolean* isDirectory);
 // The item's POSIX path, NUL-terminated, into `path` of `pathBufferSize` bytes; paramErr when it does
 // not fit.
 OSStatus FSRefMakePath(const FSRef* ref, UInt8* path, UInt32 pathBufferSize);

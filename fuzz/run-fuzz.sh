@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds a fuzz target with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in its own
+# build folder and runs it for a bounded time, seeded with the project's own files. Fails when the
+# fuzzer finds a crash, a sanitizer report or a broken invariant; the input that did it is left in
+# build/fuzz/artifacts-TARGET/.
+#
+#   fuzz/run-fuzz.sh TARGET [SECONDS]      (default 30; KALVET_FUZZ_SECONDS does the same)
+#
+# Targets: settings (the settings store, seeded with the settings fixtures) and strings (the XML
+# element reader and the string-table lookups, seeded with the shipped string tables and the tests'
+# tables).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+target="${1:?usage: fuzz/run-fuzz.sh settings|strings [SECONDS]}"
+seconds="${2:-${KALVET_FUZZ_SECONDS:-30}}"
+case "$target" in
+    settings) seeds=(tests/fixtures/settings) ;;
+    strings) seeds=(resources/strings tests/resources/tables) ;;
+    *) echo "run-fuzz.sh: no fuzz target '$target'" >&2; exit 2 ;;
+esac
+build=build/fuzz
+# clang compiles the Objective-C++ halves against GNUstep, which was built for the GCC runtime: it
+# takes the runtime's headers from gcc.
+objc_headers="$(gcc -print-file-name=include)"
+coverage=-fsanitize=fuzzer-no-link
+
+CC=clang CXX=clang++ OBJCXX=/usr/bin/clang++ cmake -G Ninja -S fuzz -B "$build" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_OBJCXX_COMPILER=/usr/bin/clang++ \
+    -DKALVET_SANITIZE=ON \
+    -DCMAKE_C_FLAGS="$coverage" \
+    -DCMAKE_CXX_FLAGS="$coverage" \
+    -DCMAKE_OBJCXX_FLAGS="$coverage -fobjc-runtime=gcc -isystem $objc_headers" >/dev/null
+cmake --build "$build" --target "fuzz_$target" -j "$(nproc 2>/dev/null || echo 2)"
+
+# New inputs go into the working corpus; the seeds are only read. The files the fuzzer writes lie in
+# shared memory when there is some, and go when the run ends.
+corpus="$build/corpus-$target"
+artifacts="$build/artifacts-$target"
+mkdir -p "$corpus" "$artifacts"
+scratch="$(mktemp -d "$([ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/kalvet-fuzz-XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
+export KALVET_FUZZ_TMP="$scratch"
+echo "== fuzzing $target for $seconds s"
+"$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}"
