@@ -6,17 +6,26 @@
 #
 #   fuzz/run-fuzz.sh TARGET [SECONDS]      (default 30; KALVET_FUZZ_SECONDS does the same)
 #
-# Targets: settings (the settings store, seeded with the settings fixtures) and strings (the XML
-# element reader and the string-table lookups, seeded with the shipped string tables and the tests'
-# tables).
+# Targets: settings (the settings store, seeded with the settings fixtures), strings (the XML element
+# reader and the string-table lookups, seeded with the shipped string tables and the tests' tables) and
+# host (the host's door: bytes opened as a PDF file, listed, cropped by the loaded plug-in and saved;
+# seeded with the test fixtures and, when it is beside the project, the shared corpus of real PDFs).
+# An input that fails is left in build/fuzz/artifacts-TARGET/, to become a fixture and a test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-target="${1:?usage: fuzz/run-fuzz.sh settings|strings [SECONDS]}"
+target="${1:?usage: fuzz/run-fuzz.sh settings|strings|host [SECONDS]}"
 seconds="${2:-${KALVET_FUZZ_SECONDS:-30}}"
+limits=(-timeout=10)
 case "$target" in
     settings) seeds=(tests/fixtures/settings) ;;
     strings) seeds=(resources/strings tests/resources/tables) ;;
+    host)
+        target=host_door
+        seeds=(tests/fixtures)
+        [ -d ../shared/corpus ] && seeds+=(../shared/corpus)
+        limits=(-timeout=20 -rss_limit_mb=4096 -max_len=262144)
+        ;;
     *) echo "run-fuzz.sh: no fuzz target '$target'" >&2; exit 2 ;;
 esac
 build=build/fuzz
@@ -43,5 +52,5 @@ scratch="$(mktemp -d "$([ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp
 trap 'rm -rf "$scratch"' EXIT
 export KALVET_FUZZ_TMP="$scratch"
 echo "== fuzzing $target for $seconds s"
-"$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+"$build/fuzz_$target" -max_total_time="$seconds" "${limits[@]}" -print_final_stats=1 \
     -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}"

@@ -24,9 +24,10 @@ std::string entryText(const BoxEntry& entry) {
     case BoxEntry::Source::missing:
         return "missing";
     case BoxEntry::Source::own:
-        return entry.malformed ? "own, malformed" : "own " + rectText(entry.x0, entry.y0, entry.x1, entry.y1);
+        return entry.malformed ? "own, malformed (" + entry.problem + ")"
+                               : "own " + rectText(entry.x0, entry.y0, entry.x1, entry.y1);
     case BoxEntry::Source::inherited:
-        return entry.malformed ? "inherited, malformed"
+        return entry.malformed ? "inherited, malformed (" + entry.problem + ")"
                                : "inherited " + rectText(entry.x0, entry.y0, entry.x1, entry.y1);
     }
     return std::string();
@@ -46,16 +47,22 @@ void printBoxTable(std::ostream& out, DocumentBackend& document) {
     for (int index = 0; index < pageCount; ++index) {
         for (const char* box : {"MediaBox", "CropBox", "TrimBox", "BleedBox"}) {
             out << padded(std::to_string(index + 1), 6) << padded(box, 10);
+            BoxEntry entry;
             try {
-                BoxEntry entry = document.findBox(index, box);
+                entry = document.findBox(index, box);
+            } catch (const std::exception& error) {
+                out << "unreadable: " << error.what() << "\n";
+                continue;
+            }
+            out << padded(entryText(entry), 46);
+            try {
                 ResolvedBox resolved = resolvePageBox(document, index, box);
                 const ASFixedRect& r = resolved.rect;
-                out << padded(entryText(entry), 46)
-                    << rectText(doubleFromFixed(r.left), doubleFromFixed(r.bottom), doubleFromFixed(r.right),
+                out << rectText(doubleFromFixed(r.left), doubleFromFixed(r.bottom), doubleFromFixed(r.right),
                                 doubleFromFixed(r.top))
                     << (resolved.fromEntry ? "" : " (default)") << "\n";
             } catch (const std::exception& error) {
-                out << "unreadable: " << error.what() << "\n";
+                out << "raises: " << error.what() << "\n";
             }
         }
     }

@@ -135,7 +135,7 @@ int runRender(const RenderRequest& request, std::ostream& out, std::ostream& err
     }
     std::unique_ptr<DocumentBackend> document;
     try {
-        document = openPdfDocument(request.input);
+        document = openPdfDocument(request.input, request.password);
     } catch (const std::exception& failure) {
         err << "kalvet-host: cannot open " << request.input << ": " << failure.what() << "\n";
         return 2;

@@ -14,6 +14,7 @@ struct RenderRequest {
     std::string plugin;
     std::string input;
     std::string output;
+    std::string password; // of an encrypted file, or empty
     // The render options, each "--name=value": see kRenderUsage.
     std::vector<std::string> options;
 };

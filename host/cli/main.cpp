@@ -6,6 +6,8 @@
 //                                                            crop with the plug-in and save
 #include "BoxTable.h"
 #include "RenderCommand.h"
+#include "SavePolicy.h"
+#include "Warnings.h"
 #include "host/core/Host.h"
 #include "host/core/PluginLoader.h"
 #include "host/pdf/PdfDocument.h"
@@ -30,14 +32,27 @@ const char kUsage[] =
     "  --host-version M.m   host version (default 15.0)\n"
     "  --table NAME=M.m     offer the host table NAME at version M.m (repeatable)\n"
     "  --trace              print the host calls the plug-in made\n"
-    "  --full               save as a full rewrite instead of an incremental update\n";
+    "  --full               save as a full rewrite instead of an incremental update\n"
+    "  --password PW        the user or owner password of an encrypted file; the owner password lifts\n"
+    "                       its restrictions\n"
+    "  --break-signatures   crop and save even where that makes the file's signatures or certification\n"
+    "                       stop verifying\n";
 
-enum ExitCode { kOk = 0, kUsageError = 1, kDocumentError = 2, kPluginError = 3, kSaveError = 4 };
+enum ExitCode {
+    kOk = 0,
+    kUsageError = 1,
+    kDocumentError = 2,
+    kPluginError = 3,
+    kSaveError = 4,
+    kRefused = 5
+};
 
 struct Options {
     std::string plugin;
     bool trace = false;
     bool full = false;
+    std::string password;
+    bool breakSignatures = false;
     std::string output;
     std::vector<std::string> arguments;
     std::vector<std::string> commandOptions; // --name=value options of one command
@@ -107,6 +122,11 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.trace = true;
         } else if (arg == "--full") {
             options.full = true;
+        } else if (arg == "--password") {
+            if (!value(options.password))
+                return false;
+        } else if (arg == "--break-signatures") {
+            options.breakSignatures = true;
         } else if (arg == "-h" || arg == "--help") {
             std::cout << kUsage;
             std::exit(kOk);
@@ -163,13 +183,19 @@ int runInfo(const Options& options) {
     return kOk;
 }
 
-std::unique_ptr<host::DocumentBackend> openDocument(const std::string& path) {
+std::unique_ptr<host::DocumentBackend> openDocument(const std::string& path, const Options& options) {
     try {
-        return host::openPdfDocument(path);
+        return host::openPdfDocument(path, options.password);
+    } catch (const host::HostException& error) {
+        std::cerr << "kalvet-host: cannot open " << path << ": " << error.what()
+                  << (error.code() == host::HostError::needsPassword && options.password.empty()
+                          ? " (give it with --password)"
+                          : "")
+                  << "\n";
     } catch (const std::exception& error) {
         std::cerr << "kalvet-host: cannot open " << path << ": " << error.what() << "\n";
-        return nullptr;
     }
+    return nullptr;
 }
 
 int runBoxes(const Options& options) {
@@ -178,10 +204,12 @@ int runBoxes(const Options& options) {
         return kUsageError;
     }
     host::Host hostApp(options.settings);
-    std::unique_ptr<host::DocumentBackend> document = openDocument(options.arguments[1]);
+    std::unique_ptr<host::DocumentBackend> document = openDocument(options.arguments[1], options);
     if (!document)
         return kDocumentError;
     host::printBoxTable(std::cout, *document);
+    host::printWarnings(std::cerr, options.arguments[1],
+                        host::documentWarnings(*document, {"MediaBox", "CropBox", "TrimBox", "BleedBox"}));
     return kOk;
 }
 
@@ -206,10 +234,24 @@ int runCrop(const Options& options) {
         std::cerr << "kalvet-host: the plug-in has no crop command\n";
         return kPluginError;
     }
-    std::unique_ptr<host::DocumentBackend> backend = openDocument(options.arguments[2]);
+    const std::string& file = options.arguments[2];
+    std::unique_ptr<host::DocumentBackend> backend = openDocument(file, options);
     if (!backend)
         return kDocumentError;
-    host::HostWindow* window = hostApp.openDocument(std::move(backend), options.arguments[2]);
+    host::SaveRequest saveRequest{options.full, options.breakSignatures};
+    const std::string refusal = host::croppingRefusal(backend->security(), saveRequest);
+    if (!refusal.empty()) {
+        std::cerr << "kalvet-host: " << file << " is not cropped: " << refusal << "\n";
+        return kRefused;
+    }
+    const host::SaveDecision saving = host::decideSave(backend->security(), saveRequest);
+    if (saving.refused) {
+        std::cerr << "kalvet-host: " << file << " is not cropped: " << saving.reason << "\n";
+        return kRefused;
+    }
+    host::printWarnings(std::cerr, file,
+                        host::documentWarnings(*backend, {kind == 1 ? "TrimBox" : "BleedBox"}));
+    host::HostWindow* window = hostApp.openDocument(std::move(backend), file);
     host::DocumentBackend& document = *window->document->backend;
 
     std::cout << "before:\n";
@@ -227,15 +269,21 @@ int runCrop(const Options& options) {
     std::cout << "after:\n";
     host::printBoxTable(std::cout, document);
 
+    if (hostApp.caughtExceptions().size() != caughtBefore) {
+        std::cerr << "kalvet-host: nothing was saved\n";
+        return kDocumentError;
+    }
+
     try {
-        document.save(options.output, options.full ? host::SaveMode::full : host::SaveMode::incremental);
+        document.save(options.output, saving.mode);
     } catch (const std::exception& error) {
         std::cerr << "kalvet-host: cannot save " << options.output << ": " << error.what() << "\n";
         return kSaveError;
     }
-    std::cout << "saved " << options.output << (options.full ? " (full rewrite)" : " (incremental update)")
-              << "\n";
-    return hostApp.caughtExceptions().size() == caughtBefore ? kOk : kDocumentError;
+    std::cout << "saved " << options.output
+              << (saving.mode == host::SaveMode::full ? " (full rewrite)" : " (incremental update)") << "\n";
+    host::printWarnings(std::cerr, file, saving.notices);
+    return kOk;
 }
 
 int runRenderCommand(const Options& options) {
@@ -243,8 +291,8 @@ int runRenderCommand(const Options& options) {
         std::cerr << "kalvet-host: render wants a PDF file and -o OUT.png\n" << kUsage << host::kRenderUsage;
         return kUsageError;
     }
-    host::RenderRequest request{options.settings, options.plugin, options.arguments[1], options.output,
-                                options.commandOptions};
+    host::RenderRequest request{options.settings, options.plugin,   options.arguments[1],
+                                options.output,   options.password, options.commandOptions};
     return host::runRender(request, std::cout, std::cerr);
 }
 

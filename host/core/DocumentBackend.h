@@ -11,6 +11,7 @@
 #include "host/render/ViewSurface.h"
 
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -18,10 +19,29 @@ namespace host {
 struct BoxEntry {
     enum class Source { own, inherited, missing };
     Source source = Source::missing;
-    // True when an entry exists but is not an array of four numbers; the coordinates are then unset.
+    // True when an entry exists but is not an array of four numbers; the coordinates are then unset
+    // and `problem` says what is wrong with it ("not an array", "3 elements, not 4", ...).
     bool malformed = false;
+    std::string problem;
     // The four numbers as stored: x0 y0 x1 y1 (any two opposite corners).
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// What a document allows, as found when it was opened.
+struct DocumentSecurity {
+    bool encrypted = false;
+    // Opened with the owner password, which lifts every restriction of the encryption.
+    bool ownerAuthenticated = false;
+    // False when the encryption's permissions forbid changing the document and the owner password
+    // was not given; the store then refuses every change.
+    bool changesAllowed = true;
+    // The change level of a certification signature (its DocMDP /P: 1 no changes, 2 form filling and
+    // signing, 3 also annotations); 0 when the document is not certified.
+    int certification = 0;
+    // Signature fields that hold a signature.
+    int signatures = 0;
+    // The store had to rebuild the file's cross-reference table when opening it.
+    bool repaired = false;
 };
 
 enum class SaveMode {
@@ -33,9 +53,12 @@ class DocumentBackend {
   public:
     virtual ~DocumentBackend() = default;
 
+    // The number of pages the page tree holds (never a /Count taken on trust).
     virtual int pageCount() = 0;
     // Checks that page `index` can be used (in range, readable); raises otherwise.
     virtual void loadPage(int index) = 0;
+    // The host gives page `index` back; raises when the store cannot let it go.
+    virtual void releasePage(int index) { (void)index; }
     // The page's own dictionary.
     virtual CosObj pageObject(int index) = 0;
 
@@ -62,6 +85,11 @@ class DocumentBackend {
 
     // Writes the document to `path`, through a temporary file renamed into place.
     virtual void save(const std::string& path, SaveMode mode) = 0;
+
+    virtual DocumentSecurity security() { return DocumentSecurity(); }
+    // What the store found wrong in the file and put right when opening it, one sentence each (for
+    // example a page tree whose /Count did not match its pages).
+    virtual std::vector<std::string> notices() { return {}; }
 };
 
 } // namespace host

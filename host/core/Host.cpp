@@ -158,6 +158,8 @@ HostPage* Host::acquirePage(HostDocument* document, int index) {
 
 void Host::releasePage(HostPage* page) {
     HostDocument* document = page->document;
+    // A store that cannot let the page go raises; the page then stays acquired.
+    document->backend->releasePage(page->index);
     ++document->counts.released;
     if (--page->references == 0)
         document->pages.erase(page->index); // destroys the page

@@ -15,6 +15,9 @@ enum class HostError : int {
     fileRead = 5,
     fileWrite = 6,
     badDocument = 7,
+    needsPassword = 8,    // the file is encrypted and no (or a wrong) password was given
+    permissionDenied = 9, // the document's permissions forbid the change
+    badBox = 10,          // a page box entry is present but is not an array of four numbers
 };
 
 class HostException : public std::runtime_error {

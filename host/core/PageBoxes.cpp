@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -32,10 +33,18 @@ ASFixedRect normalisedRect(double x0, double y0, double x1, double y1) {
 
 namespace {
 
-bool usable(const BoxEntry& entry, bool inheritable) {
-    if (entry.source == BoxEntry::Source::missing || entry.malformed)
+// Whether `entry` gives the box; raises for a malformed entry that would give it.
+bool usable(const BoxEntry& entry, bool inheritable, int pageIndex, const char* boxName) {
+    if (entry.source == BoxEntry::Source::missing)
         return false;
-    return inheritable || entry.source == BoxEntry::Source::own;
+    if (!inheritable && entry.source != BoxEntry::Source::own)
+        return false;
+    if (entry.malformed)
+        throw HostException(HostError::badBox,
+                            pageLabel(pageIndex) + ": the " +
+                                (entry.source == BoxEntry::Source::own ? "" : "inherited ") + "/" + boxName +
+                                " entry is not an array of four numbers (" + entry.problem + ")");
+    return true;
 }
 
 ResolvedBox fromEntry(const BoxEntry& entry) {
@@ -44,14 +53,14 @@ ResolvedBox fromEntry(const BoxEntry& entry) {
 
 ResolvedBox mediaBox(DocumentBackend& document, int pageIndex) {
     BoxEntry entry = document.findBox(pageIndex, "MediaBox");
-    if (usable(entry, true))
+    if (usable(entry, true, pageIndex, "MediaBox"))
         return fromEntry(entry);
     return ResolvedBox{normalisedRect(0, 0, 612, 792), false};
 }
 
 ResolvedBox cropBox(DocumentBackend& document, int pageIndex) {
     BoxEntry entry = document.findBox(pageIndex, "CropBox");
-    if (usable(entry, true))
+    if (usable(entry, true, pageIndex, "CropBox"))
         return fromEntry(entry);
     return ResolvedBox{mediaBox(document, pageIndex).rect, false};
 }
@@ -66,12 +75,44 @@ ResolvedBox resolvePageBox(DocumentBackend& document, int pageIndex, const char*
     if (std::strcmp(boxName, "TrimBox") == 0 || std::strcmp(boxName, "BleedBox") == 0 ||
         std::strcmp(boxName, "ArtBox") == 0) {
         BoxEntry entry = document.findBox(pageIndex, boxName);
-        if (usable(entry, false))
+        if (usable(entry, false, pageIndex, boxName))
             return fromEntry(entry);
         return ResolvedBox{cropBox(document, pageIndex).rect, false};
     }
     throw HostException(HostError::badParameter,
                         std::string("PDPageGetBox: no page box is named ") + boxName);
+}
+
+std::string pageLabel(int pageIndex) {
+    return "page " + std::to_string(static_cast<long long>(pageIndex) + 1);
+}
+
+namespace {
+
+std::string rectText(const ASFixedRect& r) {
+    char text[160];
+    std::snprintf(text, sizeof text, "[%g %g %g %g]", doubleFromFixed(r.left), doubleFromFixed(r.bottom),
+                  doubleFromFixed(r.right), doubleFromFixed(r.top));
+    return text;
+}
+
+} // namespace
+
+std::string boxWarning(DocumentBackend& document, int pageIndex, const char* boxName) {
+    const ResolvedBox box = resolvePageBox(document, pageIndex, boxName);
+    if (!box.fromEntry)
+        return std::string();
+    const std::string what = pageLabel(pageIndex) + ": /" + boxName + " " + rectText(box.rect);
+    if (box.rect.left == box.rect.right || box.rect.bottom == box.rect.top)
+        return what + " has no area";
+    if (std::strcmp(boxName, "MediaBox") == 0)
+        return std::string();
+    const ResolvedBox media = resolvePageBox(document, pageIndex, "MediaBox");
+    const ASFixedRect& m = media.rect;
+    if (box.rect.left < m.left || box.rect.bottom < m.bottom || box.rect.right > m.right ||
+        box.rect.top > m.top)
+        return what + " reaches outside the MediaBox " + rectText(m);
+    return std::string();
 }
 
 } // namespace host

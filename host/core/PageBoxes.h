@@ -3,13 +3,18 @@
 //   CropBox:  the page's own or inherited entry; without one, the MediaBox.
 //   TrimBox, BleedBox, ArtBox: the page's own entry only (PDF does not inherit them); without one,
 //             the CropBox.
-// An entry that is not an array of four numbers counts as missing. The result is normalised from any
-// two opposite corners (left < right, bottom < top) and converted to 16.16 fixed point, rounding to
-// the nearest value and saturating at the fixed-point range. Nothing is clipped to the MediaBox.
+// An entry whose value is null counts as missing, as PDF says. An entry that is present but is not an
+// array of four numbers raises HostException(badBox) naming the page and the box, when the answer
+// depends on it: the box asked for, or the CropBox or MediaBox it falls back to. An inherited TrimBox,
+// BleedBox or ArtBox plays no part, malformed or not. The result is normalised from any two opposite
+// corners (left < right, bottom < top) and converted to 16.16 fixed point, rounding to the nearest
+// value and saturating at the fixed-point range. Nothing is clipped to the MediaBox.
 #pragma once
 
 #include "../../sdk/ASTypes.h"
 #include "DocumentBackend.h"
+
+#include <string>
 
 namespace host {
 
@@ -22,6 +27,14 @@ struct ResolvedBox {
 
 // Raises HostException(badParameter) for a name other than the five boxes.
 ResolvedBox resolvePageBox(DocumentBackend& document, int pageIndex, const char* boxName);
+
+// What is worth a warning about a well-formed box that is used as it stands: no area, or reaching
+// outside the page's MediaBox. Empty when the box is fine, or the page has no usable entry of its own
+// (inherited for CropBox and MediaBox) for it. Raises as resolvePageBox does.
+std::string boxWarning(DocumentBackend& document, int pageIndex, const char* boxName);
+
+// "page N" for the 0-based `pageIndex`, as people count pages.
+std::string pageLabel(int pageIndex);
 
 ASFixed fixedFromDouble(double value);
 double doubleFromFixed(ASFixed value);

@@ -53,6 +53,10 @@ MemoryDocument::Object* MemoryDocument::newString(const std::string& text) {
     return object;
 }
 
+MemoryDocument::Object* MemoryDocument::newNull() {
+    return newObject(CosNull);
+}
+
 MemoryDocument::Object* MemoryDocument::newRect(double x0, double y0, double x1, double y1) {
     return newArray({newReal(x0), newReal(y0), newReal(x1), newReal(y1)});
 }
@@ -108,14 +112,31 @@ int MemoryDocument::pageCount() {
     return static_cast<int>(mPages.size());
 }
 
-void MemoryDocument::loadPage(int index) {
+void MemoryDocument::checkRange(int index) {
     if (index < 0 || index >= pageCount())
-        throw HostException(HostError::pageOutOfRange, "page " + std::to_string(index) +
+        throw HostException(HostError::pageOutOfRange, "page index " + std::to_string(index) +
                                                            " is out of range (" +
                                                            std::to_string(pageCount()) + " pages)");
-    auto failing = mFailingPages.find(index);
-    if (failing != mFailingPages.end())
-        throw HostException(HostError::damagedPage, failing->second);
+}
+
+void MemoryDocument::check(Operation operation, int index) {
+    checkRange(index);
+    auto fault = mFaults.find({operation, index});
+    if (fault != mFaults.end())
+        throw HostException(HostError::damagedPage, fault->second);
+}
+
+void MemoryDocument::loadPage(int index) {
+    check(Operation::acquirePage, index);
+}
+
+void MemoryDocument::releasePage(int index) {
+    check(Operation::releasePage, index);
+}
+
+MemoryDocument::Object* MemoryDocument::entry(const Object* dict, const std::string& key) {
+    Object* value = get(dict, key);
+    return value != nullptr && value->type != CosNull ? value : nullptr;
 }
 
 CosObj MemoryDocument::cosObjOf(Object* object) {
@@ -125,7 +146,7 @@ CosObj MemoryDocument::cosObjOf(Object* object) {
 }
 
 CosObj MemoryDocument::pageObject(int index) {
-    loadPage(index);
+    checkRange(index);
     return cosObjOf(mPages[static_cast<size_t>(index)]);
 }
 
@@ -147,37 +168,43 @@ CosType MemoryDocument::objectType(CosObj obj) {
 }
 
 bool MemoryDocument::dictKnown(CosObj dict, const char* key) {
-    return get(dictionaryOf(dict, "CosDictKnown"), key) != nullptr;
+    return entry(dictionaryOf(dict, "CosDictKnown"), key) != nullptr;
 }
 
 CosObj MemoryDocument::dictGet(CosObj dict, const char* key) {
-    return cosObjOf(get(dictionaryOf(dict, "CosDictGet"), key));
+    return cosObjOf(entry(dictionaryOf(dict, "CosDictGet"), key));
 }
 
 BoxEntry MemoryDocument::findBox(int index, const char* boxName) {
-    loadPage(index);
-    BoxEntry entry;
+    check(Operation::getBox, index);
+    BoxEntry found;
     std::set<const Object*> visited;
     const Object* node = mPages[static_cast<size_t>(index)];
     for (bool own = true; node != nullptr && node->type == CosDict && visited.insert(node).second;
          own = false) {
-        if (const Object* box = get(node, boxName)) {
-            entry.source = own ? BoxEntry::Source::own : BoxEntry::Source::inherited;
-            bool numbers = box->type == CosArray && box->items.size() == 4;
-            for (const Object* item : box->type == CosArray ? box->items : std::vector<Object*>())
-                numbers = numbers && item != nullptr && (item->type == CosInteger || item->type == CosFixed);
-            entry.malformed = !numbers;
-            if (numbers) {
-                entry.x0 = box->items[0]->number;
-                entry.y0 = box->items[1]->number;
-                entry.x1 = box->items[2]->number;
-                entry.y1 = box->items[3]->number;
+        if (const Object* box = entry(node, boxName)) {
+            found.source = own ? BoxEntry::Source::own : BoxEntry::Source::inherited;
+            if (box->type != CosArray)
+                found.problem = "not an array";
+            else if (box->items.size() != 4)
+                found.problem = std::to_string(box->items.size()) + " elements, not 4";
+            for (size_t i = 0; found.problem.empty() && i < 4; ++i) {
+                const Object* item = box->items[i];
+                if (item == nullptr || (item->type != CosInteger && item->type != CosFixed))
+                    found.problem = "element " + std::to_string(i + 1) + " is not a number";
             }
-            return entry;
+            found.malformed = !found.problem.empty();
+            if (!found.malformed) {
+                found.x0 = box->items[0]->number;
+                found.y0 = box->items[1]->number;
+                found.x1 = box->items[2]->number;
+                found.y1 = box->items[3]->number;
+            }
+            return found;
         }
-        node = get(node, "Parent");
+        node = entry(node, "Parent");
     }
-    return entry;
+    return found;
 }
 
 int MemoryDocument::pageRotation(int index) {
@@ -194,7 +221,13 @@ int MemoryDocument::pageRotation(int index) {
 }
 
 void MemoryDocument::setBox(int index, const char* boxName, const ASFixedRect& rect) {
-    loadPage(index);
+    const std::string name = boxName;
+    if (name == "CropBox")
+        check(Operation::setCropBox, index);
+    else if (name == "MediaBox")
+        check(Operation::setMediaBox, index);
+    else
+        checkRange(index);
     auto number = [this](ASFixed value) {
         return value % 65536 == 0 ? newInteger(value / 65536) : newReal(value / 65536.0);
     };

@@ -1,6 +1,7 @@
 // A document held in memory as a small graph of Cos objects, built by code. It stands in where no PDF
 // library is available (the Windows host under Wine) and where a test needs a precise fixture or an
-// injected fault, such as a page whose loading raises a host exception.
+// injected fault: any page operation of the host (acquire, get box, set crop box, set media box,
+// release) can be made to raise a host exception on a chosen page.
 #pragma once
 
 #include "../core/DocumentBackend.h"
@@ -34,6 +35,7 @@ class MemoryDocument : public DocumentBackend {
     Object* newReal(double value);
     Object* newName(const std::string& name);
     Object* newString(const std::string& text);
+    Object* newNull();
     Object* newRect(double x0, double y0, double x1, double y1);
     static void put(Object* dict, const std::string& key, Object* value);
     static Object* get(const Object* dict, const std::string& key);
@@ -46,11 +48,17 @@ class MemoryDocument : public DocumentBackend {
     // `withMediaBox` is false.
     Object* addPage(Object* parent = nullptr, bool withMediaBox = true);
     Object* page(int index) { return mPages.at(static_cast<size_t>(index)); }
-    // Loading page `index` raises a host exception with `message` from now on.
-    void failPage(int index, const std::string& message) { mFailingPages[index] = message; }
+
+    // The page operations a fault can be injected into.
+    enum class Operation { acquirePage, getBox, setCropBox, setMediaBox, releasePage };
+    // From now on, `operation` on page `index` raises HostException(damagedPage, message).
+    void failAt(Operation operation, int index, const std::string& message) {
+        mFaults[{operation, index}] = message;
+    }
 
     int pageCount() override;
     void loadPage(int index) override;
+    void releasePage(int index) override;
     CosObj pageObject(int index) override;
     CosType objectType(CosObj obj) override;
     bool dictKnown(CosObj dict, const char* key) override;
@@ -67,11 +75,17 @@ class MemoryDocument : public DocumentBackend {
     Object* newObject(CosType type);
     Object* objectOf(CosObj obj);
     Object* dictionaryOf(CosObj obj, const char* operation);
+    // Raises pageOutOfRange for an index outside the document.
+    void checkRange(int index);
+    // Raises as checkRange does, and the fault injected into `operation` on that page, if any.
+    void check(Operation operation, int index);
+    // A dictionary's entry `key`; null when it is absent or its value is null, which PDF treats alike.
+    static Object* entry(const Object* dict, const std::string& key);
 
     std::deque<Object> mObjects;
     Object* mRoot = nullptr;
     std::vector<Object*> mPages;
-    std::map<int, std::string> mFailingPages;
+    std::map<std::pair<Operation, int>, std::string> mFaults;
 };
 
 } // namespace host

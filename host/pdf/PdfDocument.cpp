@@ -7,6 +7,11 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
 namespace host {
 
 namespace {
@@ -20,68 +25,131 @@ constexpr int maxTreeDepth = 64;
 // for the host's callers, so both are dropped.
 void quiet(void*, const char*) {}
 
+// Pages as people count them, from 1.
 std::string pageName(int index) {
-    return "page " + std::to_string(index);
+    return "page " + std::to_string(static_cast<long long>(index) + 1);
+}
+
+// A /Count as written, without a fraction or an exponent.
+std::string countText(double count) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", count);
+    return text;
+}
+
+// An output into memory that behaves as a file does: it can seek, tell, truncate and be read back,
+// all of which an incremental save needs. MuPDF's own buffer output cannot seek.
+struct MemoryFile {
+    fz_buffer* buffer;
+    size_t position;
+};
+
+void memoryFileWrite(fz_context* ctx, void* state, const void* data, size_t size) {
+    MemoryFile* file = static_cast<MemoryFile*>(state);
+    const size_t end = file->position + size;
+    if (end > file->buffer->cap)
+        fz_resize_buffer(ctx, file->buffer, std::max(end, file->buffer->cap * 2));
+    if (file->position > file->buffer->len)
+        std::memset(file->buffer->data + file->buffer->len, 0, file->position - file->buffer->len);
+    std::memcpy(file->buffer->data + file->position, data, size);
+    file->position = end;
+    file->buffer->len = std::max(file->buffer->len, end);
+}
+
+void memoryFileSeek(fz_context* ctx, void* state, int64_t offset, int whence) {
+    MemoryFile* file = static_cast<MemoryFile*>(state);
+    const int64_t base = whence == SEEK_CUR   ? static_cast<int64_t>(file->position)
+                         : whence == SEEK_END ? static_cast<int64_t>(file->buffer->len)
+                                              : 0;
+    if (base + offset < 0)
+        fz_throw(ctx, FZ_ERROR_GENERIC, "cannot seek before the start of the memory file");
+    file->position = static_cast<size_t>(base + offset);
+}
+
+int64_t memoryFileTell(fz_context*, void* state) {
+    return static_cast<int64_t>(static_cast<MemoryFile*>(state)->position);
+}
+
+void memoryFileTruncate(fz_context*, void* state) {
+    MemoryFile* file = static_cast<MemoryFile*>(state);
+    file->buffer->len = std::min(file->buffer->len, file->position);
+}
+
+fz_stream* memoryFileRead(fz_context* ctx, void* state) {
+    return fz_open_buffer(ctx, static_cast<MemoryFile*>(state)->buffer);
 }
 
 } // namespace
 
-std::unique_ptr<DocumentBackend> openPdfDocument(const std::string& path) {
+std::unique_ptr<DocumentBackend> openPdfDocument(const std::string& path, const std::string& password) {
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     if (!ctx)
         throw HostException(HostError::badDocument, path + ": cannot create a MuPDF context");
-    fz_set_warning_callback(ctx, quiet, nullptr);
-    fz_set_error_callback(ctx, quiet, nullptr);
-
-    pdf_document* doc = nullptr;
-    if (!muPdfTry(ctx, [&] { doc = pdf_open_document(ctx, path.c_str()); })) {
+    fz_stream* stream = nullptr;
+    if (!muPdfTry(ctx, [&] { stream = fz_open_file(ctx, path.c_str()); })) {
         const std::string reason = muPdfReason(ctx);
         fz_drop_context(ctx);
         throw HostException(HostError::badDocument, path + ": " + reason);
     }
-
-    // The page map makes pdf_lookup_page_obj a table look-up instead of a walk of the page tree.
-    // MuPDF 1.21 refuses to build it when the tree holds anything but page and /Pages dictionaries;
-    // such a document still opens, with pages looked up by walking the tree, so that the good pages
-    // stay usable and the bad one is reported as a damaged page when it is asked for.
-    bool pageTreeLoaded = muPdfTry(ctx, [&] { pdf_load_page_tree(ctx, doc); });
-    int pageCount = 0;
-    if (!muPdfTry(ctx, [&] { pageCount = pdf_count_pages(ctx, doc); })) {
-        const std::string reason = muPdfReason(ctx);
-        muPdfTry(ctx, [&] {
-            if (pageTreeLoaded)
-                pdf_drop_page_tree(ctx, doc);
-            pdf_drop_document(ctx, doc);
-        });
-        fz_drop_context(ctx);
-        throw HostException(HostError::badDocument, path + ": " + reason);
-    }
-    // MuPDF 1.21's pdf_lookup_page_obj returns a new reference when the page map is loaded and a
-    // borrowed one when it walks the tree. Which one this MuPDF does shows in the reference count of
-    // page 0 looked up twice; pageDictionary gives an extra reference back at once.
-    bool lookupKeeps = false;
-    if (pageTreeLoaded && pageCount > 0) {
-        muPdfTry(ctx, [&] {
-            const int before = pdf_obj_refs(ctx, pdf_lookup_page_obj(ctx, doc, 0));
-            pdf_obj* page = pdf_lookup_page_obj(ctx, doc, 0);
-            if (pdf_obj_refs(ctx, page) > before) {
-                lookupKeeps = true;
-                pdf_drop_obj(ctx, page);
-                pdf_drop_obj(ctx, page);
-            }
-        });
-    }
-    return std::unique_ptr<DocumentBackend>(
-        new PdfDocument(path, ctx, doc, pageTreeLoaded, lookupKeeps, pageCount));
+    return PdfDocument::open(path, ctx, stream, password);
 }
 
-PdfDocument::PdfDocument(std::string path, fz_context* ctx, pdf_document* doc, bool pageTreeLoaded,
-                         bool lookupKeeps, int pageCount)
-    : mPath(std::move(path)), mCtx(ctx), mDoc(doc), mPageTreeLoaded(pageTreeLoaded),
-      mLookupKeeps(lookupKeeps), mPageCount(pageCount) {}
+std::unique_ptr<DocumentBackend> openPdfDocumentFromBytes(const std::string& bytes, const std::string& name,
+                                                          const std::string& password) {
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    if (!ctx)
+        throw HostException(HostError::badDocument, name + ": cannot create a MuPDF context");
+    fz_stream* stream = nullptr;
+    fz_buffer* buffer = nullptr;
+    fz_var(buffer);
+    bool failed = false;
+    fz_try(ctx) {
+        // The stream keeps the buffer, and the document keeps the stream.
+        buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                bytes.size());
+        stream = fz_open_buffer(ctx, buffer);
+    }
+    fz_always(ctx) {
+        fz_drop_buffer(ctx, buffer);
+    }
+    fz_catch(ctx) {
+        failed = true;
+    }
+    if (failed) {
+        const std::string reason = muPdfReason(ctx);
+        fz_drop_context(ctx);
+        throw HostException(HostError::badDocument, name + ": " + reason);
+    }
+    return PdfDocument::open(name, ctx, stream, password);
+}
+
+std::unique_ptr<DocumentBackend> PdfDocument::open(const std::string& path, fz_context* ctx,
+                                                   fz_stream* stream, const std::string& password) {
+    fz_set_warning_callback(ctx, quiet, nullptr);
+    fz_set_error_callback(ctx, quiet, nullptr);
+    pdf_document* doc = nullptr;
+    const bool opened = muPdfTry(ctx, [&] { doc = pdf_open_document_with_stream(ctx, stream); });
+    muPdfTry(ctx, [&] { fz_drop_stream(ctx, stream); }); // the document keeps its own reference
+    if (!opened) {
+        const std::string reason = muPdfReason(ctx);
+        fz_drop_context(ctx);
+        throw HostException(HostError::badDocument, path + ": " + reason);
+    }
+    // From here the document owns the context; anything that raises closes both.
+    std::unique_ptr<PdfDocument> document(new PdfDocument(path, ctx, doc));
+    document->authenticate(password);
+    document->walkPageTree();
+    document->readSignatures();
+    return document;
+}
+
+PdfDocument::PdfDocument(std::string path, fz_context* ctx, pdf_document* doc)
+    : mPath(std::move(path)), mCtx(ctx), mDoc(doc) {}
 
 PdfDocument::~PdfDocument() {
     // Every drop is a plain release; the fz_try only makes sure that nothing can escape a destructor.
+    for (pdf_obj* page : mPages)
+        muPdfTry(mCtx, [&] { pdf_drop_obj(mCtx, page); });
     for (pdf_obj* obj : mKept)
         muPdfTry(mCtx, [&] { pdf_drop_obj(mCtx, obj); });
     for (auto& entry : mNames) {
@@ -94,6 +162,259 @@ PdfDocument::~PdfDocument() {
         pdf_drop_document(mCtx, mDoc);
     });
     fz_drop_context(mCtx);
+}
+
+void PdfDocument::authenticate(const std::string& password) {
+    bool needsPassword = false;
+    int granted = 0;
+    if (!muPdfTry(mCtx, [&] {
+            needsPassword = pdf_needs_password(mCtx, mDoc);
+            if (mDoc->crypt && !password.empty())
+                granted = pdf_authenticate_password(mCtx, mDoc, password.c_str());
+        }))
+        failMuPdf(HostError::badDocument, mPath + ": cannot read its encryption");
+    mSecurity.encrypted = mDoc->crypt != nullptr;
+    if (!mSecurity.encrypted)
+        return;
+    if (needsPassword && password.empty())
+        throw HostException(HostError::needsPassword,
+                            mPath + ": the file is encrypted and needs a password to open");
+    if (!password.empty() && granted == 0)
+        throw HostException(HostError::needsPassword,
+                            mPath + ": the password given is neither the file's user nor its owner password");
+    // Bit 2: the owner password, which lifts every restriction.
+    mSecurity.ownerAuthenticated = (granted & 4) != 0;
+    bool mayEdit = false;
+    if (!muPdfTry(mCtx, [&] { mayEdit = pdf_has_permission(mCtx, mDoc, FZ_PERMISSION_EDIT); }))
+        failMuPdf(HostError::badDocument, mPath + ": cannot read its permissions");
+    mSecurity.changesAllowed = mSecurity.ownerAuthenticated || mayEdit;
+}
+
+void PdfDocument::walkPageTree() {
+    // A /Pages node being walked: its /Kids, the next kid to visit, and where its pages begin.
+    struct Node {
+        pdf_obj* dict = nullptr;
+        pdf_obj* kids = nullptr;
+        int length = 0;
+        int next = 0;
+        size_t firstPage = 0;
+        bool hasCount = false;
+        double count = 0; // a /Count too large for an integer arrives as a real
+    };
+    // A node whose /Count does not match the pages below it.
+    struct WrongCount {
+        pdf_obj* dict;
+        size_t pages;
+        bool hasCount;
+        double count;
+    };
+    // The walk keeps a reference to each node it holds, so that nothing it holds goes away should
+    // MuPDF repair the file while loading an object on the way.
+    auto readNode = [this](pdf_obj* dict, Node& node) {
+        return muPdfTry(mCtx, [&] {
+            pdf_obj* kids = pdf_resolve_indirect_chain(mCtx, pdf_dict_get(mCtx, dict, PDF_NAME(Kids)));
+            node.length = pdf_is_array(mCtx, kids) ? pdf_array_len(mCtx, kids) : 0;
+            pdf_obj* count = pdf_resolve_indirect_chain(mCtx, pdf_dict_get(mCtx, dict, PDF_NAME(Count)));
+            node.hasCount = pdf_is_number(mCtx, count);
+            node.count = node.hasCount ? pdf_to_real(mCtx, count) : 0;
+            node.dict = pdf_keep_obj(mCtx, dict);
+            node.kids = pdf_keep_obj(mCtx, kids);
+        });
+    };
+
+    pdf_obj* rootRef = nullptr;
+    pdf_obj* root = nullptr;
+    if (!muPdfTry(mCtx, [&] {
+            rootRef = pdf_dict_get(mCtx, pdf_dict_get(mCtx, pdf_trailer(mCtx, mDoc), PDF_NAME(Root)),
+                                   PDF_NAME(Pages));
+            root = pdf_resolve_indirect_chain(mCtx, rootRef);
+            if (!pdf_is_dict(mCtx, root))
+                root = nullptr;
+        }))
+        failMuPdf(HostError::badDocument, mPath + ": cannot read the page tree");
+    if (!root)
+        throw HostException(HostError::badDocument, mPath + ": the document has no page tree");
+
+    // Objects already reached, by object number; a direct object cannot be reached twice.
+    std::unordered_set<int> seen;
+    auto reachedBefore = [&seen](int number) { return number > 0 && !seen.insert(number).second; };
+    auto damaged = [this](const std::string& why) {
+        mDamagedPages[static_cast<int>(mPages.size())] = why;
+        mPages.push_back(nullptr);
+    };
+
+    int rootNumber = 0;
+    muPdfTry(mCtx, [&] { rootNumber = pdf_to_num(mCtx, rootRef); });
+    reachedBefore(rootNumber);
+    std::vector<Node> stack(1);
+    if (!readNode(root, stack.back()))
+        failMuPdf(HostError::badDocument, mPath + ": cannot read the page tree");
+    std::vector<WrongCount> wrongCounts;
+    while (!stack.empty()) {
+        if (mPages.size() >= static_cast<size_t>(std::numeric_limits<int>::max()))
+            throw HostException(HostError::badDocument, mPath + ": the page tree holds too many pages");
+        Node& top = stack.back();
+        if (top.next >= top.length) {
+            const size_t pages = mPages.size() - top.firstPage;
+            const bool wrong = !top.hasCount || top.count != static_cast<double>(pages);
+            if (wrong)
+                wrongCounts.push_back(
+                    WrongCount{top.dict, pages, top.hasCount, top.count}); // keeps its reference
+            muPdfTry(mCtx, [&] {
+                pdf_drop_obj(mCtx, top.kids);
+                if (!wrong)
+                    pdf_drop_obj(mCtx, top.dict);
+            });
+            stack.pop_back();
+            continue;
+        }
+        const int position = top.next++;
+        pdf_obj* kid = nullptr;
+        int number = 0;
+        bool isDict = false;
+        bool isNode = false;
+        if (!muPdfTry(mCtx, [&] {
+                pdf_obj* ref = pdf_array_get(mCtx, top.kids, position);
+                number = pdf_is_indirect(mCtx, ref) ? pdf_to_num(mCtx, ref) : 0;
+                kid = pdf_resolve_indirect_chain(mCtx, ref);
+                isDict = pdf_is_dict(mCtx, kid);
+                if (isDict) {
+                    pdf_obj* type = pdf_dict_get(mCtx, kid, PDF_NAME(Type));
+                    isNode = pdf_name_eq(mCtx, type, PDF_NAME(Pages)) ||
+                             (!type && pdf_is_array(mCtx, pdf_dict_get(mCtx, kid, PDF_NAME(Kids))));
+                }
+            })) {
+            damaged("the page tree's entry for it cannot be read: " + muPdfReason(mCtx));
+            continue;
+        }
+        if (reachedBefore(number)) {
+            damaged("the page tree reaches object " + std::to_string(number) +
+                    " 0 R a second time (a loop, or a node with two parents)");
+            continue;
+        }
+        if (!isDict) {
+            damaged("the page tree's entry for it is not a dictionary");
+            continue;
+        }
+        if (isNode) {
+            Node node;
+            node.firstPage = mPages.size();
+            if (!readNode(kid, node)) {
+                damaged("the page tree's entry for it cannot be read: " + muPdfReason(mCtx));
+                continue;
+            }
+            stack.push_back(node); // `top` is not used after this
+            continue;
+        }
+        muPdfTry(mCtx, [&] { pdf_keep_obj(mCtx, kid); });
+        mPages.push_back(kid);
+    }
+
+    // Put every wrong /Count right, so MuPDF's own page look-ups (rendering) find the same pages.
+    for (const WrongCount& wrong : wrongCounts) {
+        if (!muPdfTry(mCtx, [&] {
+                pdf_dict_put_int(mCtx, wrong.dict, PDF_NAME(Count), static_cast<int64_t>(wrong.pages));
+            }))
+            failMuPdf(HostError::badDocument, mPath + ": cannot correct the page tree's /Count");
+        const std::string holds = std::to_string(wrong.pages) + (wrong.pages == 1 ? " page" : " pages");
+        if (wrong.dict == root)
+            mNotices.push_back("the page tree's /Count says " +
+                               (wrong.hasCount ? countText(wrong.count) : std::string("nothing")) +
+                               " but the tree holds " + holds + "; corrected to " +
+                               std::to_string(wrong.pages));
+    }
+    const size_t innerWrong =
+        wrongCounts.size() - (std::any_of(wrongCounts.begin(), wrongCounts.end(),
+                                          [root](const WrongCount& w) { return w.dict == root; })
+                                  ? 1
+                                  : 0);
+    for (const WrongCount& wrong : wrongCounts)
+        muPdfTry(mCtx, [&] { pdf_drop_obj(mCtx, wrong.dict); });
+    if (innerWrong > 0)
+        mNotices.push_back(std::to_string(innerWrong) + " inner /Pages node" + (innerWrong == 1 ? "" : "s") +
+                           " had a wrong /Count; corrected");
+    if (!mDamagedPages.empty())
+        mNotices.push_back(
+            mDamagedPages.size() == 1
+                ? std::string("1 entry of the page tree is not a usable page; using it raises an error")
+                : std::to_string(mDamagedPages.size()) +
+                      " entries of the page tree are not usable pages; using one raises an error");
+
+    // The page map makes MuPDF's own look-ups (rendering) a table look-up. MuPDF 1.21 refuses to build
+    // it when the tree holds anything but page and /Pages dictionaries; it is then left out.
+    if (mDamagedPages.empty())
+        mPageTreeLoaded = muPdfTry(mCtx, [&] { pdf_load_page_tree(mCtx, mDoc); });
+}
+
+void PdfDocument::readSignatures() {
+    muPdfTry(mCtx, [&] { mSecurity.repaired = pdf_was_repaired(mCtx, mDoc); });
+    // A certification: /Perms /DocMDP in the catalog, a signature whose /Reference names the DocMDP
+    // transform with its change level /P (2 when absent).
+    int certification = 0;
+    if (!muPdfTry(mCtx, [&] {
+            pdf_obj* signature = pdf_dict_getp(mCtx, pdf_trailer(mCtx, mDoc), "Root/Perms/DocMDP");
+            pdf_obj* references = pdf_dict_get(mCtx, signature, PDF_NAME(Reference));
+            const int count = pdf_array_len(mCtx, references);
+            for (int i = 0; i < count && certification == 0; ++i) {
+                pdf_obj* reference = pdf_array_get(mCtx, references, i);
+                if (!pdf_name_eq(mCtx, pdf_dict_get(mCtx, reference, PDF_NAME(TransformMethod)),
+                                 PDF_NAME(DocMDP)))
+                    continue;
+                pdf_obj* level = pdf_dict_getp(mCtx, reference, "TransformParams/P");
+                certification = pdf_is_int(mCtx, level) ? pdf_to_int(mCtx, level) : 2;
+            }
+            if (certification == 0 && pdf_is_dict(mCtx, signature))
+                certification = 2;
+        }))
+        certification = 0;
+    mSecurity.certification = certification;
+
+    // Signed signature fields: the field tree under /AcroForm /Fields, /FT inherited from the parent.
+    struct Field {
+        pdf_obj* dict;
+        bool signatureType;
+    };
+    std::vector<Field> fields;
+    std::unordered_set<int> seen;
+    auto addKids = [&](pdf_obj* array, bool signatureType) {
+        int count = 0;
+        muPdfTry(mCtx, [&] { count = pdf_array_len(mCtx, array); });
+        for (int i = 0; i < count; ++i) {
+            pdf_obj* kid = nullptr;
+            int number = 0;
+            if (!muPdfTry(mCtx,
+                          [&] {
+                              pdf_obj* ref = pdf_array_get(mCtx, array, i);
+                              number = pdf_is_indirect(mCtx, ref) ? pdf_to_num(mCtx, ref) : 0;
+                              kid = pdf_resolve_indirect_chain(mCtx, ref);
+                              if (!pdf_is_dict(mCtx, kid))
+                                  kid = nullptr;
+                          }) ||
+                !kid || (number > 0 && !seen.insert(number).second))
+                continue;
+            fields.push_back(Field{kid, signatureType});
+        }
+    };
+    pdf_obj* top = nullptr;
+    muPdfTry(mCtx, [&] { top = pdf_dict_getp(mCtx, pdf_trailer(mCtx, mDoc), "Root/AcroForm/Fields"); });
+    addKids(top, false);
+    while (!fields.empty()) {
+        const Field field = fields.back();
+        fields.pop_back();
+        bool signatureType = field.signatureType;
+        bool signed_ = false;
+        pdf_obj* kids = nullptr;
+        muPdfTry(mCtx, [&] {
+            pdf_obj* type = pdf_dict_get(mCtx, field.dict, PDF_NAME(FT));
+            if (type)
+                signatureType = pdf_name_eq(mCtx, type, PDF_NAME(Sig));
+            signed_ = signatureType && pdf_is_dict(mCtx, pdf_dict_get(mCtx, field.dict, PDF_NAME(V)));
+            kids = pdf_dict_get(mCtx, field.dict, PDF_NAME(Kids));
+        });
+        if (signed_)
+            ++mSecurity.signatures;
+        addKids(kids, signatureType);
+    }
 }
 
 void PdfDocument::failMuPdf(HostError code, const std::string& what) const {
@@ -150,27 +471,19 @@ pdf_obj* PdfDocument::dictionaryOf(CosObj obj, const char* operation) {
 }
 
 pdf_obj* PdfDocument::pageDictionary(int index) {
-    if (index < 0 || index >= mPageCount)
-        throw HostException(HostError::pageOutOfRange, mPath + ": no " + pageName(index) +
-                                                           " in a document of " + std::to_string(mPageCount) +
+    const int count = pageCount();
+    if (index < 0 || index >= count)
+        throw HostException(HostError::pageOutOfRange, mPath + ": no page index " + std::to_string(index) +
+                                                           " in a document of " + std::to_string(count) +
                                                            " pages");
-    pdf_obj* page = nullptr;
-    bool isDict = false;
-    if (!muPdfTry(mCtx, [&] {
-            page = pdf_lookup_page_obj(mCtx, mDoc, index);
-            // The document's xref still holds the page, so the pointer stays valid.
-            if (mLookupKeeps)
-                pdf_drop_obj(mCtx, page);
-            isDict = pdf_is_dict(mCtx, page);
-        }))
-        failMuPdf(HostError::damagedPage, mPath + ": " + pageName(index));
-    if (!isDict)
-        throw HostException(HostError::damagedPage, mPath + ": " + pageName(index) + " is not a dictionary");
-    return page;
+    const auto damage = mDamagedPages.find(index);
+    if (damage != mDamagedPages.end())
+        throw HostException(HostError::damagedPage, mPath + ": " + pageName(index) + ": " + damage->second);
+    return mPages[static_cast<size_t>(index)];
 }
 
 int PdfDocument::pageCount() {
-    return mPageCount;
+    return static_cast<int>(mPages.size());
 }
 
 void PdfDocument::loadPage(int index) {
@@ -233,6 +546,10 @@ BoxEntry PdfDocument::findBox(int index, const char* boxName) {
 
     BoxEntry box;
     double numbers[4] = {0, 0, 0, 0};
+    // What is wrong with a malformed entry: -1 not an array, -2 an array of `length` elements, and
+    // 1 to 4 the first element that is not a number.
+    int problem = 0;
+    int length = 0;
     if (!muPdfTry(mCtx, [&] {
             pdf_obj* seen[maxTreeDepth];
             int depth = 0;
@@ -254,20 +571,32 @@ BoxEntry PdfDocument::findBox(int index, const char* boxName) {
             }
             if (!entry)
                 return;
-            if (!pdf_is_array(mCtx, entry) || pdf_array_len(mCtx, entry) != 4) {
-                box.malformed = true;
+            if (!pdf_is_array(mCtx, entry)) {
+                problem = -1;
+                return;
+            }
+            length = pdf_array_len(mCtx, entry);
+            if (length != 4) {
+                problem = -2;
                 return;
             }
             for (int i = 0; i < 4; ++i) {
                 pdf_obj* element = pdf_resolve_indirect_chain(mCtx, pdf_array_get(mCtx, entry, i));
                 if (!pdf_is_number(mCtx, element)) {
-                    box.malformed = true;
+                    problem = i + 1;
                     return;
                 }
                 numbers[i] = pdf_to_real(mCtx, element);
             }
         }))
         failMuPdf(HostError::damagedPage, mPath + ": " + pageName(index) + ": cannot read /" + boxName);
+    box.malformed = problem != 0;
+    if (problem == -1)
+        box.problem = "not an array";
+    else if (problem == -2)
+        box.problem = std::to_string(length) + " elements, not 4";
+    else if (problem > 0)
+        box.problem = "element " + std::to_string(problem) + " is not a number";
     if (box.source != BoxEntry::Source::missing && !box.malformed) {
         box.x0 = numbers[0];
         box.y0 = numbers[1];
@@ -279,6 +608,11 @@ BoxEntry PdfDocument::findBox(int index, const char* boxName) {
 
 void PdfDocument::setBox(int index, const char* boxName, const ASFixedRect& rect) {
     pdf_obj* page = pageDictionary(index);
+    if (!mSecurity.changesAllowed)
+        throw HostException(
+            HostError::permissionDenied,
+            mPath + ": " + pageName(index) + ": cannot write /" + boxName +
+                ": the document's permissions do not allow changes without the owner password");
     pdf_obj* key = name(boxName);
 
     // [left bottom right top]; a whole number of points is written as an integer, anything else as
@@ -328,11 +662,16 @@ void PdfDocument::renderPage(int index, const Affine& toDevice, ViewSurface& sur
     pdf_page* page = nullptr;
     fz_pixmap* pixmap = nullptr;
     fz_device* device = nullptr;
+    pdf_obj* loadedObject = nullptr;
     fz_var(page);
     fz_var(pixmap);
     fz_var(device);
+    fz_var(loadedObject);
     fz_try(mCtx) {
-        page = pdf_load_page(mCtx, mDoc, index);
+        // The host's page list is its own walk of the page tree; MuPDF loads the same dictionary by its
+        // own page number.
+        page = pdf_load_page(mCtx, mDoc, pdf_lookup_page_number(mCtx, mDoc, pageObject));
+        loadedObject = page->obj;
         fz_rect mediaBox;
         fz_matrix pageTransform;
         pdf_page_transform(mCtx, page, &mediaBox, &pageTransform);
@@ -347,10 +686,10 @@ void PdfDocument::renderPage(int index, const Affine& toDevice, ViewSurface& sur
         fz_drop_device(mCtx, device);
         fz_drop_pixmap(mCtx, pixmap);
         fz_drop_page(mCtx, reinterpret_cast<fz_page*>(page));
-        // pdf_load_page keeps the page object it looked up, and with the page map loaded that look-up
-        // handed out a reference of its own already (see lookupKeeps): give that one back.
-        if (page != nullptr && mLookupKeeps)
-            pdf_drop_obj(mCtx, pageObject);
+        // pdf_load_page keeps the page object it looked up, and with the page map loaded MuPDF 1.21's
+        // look-up handed out a reference of its own already: give that one back.
+        if (loadedObject != nullptr && mPageTreeLoaded)
+            pdf_drop_obj(mCtx, loadedObject);
     }
     fz_catch(mCtx) {
         // Whatever was drawn before the error stays; the rest of the page stays white.
@@ -358,7 +697,7 @@ void PdfDocument::renderPage(int index, const Affine& toDevice, ViewSurface& sur
     surface.endDirectAccess();
 }
 
-void PdfDocument::save(const std::string& path, SaveMode mode) {
+void PdfDocument::write(fz_output* out, SaveMode mode, const std::string& target) {
     const bool incremental = mode == SaveMode::incremental;
     if (incremental) {
         // MuPDF cannot append to a file it had to repair (its object offsets no longer match the
@@ -369,17 +708,16 @@ void PdfDocument::save(const std::string& path, SaveMode mode) {
                 possible = pdf_can_be_saved_incrementally(mCtx, mDoc);
                 repaired = pdf_was_repaired(mCtx, mDoc);
             }))
-            failMuPdf(HostError::fileWrite, path);
+            failMuPdf(HostError::fileWrite, target);
         if (!possible)
             throw HostException(
                 HostError::fileWrite,
-                path + ": " +
+                target + ": " +
                     (repaired ? std::string("MuPDF repaired ") + mPath + " when opening it"
                               : std::string("MuPDF cannot append to ") + mPath) +
                     ", so it cannot be saved incrementally; save with a full rewrite instead");
     }
 
-    ReplacingFile file(path);
     pdf_write_options options = pdf_default_write_options;
     options.do_incremental = incremental ? 1 : 0;
     options.do_garbage = 0;
@@ -389,24 +727,70 @@ void PdfDocument::save(const std::string& path, SaveMode mode) {
     // now were that file, which would make the /Prev of a later incremental save point into bytes
     // that are not there. The document still reads the original file, so startxref is put back.
     const int64_t originalStartXref = mDoc->startxref;
-    fz_output* out = nullptr;
     bool failed = false;
-    fz_var(out);
     fz_try(mCtx) {
-        out = fz_new_output_with_path(mCtx, file.path().c_str(), 0);
         pdf_write_document(mCtx, mDoc, out, &options);
         fz_close_output(mCtx, out);
     }
     fz_always(mCtx) {
-        fz_drop_output(mCtx, out);
         mDoc->startxref = originalStartXref;
     }
     fz_catch(mCtx) {
         failed = true;
     }
     if (failed)
+        failMuPdf(HostError::fileWrite, target);
+}
+
+void PdfDocument::save(const std::string& path, SaveMode mode) {
+    ReplacingFile file(path);
+    fz_output* out = nullptr;
+    if (!muPdfTry(mCtx, [&] { out = fz_new_output_with_path(mCtx, file.path().c_str(), 0); }))
         failMuPdf(HostError::fileWrite, path); // the ReplacingFile removes the temporary
+    try {
+        write(out, mode, path);
+    } catch (...) {
+        muPdfTry(mCtx, [&] { fz_drop_output(mCtx, out); });
+        throw;
+    }
+    muPdfTry(mCtx, [&] { fz_drop_output(mCtx, out); });
     file.commit();
+}
+
+std::string PdfDocument::saveToBytes(SaveMode mode) {
+    fz_buffer* buffer = nullptr;
+    fz_output* out = nullptr;
+    MemoryFile file{nullptr, 0};
+    if (!muPdfTry(mCtx, [&] {
+            buffer = fz_new_buffer(mCtx, 4096);
+            file.buffer = buffer;
+            out = fz_new_output(mCtx, 0, &file, memoryFileWrite, nullptr, nullptr);
+            out->seek = memoryFileSeek;
+            out->tell = memoryFileTell;
+            out->truncate = memoryFileTruncate;
+            out->as_stream = memoryFileRead;
+        })) {
+        muPdfTry(mCtx, [&] { fz_drop_buffer(mCtx, buffer); });
+        failMuPdf(HostError::fileWrite, mPath + " in memory");
+    }
+    auto release = [&] {
+        muPdfTry(mCtx, [&] {
+            fz_drop_output(mCtx, out);
+            fz_drop_buffer(mCtx, buffer);
+        });
+    };
+    try {
+        write(out, mode, mPath + " in memory");
+    } catch (...) {
+        release();
+        throw;
+    }
+    unsigned char* data = nullptr;
+    size_t size = 0;
+    muPdfTry(mCtx, [&] { size = fz_buffer_storage(mCtx, buffer, &data); });
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    release();
+    return bytes;
 }
 
 } // namespace host

@@ -8,19 +8,37 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 // MuPDF's types, declared here so that users of this header need no MuPDF headers.
 struct fz_context;
 struct pdf_document;
 struct pdf_obj;
+struct fz_stream;
+struct fz_output;
 
 namespace host {
 
 // Opens the PDF file at `path`. A file that is missing or is not a readable PDF raises
-// HostException(badDocument, "<path>: <MuPDF's reason>") and creates nothing.
-std::unique_ptr<DocumentBackend> openPdfDocument(const std::string& path);
+// HostException(badDocument, "<path>: <MuPDF's reason>") and creates nothing. An encrypted file that
+// needs a password opens only with its user or owner password; without one, or with a wrong one, it
+// raises HostException(needsPassword). The owner password lifts the file's restrictions.
+std::unique_ptr<DocumentBackend> openPdfDocument(const std::string& path, const std::string& password = "");
+// The same for a PDF file held in memory; `name` stands for the path in messages.
+std::unique_ptr<DocumentBackend> openPdfDocumentFromBytes(const std::string& bytes, const std::string& name,
+                                                          const std::string& password = "");
 
 // One open PDF file, with its own MuPDF context. MuPDF errors become HostExceptions here.
+//
+// Pages: opening walks the page tree once and keeps each page's dictionary in page order, so the page
+// count is what the tree holds and a page is found without another walk. A /Count that does not match
+// the pages below its node is put right in the document (and said in notices()), so that MuPDF's own
+// page look-ups agree. A /Kids entry that is not a dictionary, or that reaches a node already seen (a
+// loop, or a node shared by two parents), takes the place of one page that raises damagedPage with
+// the reason when it is used; the walk never follows it.
+//
+// Changes: when the encryption's permissions forbid changing the document and the owner password was
+// not given, setBox raises permissionDenied.
 //
 // Cos objects: CosObj::store is this backend and CosObj::id the pdf_obj* as MuPDF handed it out (an
 // indirect reference stays one, so that a stream can still be told from its dictionary). Every object
@@ -51,13 +69,31 @@ class PdfDocument : public DocumentBackend {
     void renderPage(int index, const Affine& toDevice, ViewSurface& surface, const AVDevRect& clip) override;
 
     void save(const std::string& path, SaveMode mode) override;
+    // Writes the document as save does, into memory.
+    std::string saveToBytes(SaveMode mode);
+
+    DocumentSecurity security() override { return mSecurity; }
+    std::vector<std::string> notices() override { return mNotices; }
 
   private:
-    friend std::unique_ptr<DocumentBackend> openPdfDocument(const std::string& path);
-    // Takes over `ctx` and `doc`. `pageTreeLoaded` tells whether pdf_load_page_tree succeeded,
-    // `lookupKeeps` whether pdf_lookup_page_obj then returns a new reference.
-    PdfDocument(std::string path, fz_context* ctx, pdf_document* doc, bool pageTreeLoaded, bool lookupKeeps,
-                int pageCount);
+    friend std::unique_ptr<DocumentBackend> openPdfDocument(const std::string& path,
+                                                            const std::string& password);
+    friend std::unique_ptr<DocumentBackend>
+    openPdfDocumentFromBytes(const std::string& bytes, const std::string& name, const std::string& password);
+    // Opens `stream` (kept by the document) as the document called `path`.
+    static std::unique_ptr<DocumentBackend> open(const std::string& path, fz_context* ctx, fz_stream* stream,
+                                                 const std::string& password);
+    // Takes over `ctx` and `doc`.
+    PdfDocument(std::string path, fz_context* ctx, pdf_document* doc);
+
+    // Checks the password against the file's encryption and notes what it allows.
+    void authenticate(const std::string& password);
+    // Finds the pages in the page tree and puts wrong /Count values right.
+    void walkPageTree();
+    // Notes the document's certification, signatures and repair.
+    void readSignatures();
+    // Writes the document to `out` (incremental update or full rewrite); `target` names it in errors.
+    void write(fz_output* out, SaveMode mode, const std::string& target);
 
     // Raises `code` with `what` and MuPDF's reason for the error it caught last.
     [[noreturn]] void failMuPdf(HostError code, const std::string& what) const;
@@ -77,9 +113,12 @@ class PdfDocument : public DocumentBackend {
     std::string mPath;
     fz_context* mCtx;
     pdf_document* mDoc;
-    bool mPageTreeLoaded;
-    bool mLookupKeeps;
-    int mPageCount;
+    bool mPageTreeLoaded = false;
+    // Each page's dictionary (kept alive), in page order; null where the tree holds no usable page.
+    std::vector<pdf_obj*> mPages;
+    std::unordered_map<int, std::string> mDamagedPages; // page index -> why it cannot be used
+    DocumentSecurity mSecurity;
+    std::vector<std::string> mNotices;
     std::unordered_map<std::string, pdf_obj*> mNames;
     std::unordered_set<pdf_obj*> mKept;
 };

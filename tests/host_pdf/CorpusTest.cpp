@@ -40,6 +40,11 @@ TEST(PdfCorpus, everyFileCropsToItsTrimBoxAndSavesReadably) {
         const std::string output = folder.join(file.filename().string());
         const auto document = kalvet_test::open(file.string());
         ASSERT_GT(document->pageCount(), 0);
+        if (!document->security().changesAllowed) {
+            // Its permissions forbid changes: every change is refused.
+            EXPECT_THROW(document->setBox(0, "CropBox", fixedRect({0, 0, 10, 10})), host::HostException);
+            continue;
+        }
 
         int pagesWithOwnBoxes = 0;
         int firstCropped = -1;

@@ -128,16 +128,60 @@ TEST_F(CropMemory, OtherKindsCropNothing) {
     }
 }
 
-TEST_F(CropMemory, PageThatRaisesEndsTheCommandWithEarlierPagesChanged) {
-    doc->failPage(2, "page 2 is damaged");
-    EXPECT_FALSE(kalvet.runCropCommand(kTrim));
+// A fault in any page operation ends the command where it happens: what was set before it stays set,
+// nothing after it happens, and a page whose release never came stays acquired.
+TEST(CropMemoryFaults, FaultInAnyPageOperationEndsTheCommandWhereItHappens) {
+    using Operation = MemoryDocument::Operation;
+    const std::vector<double> trim0 = {10, 20, 300, 400};
+    const std::vector<double> trim3 = {12.5, 30, 500.5, 700.25};
+    const std::vector<double> none;
+    const std::vector<double> letter = {0, 0, 612, 792};
+    const struct {
+        const char* label;
+        Operation operation;
+        int page;
+        std::vector<double> crop0, crop3, media3;
+        long acquired, released;
+    } cases[] = {
+        {"acquire page 3", Operation::acquirePage, 3, trim0, none, letter, 3, 3},
+        {"get box of page 3", Operation::getBox, 3, trim0, none, letter, 4, 3},
+        {"set crop box of page 3", Operation::setCropBox, 3, trim0, none, letter, 4, 3},
+        {"set media box of page 3", Operation::setMediaBox, 3, trim0, trim3, letter, 4, 3},
+        {"release page 3", Operation::releasePage, 3, trim0, trim3, trim3, 4, 3},
+        {"release page 0", Operation::releasePage, 0, trim0, none, letter, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        LoadedKalvet fresh;
+        ASSERT_TRUE(fresh.loaded()) << fresh.loadError();
+        auto backend = std::make_unique<MemoryDocument>();
+        MemoryDocument& pages = *backend;
+        for (int i = 0; i < 4; ++i)
+            pages.addPage();
+        MemoryDocument::put(pages.page(0), "TrimBox", pages.newRect(10, 20, 300, 400));
+        MemoryDocument::put(pages.page(3), "TrimBox", pages.newRect(500.5, 700.25, 12.5, 30));
+        pages.failAt(c.operation, c.page, "injected fault");
+        host::HostWindow* shown = fresh.host.openDocument(std::move(backend), "memory");
 
-    ASSERT_EQ(kalvet.host.caughtExceptions().size(), 1u);
-    EXPECT_EQ(kalvet.host.caughtExceptions()[0].message, "page 2 is damaged");
-    EXPECT_EQ(ownBox(*doc, 0, "CropBox"), (std::vector<double>{10, 20, 300, 400}));
-    EXPECT_EQ(ownBox(*doc, 3, "CropBox"), std::vector<double>()); // never reached
-    EXPECT_EQ(window->document->counts.acquired, 2);
-    EXPECT_EQ(window->document->counts.released, 2);
+        EXPECT_FALSE(fresh.runCropCommand(kTrim));
+        ASSERT_EQ(fresh.host.caughtExceptions().size(), 1u);
+        EXPECT_EQ(fresh.host.caughtExceptions()[0].message, "injected fault");
+        EXPECT_EQ(ownBox(pages, 0, "CropBox"), c.crop0);
+        EXPECT_EQ(ownBox(pages, 0, "MediaBox"), c.crop0);
+        EXPECT_EQ(ownBox(pages, 3, "CropBox"), c.crop3);
+        EXPECT_EQ(ownBox(pages, 3, "MediaBox"), c.media3);
+        EXPECT_EQ(shown->document->counts.acquired, c.acquired);
+        EXPECT_EQ(shown->document->counts.released, c.released);
+    }
+}
+
+// PDF treats an entry whose value is null as no entry: the presence test and the box reader agree.
+TEST_F(CropMemory, NullBoxEntryIsNoEntry) {
+    MemoryDocument::put(doc->page(1), "TrimBox", doc->newNull());
+    ASSERT_TRUE(kalvet.runCropCommand(kTrim));
+    EXPECT_EQ(ownBox(*doc, 1, "CropBox"), std::vector<double>());
+    EXPECT_EQ(ownBox(*doc, 1, "MediaBox"), (std::vector<double>{0, 0, 612, 792}));
+    EXPECT_TRUE(kalvet.host.caughtExceptions().empty());
 }
 
 TEST(CropWithoutDocument, DoesNothingAndSaysNothing) {

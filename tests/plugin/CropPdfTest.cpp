@@ -127,6 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {4, {}},
                   {5, {30, 40, 580, 750}},
                   {6, {15, 25, 597.5, 767}}}},
+        // No area; larger than the MediaBox; null, which is no entry.
+        CropCase{"odd-trimboxes.pdf", kTrim, {{0, {0, 0, 0, 0}}, {1, {-50, -50, 700, 900}}, {2, {}}}},
         CropCase{"mixed.pdf",
                  kBleed,
                  {{0, {}}, {1, {}}, {2, {}}, {3, {}}, {4, {3, 3, 609, 789}}, {5, {}}, {6, {}}}}),
@@ -171,50 +173,148 @@ TEST(CropPdfSave, FullRewriteIsReadByPopplerWithTheNewBoxes) {
         << info;
 }
 
-// Real files from other projects' test suites: every page with its own TrimBox (or BleedBox) ends up
-// with crop box and media box equal to that box as stored, and the saved file is sound.
-TEST(CropCorpus, EveryFileCropsAndSavesSoundly) {
+// A box entry is used exactly as the host reads it, however odd: no area, larger than the MediaBox. A
+// null entry is no entry.
+TEST(CropPdfStrict, MalformedBoxEndsTheCommandNamingPageAndBoxAfterEarlierPagesWereCropped) {
+    LoadedKalvet kalvet;
+    ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
+    const std::string file = fixture("malformed-trimbox.pdf");
+    host::HostWindow* window = kalvet.host.openDocument(host::openPdfDocument(file), file);
+    EXPECT_FALSE(kalvet.runCropCommand(kTrim));
+    ASSERT_EQ(kalvet.host.caughtExceptions().size(), 1u);
+    EXPECT_EQ(kalvet.host.caughtExceptions()[0].message,
+              "page 2: the /TrimBox entry is not an array of four numbers (element 1 is not a number)");
+    host::DocumentBackend& document = *window->document->backend;
+    const host::BoxEntry crop1 = document.findBox(0, "CropBox");
+    EXPECT_EQ(crop1.source, host::BoxEntry::Source::own) << "page 1 keeps its new boxes in the host";
+    EXPECT_EQ(crop1.x1, 576);
+    EXPECT_EQ(document.findBox(1, "CropBox").source, host::BoxEntry::Source::missing);
+    EXPECT_EQ(document.findBox(3, "CropBox").source, host::BoxEntry::Source::missing)
+        << "page 4 never reached";
+    EXPECT_EQ(window->document->counts.outstanding(), 1) << "the page that raised was never released";
+}
+
+// Equal JSON values, where numbers may differ by what single precision keeps: MuPDF holds reals as
+// floats, so writing a changed page object again prints its other reals (an untouched BleedBox, say)
+// to about seven significant digits, 595.275591 as 595.2756.
+bool sameAtFloatPrecision(const nlohmann::json& a, const nlohmann::json& b) {
+    if (a.is_number() && b.is_number()) {
+        const double x = a.get<double>();
+        const double y = b.get<double>();
+        return std::fabs(x - y) <= 1e-6 * std::max(1.0, std::fabs(x));
+    }
+    if (a.type() != b.type() || a.size() != b.size())
+        return false;
+    if (a.is_array()) {
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!sameAtFloatPrecision(a[i], b[i]))
+                return false;
+        return true;
+    }
+    if (a.is_object()) {
+        for (const auto& [key, value] : a.items())
+            if (!b.contains(key) || !sameAtFloatPrecision(value, b.at(key)))
+                return false;
+        return true;
+    }
+    return a == b;
+}
+
+std::vector<std::string> corpusFiles() {
+    std::vector<std::string> files;
     DIR* folder = opendir(KALVET_CORPUS_DIR);
     if (folder == nullptr)
-        GTEST_SKIP() << "no corpus beside the project";
-    std::vector<std::string> files;
+        return files;
     while (dirent* entry = readdir(folder)) {
         std::string name = entry->d_name;
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pdf") == 0)
             files.push_back(std::string(KALVET_CORPUS_DIR) + "/" + name);
     }
     closedir(folder);
-    ASSERT_FALSE(files.empty());
+    std::sort(files.begin(), files.end());
+    return files;
+}
 
+// Every real file of the corpus, cropped to each box by the plug-in and saved: qpdf finds the result
+// sound, the original bytes are its prefix (unless MuPDF had to repair the file, which can only be
+// written whole), the pages with their own box changed in /CropBox and /MediaBox alone, to that box,
+// and every other object, pages without their own box among them, is as it was. A file whose
+// permissions forbid changes is refused page by page, and nothing in it changes.
+TEST(CropCorpus, CroppedFilesAreSoundAndChangeOnlyTheCroppedPagesBoxes) {
+    const std::vector<std::string> files = corpusFiles();
+    if (files.empty())
+        GTEST_SKIP() << "no corpus beside the project";
     for (const std::string& file : files) {
+        const nlohmann::json before = qpdfObjects(file);
+        const std::vector<std::string> pageKeys = qpdfPageKeys(file);
+        const bool cleanBefore = kalvet_test::qpdfCheck(file).exitCode == 0;
         for (ASInt32 kind : {kTrim, kBleed}) {
-            SCOPED_TRACE(file + (kind == kTrim ? " trim" : " bleed"));
+            const char* box = kind == kTrim ? "TrimBox" : "BleedBox";
+            SCOPED_TRACE(file + " " + box);
             LoadedKalvet kalvet;
             ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
             host::HostWindow* window = kalvet.host.openDocument(host::openPdfDocument(file), file);
             kalvet.host.trace().setEnabled(false);
-            EXPECT_TRUE(kalvet.runCropCommand(kind));
-            EXPECT_EQ(window->document->counts.outstanding(), 0);
-            kalvet_test::TempFolder scratch;
-            std::string out = scratch.join("out.pdf");
-            try {
-                window->document->backend->save(out, host::SaveMode::incremental);
-            } catch (const host::HostException&) {
-                window->document->backend->save(out, host::SaveMode::full); // e.g. a repaired file
+            host::DocumentBackend& document = *window->document->backend;
+            if (!document.security().changesAllowed) {
+                kalvet.host.trace().setEnabled(true);
+                EXPECT_FALSE(kalvet.runCropCommand(kind));
+                ASSERT_EQ(kalvet.host.caughtExceptions().size(), 1u);
+                EXPECT_NE(kalvet.host.caughtExceptions()[0].message.find("permissions do not allow changes"),
+                          std::string::npos);
+                // The first change asked for was refused, so the document is as it was.
+                EXPECT_EQ(kalvet.host.trace().operations("PDPageSet"),
+                          std::vector<std::string>{"PDPageSetCropBox"});
+                continue;
             }
-            std::string report;
-            ASSERT_TRUE(kalvet_test::qpdfAccepts(out, &report)) << report;
+            const bool cropped = kalvet.runCropCommand(kind);
+            EXPECT_TRUE(cropped);
+            EXPECT_EQ(window->document->counts.outstanding(), 0);
+            EXPECT_TRUE(document.notices().empty()) << "the corpus's page trees are sound";
 
-            const char* box = kind == kTrim ? "TrimBox" : "BleedBox";
-            nlohmann::json objects = qpdfObjects(out);
-            for (const std::string& key : qpdfPageKeys(out)) {
-                std::vector<double> own = storedBox(objects, key, box);
-                if (own.empty())
+            kalvet_test::TempFolder scratch;
+            const std::string out = scratch.join("out.pdf");
+            const bool repaired = document.security().repaired;
+            document.save(out, repaired ? host::SaveMode::full : host::SaveMode::incremental);
+            const kalvet_test::CommandResult check = kalvet_test::qpdfCheck(out);
+            EXPECT_TRUE(check.exitCode == 0 || check.exitCode == 3) << check.output;
+            if (cleanBefore) {
+                EXPECT_EQ(check.exitCode, 0) << check.output;
+            }
+            if (!repaired) {
+                const std::string original = kalvet_test::readBytes(file);
+                EXPECT_EQ(kalvet_test::readBytes(out).compare(0, original.size(), original), 0)
+                    << "the original bytes are the output's prefix";
+            }
+
+            const nlohmann::json after = qpdfObjects(out);
+            ASSERT_EQ(qpdfPageKeys(out), pageKeys);
+            for (const auto& [key, value] : before.items()) {
+                if (key == "trailer" || (repaired && !after.contains(key)))
                     continue;
-                std::vector<double> normalised = {std::min(own[0], own[2]), std::min(own[1], own[3]),
-                                                  std::max(own[0], own[2]), std::max(own[1], own[3])};
-                EXPECT_TRUE(sameBox(storedBox(objects, key, "CropBox"), normalised)) << key;
-                EXPECT_TRUE(sameBox(storedBox(objects, key, "MediaBox"), normalised)) << key;
+                ASSERT_TRUE(after.contains(key)) << key;
+                const bool isPage = std::find(pageKeys.begin(), pageKeys.end(), key) != pageKeys.end();
+                const std::vector<double> own = isPage ? storedBox(before, key, box) : std::vector<double>();
+                if (own.empty()) {
+                    if (!repaired) {
+                        EXPECT_EQ(after.at(key), value) << key << " is untouched";
+                    }
+                    continue;
+                }
+                const std::vector<double> normalised = {std::min(own[0], own[2]), std::min(own[1], own[3]),
+                                                        std::max(own[0], own[2]), std::max(own[1], own[3])};
+                EXPECT_TRUE(sameBox(storedBox(after, key, "CropBox"), normalised)) << key;
+                EXPECT_TRUE(sameBox(storedBox(after, key, "MediaBox"), normalised)) << key;
+                nlohmann::json pageBefore = value.at("value");
+                nlohmann::json pageAfter = after.at(key).at("value");
+                for (nlohmann::json* page : {&pageBefore, &pageAfter}) {
+                    page->erase("/CropBox");
+                    page->erase("/MediaBox");
+                }
+                EXPECT_TRUE(sameAtFloatPrecision(pageAfter, pageBefore))
+                    << key << " changed in more than its two boxes:\n"
+                    << pageBefore << "\n"
+                    << pageAfter;
             }
         }
     }

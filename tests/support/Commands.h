@@ -9,6 +9,7 @@ namespace kalvet_test {
 struct CommandResult {
     int exitCode = -1;
     std::string output;
+    long maxResidentKb = 0; // the program's peak resident memory, in KiB
 };
 
 enum class Streams {

@@ -1,0 +1,96 @@
+// Fuzzes the test host's door: the input is opened as a PDF file from memory, its boxes are listed as
+// `kalvet-host boxes` lists them, the plug-in crops it to its TrimBoxes and then its BleedBoxes, and the
+// result is saved into memory (incrementally, else as a full rewrite). The plug-in is the one this build
+// made, loaded once through its entry point as the host loads it. Besides what the sanitizers find, each
+// input checks what must always hold:
+// - a crop that raised nothing released every page it acquired;
+// - an incremental save begins with the input's bytes.
+#include "host/cli/BoxTable.h"
+#include "host/cli/Warnings.h"
+#include "host/core/Host.h"
+#include "host/core/PluginLoader.h"
+#include "host/pdf/PdfDocument.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+void require(bool condition, const char* what) {
+    if (!condition) {
+        fprintf(stderr, "host door fuzz: %s\n", what);
+        abort();
+    }
+}
+
+// The host and the loaded plug-in, made once for the whole run: loading is the slow part, and the
+// plug-in keeps nothing between commands.
+struct LoadedHost {
+    host::Host host;
+    host::PluginLoader loader{host};
+    void (*crop)(ASInt32) = nullptr;
+
+    LoadedHost() {
+        host.trace().setEnabled(false);
+        std::string error;
+        require(loader.load(KALVET_FUZZ_PLUGIN, error), "the plug-in did not load");
+        crop = reinterpret_cast<void (*)(ASInt32)>(loader.symbol("kalvetCropCommand"));
+        require(crop != nullptr, "the plug-in exports no crop command");
+    }
+};
+
+LoadedHost& loadedHost() {
+    static LoadedHost* loaded = new LoadedHost(); // lives as long as the process
+    return *loaded;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The plug-in makes its maker's folders in the user's home at start: give it one of this run's own.
+    const char* base = getenv("KALVET_FUZZ_TMP");
+    std::string home = std::string(base != nullptr ? base : "/tmp") + "/kalvet-host-fuzz-XXXXXX";
+    require(mkdtemp(&home[0]) != nullptr, "cannot make a home folder");
+    setenv("HOME", home.c_str(), 1);
+    loadedHost();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    LoadedHost& loaded = loadedHost();
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::unique_ptr<host::DocumentBackend> document;
+    try {
+        document = host::openPdfDocumentFromBytes(bytes, "input");
+    } catch (const host::HostException&) {
+        return 0; // refused with a reason, as it should be
+    }
+    host::PdfDocument* pdf = static_cast<host::PdfDocument*>(document.get());
+
+    std::ostringstream listing;
+    host::printBoxTable(listing, *document);
+    host::printWarnings(listing, "input",
+                        host::documentWarnings(*document, {"MediaBox", "CropBox", "TrimBox", "BleedBox"}));
+
+    host::HostWindow* window = loaded.host.openDocument(std::move(document), "input");
+    for (ASInt32 kind : {1, 2}) {
+        const long outstanding = window->document->counts.outstanding();
+        if (loaded.host.guard("crop command", [&] { loaded.crop(kind); }))
+            require(window->document->counts.outstanding() == outstanding, "a page was not released");
+    }
+
+    try {
+        const std::string saved = pdf->saveToBytes(host::SaveMode::incremental);
+        require(saved.compare(0, bytes.size(), bytes) == 0, "an incremental save lost the original bytes");
+    } catch (const host::HostException&) {
+        try {
+            pdf->saveToBytes(host::SaveMode::full);
+        } catch (const host::HostException&) {
+        }
+    }
+    loaded.host.closeWindow(window);
+    return 0;
+}

@@ -1,0 +1,197 @@
+// kalvet-host on files made to be awkward: each gets a clear message or the correct result, and a
+// command that fails writes nothing.
+#include "CommandLine.h"
+
+#include "tests/support/QpdfReader.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using kalvet_test::fixture;
+using kalvet_test::kalvetHost;
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kDocumentError = 2;
+constexpr int kRefused = 5;
+
+struct Row {
+    const char* label;
+    std::vector<std::string> arguments; // "OUT" stands for the output file
+    int exitCode;
+    std::vector<std::string> says; // parts of what kalvet-host prints
+    bool writes;                   // whether the output file exists afterwards
+    const char* readWith;          // the password qpdf --check reads the output with; null: not checked
+};
+
+TEST(CommandLine, AwkwardFilesGetAClearMessageOrTheCorrectResult) {
+    const Row rows[] = {
+        {"/Count 2000000000 over one page: the one page, and the count corrected",
+         {"boxes", fixture("count-two-billion.pdf")},
+         kOk,
+         {"1     TrimBox   own [36 36 576 756]",
+          "/Count says 2000000000 but the tree holds 1 page; corrected"},
+         false,
+         nullptr},
+        {"/Count 100000 over one page: cropped and saved with the count corrected",
+         {"crop", "trim", fixture("count-hundred-thousand.pdf"), "-o", "OUT"},
+         kOk,
+         {"/Count says 100000 but the tree holds 1 page", "saved"},
+         true,
+         ""},
+        {"a TrimBox of strings: the command ends naming page and box, nothing saved",
+         {"crop", "trim", fixture("malformed-trimbox.pdf"), "-o", "OUT"},
+         kDocumentError,
+         {"page 2: the /TrimBox entry is not an array of four numbers (element 1 is not a number)",
+          "nothing was saved"},
+         false,
+         nullptr},
+        {"boxes lists malformed entries as such",
+         {"boxes", fixture("malformed-trimbox.pdf")},
+         kOk,
+         {"own, malformed (element 1 is not a number)", "own, malformed (not an array)"},
+         false,
+         nullptr},
+        {"a TrimBox without area and one outside the MediaBox: cropped to, with warnings",
+         {"crop", "trim", fixture("odd-trimboxes.pdf"), "-o", "OUT"},
+         kOk,
+         {"warning: " + fixture("odd-trimboxes.pdf") + ": page 1: /TrimBox [0 0 0 0] has no area",
+          "page 2: /TrimBox [-50 -50 700 900] reaches outside the MediaBox [0 0 612 792]", "saved"},
+         true,
+         ""},
+        {"a page tree that loops: the command ends at the looping entry, nothing saved",
+         {"crop", "trim", fixture("tree-loop.pdf"), "-o", "OUT"},
+         kDocumentError,
+         {"page 3: the page tree reaches object 2 0 R a second time", "nothing was saved"},
+         false,
+         nullptr},
+        {"a file that needs a password, none given",
+         {"crop", "trim", fixture("needs-password.pdf"), "-o", "OUT"},
+         kDocumentError,
+         {"needs a password to open (give it with --password)"},
+         false,
+         nullptr},
+        {"a file that needs a password, a wrong one given",
+         {"boxes", fixture("needs-password.pdf"), "--password", "guess"},
+         kDocumentError,
+         {"neither the file's user nor its owner password"},
+         false,
+         nullptr},
+        {"a file that needs a password, the user password given",
+         {"crop", "trim", fixture("needs-password.pdf"), "--password", "kalvet-user", "-o", "OUT"},
+         kOk,
+         {"saved"},
+         true,
+         "kalvet-user"},
+        {"permissions forbid changes: cropping refused",
+         {"crop", "trim", fixture("no-changes-allowed.pdf"), "-o", "OUT"},
+         kRefused,
+         {"is not cropped: the file's permissions do not allow changes; give its owner password"},
+         false,
+         nullptr},
+        {"permissions forbid changes: the boxes can still be read",
+         {"boxes", fixture("no-changes-allowed.pdf")},
+         kOk,
+         {"1     TrimBox   own [36 36 576 756]"},
+         false,
+         nullptr},
+        {"permissions forbid changes: the owner password lifts them",
+         {"crop", "trim", fixture("no-changes-allowed.pdf"), "--password", "kalvet-owner", "-o", "OUT"},
+         kOk,
+         {"saved"},
+         true,
+         "kalvet-owner"},
+        {"a file MuPDF had to repair: saved as a full rewrite, with a notice",
+         {"crop", "trim", fixture("broken-xref.pdf"), "-o", "OUT"},
+         kOk,
+         {"(full rewrite)", "had to be repaired when opened; it was saved as a full rewrite"},
+         true,
+         ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const kalvet_test::TempFolder folder;
+        const std::string out = folder.join("out.pdf");
+        std::vector<std::string> arguments = row.arguments;
+        for (std::string& argument : arguments)
+            if (argument == "OUT")
+                argument = out;
+        const kalvet_test::CommandResult result = kalvetHost(arguments);
+        EXPECT_EQ(result.exitCode, row.exitCode) << result.output;
+        for (const std::string& part : row.says)
+            EXPECT_NE(result.output.find(part), std::string::npos) << "no \"" << part << "\" in\n"
+                                                                   << result.output;
+        EXPECT_EQ(kalvet_test::exists(out), row.writes);
+        EXPECT_EQ(folder.entries().size(), row.writes ? 1u : 0u) << "no temporary file is left behind";
+        if (row.readWith != nullptr) {
+            const kalvet_test::CommandResult check =
+                kalvet_test::run({"qpdf", "--check", std::string("--password=") + row.readWith, out});
+            EXPECT_EQ(check.exitCode, 0) << check.output;
+        }
+    }
+}
+
+// The corrected /Count is what the saved file says.
+TEST(CommandLine, SavedFileCarriesTheCorrectedCount) {
+    const kalvet_test::TempFolder folder;
+    const std::string out = folder.join("out.pdf");
+    const auto result = kalvetHost({"crop", "trim", fixture("count-two-billion.pdf"), "-o", out});
+    ASSERT_EQ(result.exitCode, kOk) << result.output;
+    const kalvet_test::CommandResult pages = kalvet_test::run({"qpdf", "--show-npages", out});
+    EXPECT_EQ(pages.output, "1\n");
+    const kalvet_test::CommandResult check = kalvet_test::qpdfCheck(out);
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+}
+
+// Page trees that lie about their size cost what the real pages cost: neither memory nor output grows
+// with what /Count claims. The bound is taken against the same program on a small, honest file.
+TEST(CommandLine, LyingPageTreesCostWhatTheirRealPagesCost) {
+    const kalvet_test::TempFolder folder;
+    const auto baseline =
+        kalvetHost({"crop", "trim", fixture("own-trimbox.pdf"), "-o", folder.join("a.pdf")});
+    ASSERT_EQ(baseline.exitCode, kOk) << baseline.output;
+    const long fewMegabytesKb = 8 * 1024;
+    const struct {
+        const char* file;
+        size_t outputBytes;
+    } cases[] = {
+        {"count-two-billion.pdf", 2000}, {"count-hundred-thousand.pdf", 2000}, {"tree-shared.pdf", 64000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        for (const char* command : {"boxes", "crop"}) {
+            std::vector<std::string> arguments = {command, fixture(c.file)};
+            if (std::string(command) == "crop")
+                arguments = {"crop", "trim", fixture(c.file), "-o", folder.join("b.pdf")};
+            const auto result = kalvetHost(arguments);
+            EXPECT_LE(result.maxResidentKb, baseline.maxResidentKb + fewMegabytesKb) << command;
+            EXPECT_LE(result.output.size(), c.outputBytes) << command << "\n" << result.output;
+        }
+    }
+}
+
+// The corpus's signed file forbids changes (encrypted, "modify anything: not allowed", certified with no
+// changes permitted): refused with the reason; its boxes can still be read.
+TEST(CommandLine, CorpusSignedRestrictedFileIsRefused) {
+    const std::string file = std::string(KALVET_CORPUS_DIR) + "/qpdf__minimal-signed-restricted.pdf";
+    if (!kalvet_test::exists(file))
+        GTEST_SKIP() << "no corpus beside the project";
+    const kalvet_test::TempFolder folder;
+    const std::string out = folder.join("out.pdf");
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"--break-signatures"}}) {
+        std::vector<std::string> arguments = {"crop", "trim", file, "-o", out};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        const auto refused = kalvetHost(arguments);
+        EXPECT_EQ(refused.exitCode, kRefused) << refused.output;
+        EXPECT_NE(refused.output.find("the file's permissions do not allow changes"), std::string::npos)
+            << refused.output;
+        EXPECT_FALSE(kalvet_test::exists(out));
+    }
+    const auto boxes = kalvetHost({"boxes", file});
+    EXPECT_EQ(boxes.exitCode, kOk) << boxes.output;
+    EXPECT_NE(boxes.output.find("TrimBox   own ["), std::string::npos) << boxes.output;
+}
+
+} // namespace
