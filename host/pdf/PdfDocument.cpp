@@ -663,14 +663,17 @@ void PdfDocument::renderPage(int index, const Affine& toDevice, ViewSurface& sur
     fz_pixmap* pixmap = nullptr;
     fz_device* device = nullptr;
     pdf_obj* loadedObject = nullptr;
+    pdf_obj* reference = nullptr;
     fz_var(page);
     fz_var(pixmap);
     fz_var(device);
     fz_var(loadedObject);
+    fz_var(reference);
     fz_try(mCtx) {
-        // The host's page list is its own walk of the page tree; MuPDF loads the same dictionary by its
-        // own page number.
-        page = pdf_load_page(mCtx, mDoc, pdf_lookup_page_number(mCtx, mDoc, pageObject));
+        // The host's page list is its own walk of the page tree and holds each page's dictionary; MuPDF
+        // loads a page by its own page number, which it finds from the dictionary's object number.
+        reference = pdf_new_indirect(mCtx, mDoc, pdf_obj_parent_num(mCtx, pageObject), 0);
+        page = pdf_load_page(mCtx, mDoc, pdf_lookup_page_number(mCtx, mDoc, reference));
         loadedObject = page->obj;
         fz_rect mediaBox;
         fz_matrix pageTransform;
@@ -686,6 +689,7 @@ void PdfDocument::renderPage(int index, const Affine& toDevice, ViewSurface& sur
         fz_drop_device(mCtx, device);
         fz_drop_pixmap(mCtx, pixmap);
         fz_drop_page(mCtx, reinterpret_cast<fz_page*>(page));
+        pdf_drop_obj(mCtx, reference);
         // pdf_load_page keeps the page object it looked up, and with the page map loaded MuPDF 1.21's
         // look-up handed out a reference of its own already: give that one back.
         if (loadedObject != nullptr && mPageTreeLoaded)

@@ -50,6 +50,10 @@ TEST_F(OverlayPdf, A4LabelIsReadBackWhereItBelongs) {
     AVDevRect box = kalvet_test::deviceRect(view(), 0, a4);
     EXPECT_EQ(checkOutline(*view().surface, box), "");
     AVDevCoord x = 0, y = 0;
+    // The page's own content, a grey rectangle at 50 50 100 80, is rendered under the overlay.
+    kalvet_test::devicePoint(view(), 0, 100 * fixedOne, 90 * fixedOne, x, y);
+    const host::Rgb grey = view().surface->pixel(x, y);
+    EXPECT_TRUE(grey.r == grey.g && grey.g == grey.b && grey.r > 100 && grey.r < 160) << int(grey.r);
     kalvet_test::devicePoint(view(), 0, 0, 0, x, y);
     EXPECT_EQ(kalvet_test::compareWithReferenceLabel(*view().surface, x, y, "210 x 297"), "");
     EXPECT_NE(kalvet_test::compareWithReferenceLabel(*view().surface, x, y, "210 x 298"), "")
