@@ -4,15 +4,12 @@
 #include "acro/AcroHelpers.h"
 #include "crop/Crop.h"
 #include "sdk/HostCalls.h"
-#include "settings/CMySettings.h"
 
 #include <charconv>
 #include <cstring>
 
 namespace {
 
-const char kSection[] = "General";
-const char kKey[] = "ShowTrimBox";
 const ASInt32 kLabelSize = 12;
 
 // Turns a length in 16.16 fixed-point points into the unit of the host's page-units preference:
@@ -36,22 +33,6 @@ float extent(ASFixed low, ASFixed high, float factor) {
 }
 
 } // namespace
-
-bool getShowTrimBox() {
-    return gPrefs.getBool(kSection, kKey, false);
-}
-
-void toggleShowTrimBox() {
-    gPrefs.toggleBool(kSection, kKey, 1);
-    redrawDoc();
-}
-
-void redrawDoc() {
-    AVDoc doc = AVAppGetActiveDoc();
-    if (doc == nullptr)
-        return;
-    redrawPageView(AVDocGetPageView(doc));
-}
 
 void ACCB1 drawVisiblePages(AVPageView pageView, void* /*clientData*/) {
     const ASInt32 first = AVPageViewGetFirstVisiblePageNum(pageView);

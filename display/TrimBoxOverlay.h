@@ -1,18 +1,13 @@
-// The trim box overlay: while the setting "ShowTrimBox" (section "General") is on, every page the host
-// draws that has a TrimBox in its own dictionary gets the box outlined in red, with its width and height
-// in the user's page units at its lower-left corner. Drawn on screen only; the document is not touched.
+// The trim box overlay: while the setting "ShowTrimBox" (section "General", Overlay.h) is on, every page
+// the host draws that has a TrimBox in its own dictionary gets the box outlined in red, with its width
+// and height in the user's page units at its lower-left corner. Drawn on screen only; the document is
+// not touched.
 #pragma once
 
+#include "display/Overlay.h"
 #include "sdk/ASTypes.h"
 
 #include <stddef.h>
-
-// The setting, off when it is missing. Also the "Show TrimBox" item's check mark.
-bool getShowTrimBox();
-// Flips the setting, saves the settings file at once and has the active document's view redrawn.
-void toggleShowTrimBox();
-// Has the active document's page view redrawn; does nothing without an active document.
-void redrawDoc();
 
 // The did-draw notification procedure: draws the overlay of each visible page of `pageView`. The view
 // is left with the last visible page as its current page.

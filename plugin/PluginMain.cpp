@@ -4,6 +4,8 @@
 #include "display/TrimBoxOverlay.h"
 #include "PluginGlobals.h"
 #include "PluginPlatform.h"
+#include "plugin/Menus.h"
+#include "plugin/ToolButton.h"
 #include "resources/StringTable.h"
 #include "sdk/HostCalls.h"
 #include "settings/CMySettings.h"
@@ -41,6 +43,8 @@ extern "C" ACCB1 ASBool ACCB2 PluginInit(void) {
     setupMyStrings();
     setupDump(1, nullptr, nullptr);
     gPrefs.setupWithinAppSupport();
+    setupMenus();
+    setupToolButton();
 
     // The overlay draws after the host has drawn a page view. The procedure goes to the host as it is,
     // not wrapped as a callback.

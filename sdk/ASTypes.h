@@ -83,6 +83,10 @@ typedef struct _t_AVMenuItem* AVMenuItem;
 typedef struct _t_AVToolBar* AVToolBar;
 typedef struct _t_AVToolButton* AVToolButton;
 typedef struct _t_AVIcon* AVIcon;
+typedef struct _t_ASFileSys* ASFileSys;
+typedef struct _t_ASPathName* ASPathName;
+typedef struct _t_ASFile* ASFile;
+typedef struct _t_ASStm* ASStm;
 
 // A Cos object, passed and stored by value. The two fields carry the host's own meaning
 // (which document, which object); the object whose fields are both zero is the null object.
@@ -115,6 +119,43 @@ typedef ASBool(ACCB1* AVComputeEnabledProc)(void* clientData);
 typedef ASBool(ACCB1* AVComputeMarkedProc)(void* clientData);
 // The page-view did-draw notification: the view just drawn and the client data of the registration.
 typedef void(ACCB1* AVPageViewDidDrawProc)(AVPageView pageView, void* clientData);
+
+// Modes of ASFileSysOpenFile.
+#define ASFILE_READ ((ASUns16)1)
+
+// One image of an icon made by AVAppCreateIconBundle6: a stream of the image file and the colour
+// format of its pixels (ASAtomNull: as the file has them).
+typedef ASInt32 AVIconDataFormat;
+typedef struct _t_AVIconDataRec {
+    ASStm dataStm;
+    ASAtom eColorFormat;
+} AVIconDataRec;
+// The data format of a PNG image: the two hosts number their formats differently.
+#if defined(KALVET_PLATFORM_WIN)
+#define kAVIconPNGData ((AVIconDataFormat)0)
+#else
+#define kAVIconPNGData ((AVIconDataFormat)3)
+#endif
+
+// A tool the plug-in registers with AVAppRegisterTool. The host reads the record up to `size` bytes;
+// a field the host does not know, or a null procedure, is not used. The record is larger on macOS,
+// whose host knows more tool procedures.
+typedef struct _t_AVToolRec* AVTool;
+typedef ASAtom(ACCB1* AVToolGetTypeProc)(AVTool tool);
+typedef struct _t_AVToolRec {
+    ASUns32 size;
+    void* activate;
+    void* deactivate;
+    void* doClick;
+    void* adjustCursor;
+    void* doKeyDown;
+    AVToolGetTypeProc getType; // the seventh field: the tool's name as an atom
+#if defined(KALVET_PLATFORM_WIN)
+    void* moreProcs[4];
+#else
+    void* moreProcs[17];
+#endif
+} AVToolRec;
 
 // Notification numbers of AVAppRegisterNotification.
 typedef ASInt32 NSelector;

@@ -30,10 +30,21 @@ typedef HFTEntry* HFT;
     X(ASCallback, ASCallbackCreate, (ExtensionID extensionID, ASCallback proc), (extensionID, proc), 3, 3)   \
     X(void, ASCallbackDestroy, (ASCallback proc), (proc), 4, 4)
 
-// Host memory blocks.
+// Host memory blocks, the host's file system and memory streams.
 #define KALVET_ACROSUPPORT_OPS(X)                                                                            \
     X(void*, ASmalloc, (size_t nBytes), (nBytes), 1, 2)                                                      \
-    X(void, ASfree, (void* ptr), (ptr), 2, 1)
+    X(void, ASfree, (void* ptr), (ptr), 2, 1)                                                                \
+    X(ASFileSys, ASGetDefaultFileSys, (void), (), 3, 4)                                                      \
+    X(ASPathName, ASFileSysCreatePathName,                                                                   \
+      (ASFileSys fileSys, ASAtom pathSpecType, const void* pathSpec, const void* mustBeZero),                \
+      (fileSys, pathSpecType, pathSpec, mustBeZero), 4, 3)                                                   \
+    X(void, ASFileSysReleasePath, (ASFileSys fileSys, ASPathName path), (fileSys, path), 5, 6)               \
+    X(ASErrorCode, ASFileSysOpenFile, (ASFileSys fileSys, ASPathName path, ASUns16 mode, ASFile * file),     \
+      (fileSys, path, mode, file), 6, 5)                                                                     \
+    X(ASInt32, ASFileGetEOF, (ASFile file), (file), 7, 8)                                                    \
+    X(ASInt32, ASFileRead, (ASFile file, char* buffer, ASInt32 count), (file, buffer, count), 8, 7)          \
+    X(ASInt32, ASFileClose, (ASFile file), (file), 9, 10)                                                    \
+    X(ASStm, ASMemStmRdOpen, (char* data, ASUns32 length), (data, length), 10, 9)
 
 // The object layer of a PDF document.
 #define KALVET_COS_OPS(X)                                                                                    \
@@ -91,21 +102,24 @@ typedef HFTEntry* HFT;
     X(void, AVToolBarAddButton, (AVToolBar toolBar, AVToolButton button, ASBool before, AVToolButton other), \
       (toolBar, button, before, other), 25, 25)                                                              \
     X(void, AVToolBarUpdateButtonStates, (AVToolBar toolBar), (toolBar), 26, 26)                             \
-    X(ASInt32, AVPageViewGetFirstVisiblePageNum, (AVPageView pageView), (pageView), 27, 28)                  \
-    X(ASInt32, AVPageViewGetLastVisiblePageNum, (AVPageView pageView), (pageView), 28, 27)                   \
-    X(void, AVPageViewSetPageNum, (AVPageView pageView, ASInt32 pageNum), (pageView, pageNum), 29, 29)       \
-    X(void, AVPageViewGetColor, (AVPageView pageView, PDColorValue color), (pageView, color), 30, 31)        \
-    X(void, AVPageViewSetColor, (AVPageView pageView, PDColorValue color), (pageView, color), 31, 30)        \
+    X(AVIcon, AVAppCreateIconBundle6, (AVIconDataFormat format, AVIconDataRec * dataRecs, ASInt32 count),    \
+      (format, dataRecs, count), 27, 28)                                                                     \
+    X(void, AVAppRegisterTool, (AVTool tool), (tool), 28, 27)                                                \
+    X(ASInt32, AVPageViewGetFirstVisiblePageNum, (AVPageView pageView), (pageView), 29, 30)                  \
+    X(ASInt32, AVPageViewGetLastVisiblePageNum, (AVPageView pageView), (pageView), 30, 29)                   \
+    X(void, AVPageViewSetPageNum, (AVPageView pageView, ASInt32 pageNum), (pageView, pageNum), 31, 31)       \
+    X(void, AVPageViewGetColor, (AVPageView pageView, PDColorValue color), (pageView, color), 32, 33)        \
+    X(void, AVPageViewSetColor, (AVPageView pageView, PDColorValue color), (pageView, color), 33, 32)        \
     X(void, AVPageViewRectToDevice, (AVPageView pageView, const ASFixedRect* rect, AVDevRect* devRect),      \
-      (pageView, rect, devRect), 32, 33)                                                                     \
+      (pageView, rect, devRect), 34, 35)                                                                     \
     X(void, AVPageViewPointToDevice,                                                                         \
       (AVPageView pageView, const ASFixedPoint* point, AVDevCoord* x, AVDevCoord* y),                        \
-      (pageView, point, x, y), 33, 32)                                                                       \
+      (pageView, point, x, y), 35, 34)                                                                       \
     X(void, AVPageViewDrawRectOutline,                                                                       \
       (AVPageView pageView, const AVDevRect* rect, AVDevSize lineWidth, ASFixed* dashArray,                  \
        ASInt32 arrayLen),                                                                                    \
-      (pageView, rect, lineWidth, dashArray, arrayLen), 34, 35)                                              \
-    X(void, AVPageViewGetAperture, (AVPageView pageView, AVDevRect * rect), (pageView, rect), 35, 34)        \
+      (pageView, rect, lineWidth, dashArray, arrayLen), 36, 37)                                              \
+    X(void, AVPageViewGetAperture, (AVPageView pageView, AVDevRect * rect), (pageView, rect), 37, 36)        \
     KALVET_ACROVIEW_PLATFORM_OPS(X)
 
 // The page view's platform drawing surface, lent for one drawing and given back. Windows: the machine
@@ -113,13 +127,13 @@ typedef HFTEntry* HFT;
 // context (CGContextRef), set up as a view's context is: origin at the view's lower left, y upward.
 #if defined(KALVET_PLATFORM_WIN)
 #define KALVET_ACROVIEW_PLATFORM_OPS(X)                                                                      \
-    X(void*, AVPageViewAcquireMachinePort, (AVPageView pageView), (pageView), 36, 0)                         \
-    X(void, AVPageViewReleaseMachinePort, (AVPageView pageView, void* port), (pageView, port), 37, 0)
+    X(void*, AVPageViewAcquireMachinePort, (AVPageView pageView), (pageView), 38, 0)                         \
+    X(void, AVPageViewReleaseMachinePort, (AVPageView pageView, void* port), (pageView, port), 39, 0)
 #else
 #define KALVET_ACROVIEW_PLATFORM_OPS(X)                                                                      \
-    X(void*, AVPageViewAcquireCGContext, (AVPageView pageView, void* reserved), (pageView, reserved), 0, 37) \
+    X(void*, AVPageViewAcquireCGContext, (AVPageView pageView, void* reserved), (pageView, reserved), 0, 39) \
     X(void, AVPageViewReleaseCGContext, (AVPageView pageView, void* reserved, void* context),                \
-      (pageView, reserved, context), 0, 36)
+      (pageView, reserved, context), 0, 38)
 #endif
 
 // Tables the plug-in imports but whose operations it does not call yet. They still have to be offered

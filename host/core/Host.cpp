@@ -3,6 +3,7 @@
 #include "PageViews.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace host {
 
@@ -40,6 +41,8 @@ Host::Host(HostSettings settings) : mSettings(std::move(settings)) {
 }
 
 Host::~Host() {
+    for (void* block : mBlocks)
+        std::free(block);
     gCurrentHost = nullptr;
 }
 
@@ -143,6 +146,9 @@ bool Host::owns(const HostDocument* document) const {
 }
 
 HostPage* Host::acquirePage(HostDocument* document, int index) {
+    document->lastAcquiredPage = index;
+    if (document->onAcquire)
+        document->onAcquire(index, document->backend->pageCount());
     // The backend raises for a page out of range or one it cannot read; nothing is counted then.
     document->backend->loadPage(index);
     std::unique_ptr<HostPage>& page = document->pages[index];
@@ -220,6 +226,28 @@ HostMenuItem* Host::findMenuItem(const std::string& name) {
     return nullptr;
 }
 
+HostMenuItem* Host::findMenuItemByTitles(const std::vector<std::string>& titles) {
+    if (titles.size() < 2)
+        return nullptr;
+    HostMenu* menu = nullptr;
+    for (HostMenu* candidate : mMenubar)
+        if (candidate->title == titles[0])
+            menu = candidate;
+    HostMenuItem* found = nullptr;
+    for (size_t level = 1; level < titles.size() && menu != nullptr; ++level) {
+        found = nullptr;
+        for (HostMenuItem* item : menu->items)
+            if (item->title == titles[level] && found == nullptr)
+                found = item;
+        if (found == nullptr)
+            return nullptr;
+        menu = level + 1 < titles.size() ? found->submenu : nullptr;
+        if (level + 1 < titles.size() && menu == nullptr)
+            return nullptr;
+    }
+    return found;
+}
+
 bool Host::executeMenuItem(HostMenuItem* item) {
     if (item->execute == nullptr || !isMenuItemEnabled(item))
         return false;
@@ -254,6 +282,77 @@ HostToolBar* Host::toolBarByName(const std::string& name) {
 HostToolButton* Host::newToolButton() {
     mToolButtons.emplace_back();
     return &mToolButtons.back();
+}
+
+bool Host::clickToolButton(HostToolButton* button) {
+    if (button->execute == nullptr)
+        return false;
+    bool completed = false;
+    size_t shownBefore = mPopUps.size();
+    bool answered = !mPopUpScript.empty();
+    runToolButtonClick(
+        *this, [&] { completed = guard("tool button", [button] { button->execute(button->executeData); }); });
+    // An answer belongs to its click: when no pop-up showed, it is not kept for the next one.
+    if (answered && mPopUps.size() == shownBefore)
+        mPopUpScript.pop_front();
+    return completed;
+}
+
+HostToolButton* Host::findToolButton(const std::string& name) {
+    for (HostToolBar& bar : mToolBars)
+        for (HostToolButton* button : bar.buttons) {
+            const char* buttonName = mAtoms.toString(button->name);
+            if (buttonName != nullptr && name == buttonName)
+                return button;
+        }
+    return nullptr;
+}
+
+int Host::popUpOnScreen(std::vector<PopUpEntryShown> entries) {
+    PopUpShown shown;
+    shown.entries = std::move(entries);
+    if (!mPopUpScript.empty()) {
+        shown.chosen = mPopUpScript.front();
+        mPopUpScript.pop_front();
+    }
+    mPopUps.push_back(shown);
+    return shown.chosen;
+}
+
+HostIcon* Host::newIcon() {
+    mIcons.emplace_back();
+    return &mIcons.back();
+}
+
+HostStream* Host::newStream() {
+    mStreams.emplace_back();
+    return &mStreams.back();
+}
+
+HostPathName* Host::newPathName(const std::string& path) {
+    mPathNames.emplace_back();
+    mPathNames.back().path = path;
+    return &mPathNames.back();
+}
+
+HostFile* Host::newFile() {
+    mFiles.emplace_back();
+    return &mFiles.back();
+}
+
+void* Host::allocate(size_t bytes) {
+    void* block = std::malloc(bytes == 0 ? 1 : bytes);
+    if (block != nullptr)
+        mBlocks.push_back(block);
+    return block;
+}
+
+void Host::free(void* block) {
+    auto found = std::find(mBlocks.begin(), mBlocks.end(), block);
+    if (found == mBlocks.end())
+        throw HostException(HostError::badParameter, "ASfree: not a block of ASmalloc");
+    mBlocks.erase(found);
+    std::free(block);
 }
 
 } // namespace host

@@ -44,6 +44,16 @@ HostSettings defaultHostSettings();
 // A table version as people write it: "6.0".
 std::string versionText(ASVersion version);
 
+// A pop-up menu as the person saw it, and what they did with it.
+struct PopUpEntryShown {
+    std::string title; // UTF-8
+    bool checked = false;
+};
+struct PopUpShown {
+    std::vector<PopUpEntryShown> entries;
+    int chosen = -1; // index of the entry picked; -1 closed without a choice
+};
+
 // An exception the host caught at a callback boundary.
 struct CaughtException {
     std::string callback;
@@ -117,6 +127,9 @@ class Host {
     HostMenu* newMenu(const std::string& title, const std::string& name, ExtensionID owner);
     HostMenuItem* newMenuItem();
     HostMenuItem* findMenuItem(const std::string& name);
+    // The item reached through the menu bar by its titles, such as {"Edit", "Kalvet", "Crop to TrimBox"}
+    // (the menu's title first, then the title of each item down the submenus), or null.
+    HostMenuItem* findMenuItemByTitles(const std::vector<std::string>& titles);
     const std::vector<HostMenu*>& menubar() const { return mMenubar; }
     // Runs an item as a person choosing it would: its execute procedure, at the callback boundary.
     bool executeMenuItem(HostMenuItem* item);
@@ -124,6 +137,29 @@ class Host {
     bool isMenuItemMarked(HostMenuItem* item);
     HostToolBar* toolBarByName(const std::string& name);
     HostToolButton* newToolButton();
+    // Clicks `button` as a person would: with the host's window active, its execute procedure runs at
+    // the callback boundary; a pop-up menu it shows is answered from the pop-up script. False when the
+    // button has no procedure or the procedure raised.
+    bool clickToolButton(HostToolButton* button);
+    // The tool button named `name` on any tool bar, or null.
+    HostToolButton* findToolButton(const std::string& name);
+    // The answer to the next pop-up menu: the index of the entry to pick, or -1 to close it without a
+    // choice. Pop-ups past the end of the script are closed without a choice.
+    void answerNextPopUp(int entry) { mPopUpScript.push_back(entry); }
+    const std::vector<PopUpShown>& popUpsShown() const { return mPopUps; }
+    // Called by the platform's pop-up driver when a pop-up menu is on screen: records it and returns the
+    // entry to pick (-1: none).
+    int popUpOnScreen(std::vector<PopUpEntryShown> entries);
+    std::vector<AVTool>& registeredTools() { return mTools; }
+
+    // --- icons, streams, files, memory ---
+    HostIcon* newIcon();
+    HostStream* newStream();
+    HostPathName* newPathName(const std::string& path);
+    HostFile* newFile();
+    // Memory blocks from ASmalloc that are not freed yet; the host frees them when it ends.
+    void* allocate(size_t bytes);
+    void free(void* block);
     std::vector<HostNotification>& notifications() { return mNotifications; }
     long callbacksCreated() const { return mCallbacksCreated; }
     void countCallbackCreated() { ++mCallbacksCreated; }
@@ -155,7 +191,25 @@ class Host {
     std::deque<HostToolButton> mToolButtons;
     std::vector<HostNotification> mNotifications;
     long mCallbacksCreated = 0;
+    std::deque<int> mPopUpScript;
+    std::vector<PopUpShown> mPopUps;
+    std::vector<AVTool> mTools;
+    std::deque<HostIcon> mIcons;
+    std::deque<HostStream> mStreams;
+    std::deque<HostPathName> mPathNames;
+    std::deque<HostFile> mFiles;
+    std::vector<void*> mBlocks;
 };
+
+// Platform halves of the host (host/core/mac/, host/core/win/):
+// Runs `click` as the click of a tool button: the host's window active and a driver ready to answer a
+// pop-up menu through Host::popUpOnScreen.
+void runToolButtonClick(Host& host, const std::function<void()>& click);
+// Decodes the PNG file in `bytes` into `icon`; false when it is no readable PNG.
+bool decodePngIcon(const unsigned char* bytes, size_t length, HostIcon& icon);
+// The file-system path a path specification of kind `kind` names ("CFURLRef" on macOS); false for a
+// kind this host does not know or a specification that names no file.
+bool pathFromSpec(const std::string& kind, const void* spec, std::string& path);
 
 // One turn of the current thread's run loop (macOS flavour) or message queue (Windows), without waiting:
 // host/core/mac/RunLoopMac.cpp, host/core/win/RunLoopWin.cpp.

@@ -7,6 +7,7 @@
 #include "host/render/PageLayout.h"
 #include "host/render/ViewSurface.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -40,6 +41,12 @@ struct HostDocument {
     std::string path;
     std::unordered_map<int, std::unique_ptr<HostPage>> pages; // pages currently acquired
     PageCounts counts;
+    // The page last asked for with PDDocAcquirePage (-1: none yet), so a failure can name its page.
+    int lastAcquiredPage = -1;
+    // By page index: true once the plug-in set the page's crop box or media box.
+    std::vector<bool> boxesSet;
+    // Called with the page index and the page count whenever the plug-in acquires a page.
+    std::function<void(int index, int count)> onAcquire;
 };
 
 // The view of a document window (AVPageView). Its page belongs to the view, not to the plug-in.
@@ -100,6 +107,32 @@ struct HostMenu {
     ExtensionID owner = nullptr;
     std::vector<HostMenuItem*> items;
     int pluginReferences = 0;
+};
+
+// An icon (AVIcon), decoded from the image the plug-in handed over: pixels row by row from the top,
+// each 0xAARRGGBB.
+struct HostIcon {
+    int width = 0;
+    int height = 0;
+    std::vector<ASUns32> pixels;
+};
+
+// A read stream over a block of memory (ASStm). A block from ASmalloc stays with the stream.
+struct HostStream {
+    const char* data = nullptr;
+    size_t length = 0;
+    size_t position = 0;
+};
+
+// A path of the host's file system (ASPathName) and a file opened for reading (ASFile).
+struct HostPathName {
+    std::string path;
+};
+struct HostFile {
+    std::string path;
+    std::vector<char> bytes; // read whole when opened
+    size_t position = 0;
+    bool open = true;
 };
 
 // A tool button (AVToolButton).

@@ -14,8 +14,14 @@ CFBundleRef gBundleRef = nullptr;
 extern "C" __attribute__((visibility("default"))) ACCB1 ASBool ACCB2 AcroPluginMain(
     ASInt32 appHandshakeVersion, ASInt32* handshakeVersion, PISetupSDKProcType* setupProc, void* mainData) {
     PIMacMainData* data = static_cast<PIMacMainData*>(mainData);
-    if (data != nullptr && data->pluginBundle != nullptr && gPluginBundle == nullptr)
-        gPluginBundle = static_cast<CFBundleRef>(const_cast<void*>(CFRetain(data->pluginBundle)));
+    if (data != nullptr && data->pluginBundle != nullptr) {
+        // A module that stays loaded is entered again when the host loads it again: the bundle of this
+        // load replaces the last one's.
+        CFBundleRef bundle = static_cast<CFBundleRef>(const_cast<void*>(CFRetain(data->pluginBundle)));
+        if (gPluginBundle != nullptr)
+            CFRelease(gPluginBundle);
+        gPluginBundle = bundle;
+    }
     if (static_cast<ASUns32>(appHandshakeVersion) < HANDSHAKE_V0200 || handshakeVersion == nullptr ||
         setupProc == nullptr)
         return false;

@@ -120,14 +120,6 @@ TEST_F(CropMemory, SecondRunSetsTheSameRectanglesAgain) {
     }
 }
 
-TEST_F(CropMemory, OtherKindsCropNothing) {
-    for (ASInt32 kind : {0, 3, -1}) {
-        ASSERT_TRUE(kalvet.runCropCommand(kind));
-        EXPECT_TRUE(kalvet.host.trace().operations("PDPageSet").empty()) << kind;
-        EXPECT_EQ(window->document->counts.outstanding(), 0);
-    }
-}
-
 // A fault in any page operation ends the command where it happens: what was set before it stays set,
 // nothing after it happens, and a page whose release never came stays acquired.
 TEST(CropMemoryFaults, FaultInAnyPageOperationEndsTheCommandWhereItHappens) {
@@ -184,18 +176,24 @@ TEST_F(CropMemory, NullBoxEntryIsNoEntry) {
     EXPECT_TRUE(kalvet.host.caughtExceptions().empty());
 }
 
+// The submenu's crop items are grey without a document; the same commands from the tool button's
+// pop-up run and do nothing.
 TEST(CropWithoutDocument, DoesNothingAndSaysNothing) {
     LoadedKalvet kalvet;
     ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
-    kalvet.host.trace().clear();
-    ASSERT_TRUE(kalvet.runCropCommand(kTrim));
-    EXPECT_EQ(kalvet.host.trace().operations(), std::vector<std::string>{"AVAppGetActiveDoc"});
+    for (int entry : {0, 1}) {
+        kalvet.host.trace().clear();
+        ASSERT_TRUE(kalvet.chooseFromToolButton(entry));
+        EXPECT_EQ(kalvet.host.trace().operations(), std::vector<std::string>{"AVAppGetActiveDoc"});
 
-    kalvet.host.openEmptyWindow(); // a window that holds no document
-    kalvet.host.trace().clear();
-    ASSERT_TRUE(kalvet.runCropCommand(kTrim));
-    EXPECT_EQ(kalvet.host.trace().operations(),
-              (std::vector<std::string>{"AVAppGetActiveDoc", "AVDocGetPDDoc"}));
+        kalvet.host.openEmptyWindow(); // a window that holds no document
+        kalvet.host.trace().clear();
+        ASSERT_TRUE(kalvet.chooseFromToolButton(entry));
+        EXPECT_EQ(kalvet.host.trace().operations(),
+                  (std::vector<std::string>{"AVAppGetActiveDoc", "AVDocGetPDDoc"}));
+        kalvet.host.closeWindow(kalvet.host.activeWindow());
+    }
+    EXPECT_EQ(kalvet.host.popUpsShown().size(), 4u);
     EXPECT_TRUE(kalvet.host.caughtExceptions().empty());
 }
 

@@ -7,7 +7,7 @@ using host::PluginState;
 using kalvet_test::LoadedKalvet;
 
 TEST(Load, HandshakeNamesThePluginAndRunsTheLifeCycleInOrder) {
-    LoadedKalvet kalvet(host::defaultHostSettings(), kalvet_test::pluginPath()); // the deliverable itself
+    LoadedKalvet kalvet;
     ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
     EXPECT_EQ(kalvet.host.extension().name, "KALVET:Kalvet");
     EXPECT_EQ(kalvet.host.pluginState(), PluginState::initialised);
@@ -105,7 +105,7 @@ TEST(Load, NothingIsLoadedFromAMissingPlugin) {
 
 struct LanguageCase {
     const char* hostLanguage;
-    ASInt16 expected;
+    const char* cropTitle; // the title of "Crop to TrimBox" in the language chosen
 };
 
 class Language : public testing::TestWithParam<LanguageCase> {};
@@ -115,13 +115,12 @@ TEST_P(Language, IsGermanOnlyForExactlyDEU) {
     settings.language = GetParam().hostLanguage;
     LoadedKalvet kalvet(settings);
     ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
-    EXPECT_EQ(kalvet.language(), GetParam().expected);
+    EXPECT_EQ(kalvet.menuItemTitle(kalvet_test::kCropToTrimBoxItem), GetParam().cropTitle);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, Language,
-                         testing::Values(LanguageCase{"DEU", 3}, LanguageCase{"deu", 0},
-                                         LanguageCase{"ENU", 0}, LanguageCase{"FRA", 0},
-                                         LanguageCase{"DE", 0}, LanguageCase{"DEUx", 0}),
-                         [](const testing::TestParamInfo<LanguageCase>& info) {
-                             return std::string(info.param.hostLanguage);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Codes, Language,
+    testing::Values(LanguageCase{"DEU", "Auf TrimBox beschneiden"}, LanguageCase{"deu", "Crop to TrimBox"},
+                    LanguageCase{"ENU", "Crop to TrimBox"}, LanguageCase{"FRA", "Crop to TrimBox"},
+                    LanguageCase{"DE", "Crop to TrimBox"}, LanguageCase{"DEUx", "Crop to TrimBox"}),
+    [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.hostLanguage); });

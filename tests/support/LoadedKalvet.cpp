@@ -1,16 +1,15 @@
 #include "LoadedKalvet.h"
 #include "UserFolders.h"
 
-#include <stdexcept>
-
 namespace kalvet_test {
+
+const char kCropToTrimBoxItem[] = "KALVET:cropToTrimBox";
+const char kCropToBleedBoxItem[] = "KALVET:cropToBleedBox";
+const char kShowTrimBoxItem[] = "KALVET:showTrimBox";
+const char kAboutItem[] = "KALVET:about";
 
 std::string pluginPath() {
     return KALVET_PLUGIN_PATH;
-}
-
-std::string testingPluginPath() {
-    return KALVET_TESTING_PLUGIN_PATH;
 }
 
 LoadedKalvet::LoadedKalvet(host::HostSettings settings, const std::string& path)
@@ -19,18 +18,26 @@ LoadedKalvet::LoadedKalvet(host::HostSettings settings, const std::string& path)
     mLoaded = loader.load(path, mError);
 }
 
-bool LoadedKalvet::runCropCommand(ASInt32 kind) {
-    auto command = reinterpret_cast<void (*)(ASInt32)>(loader.symbol("kalvetCropCommand"));
-    if (command == nullptr)
-        throw std::runtime_error("the plug-in exports no crop command");
-    return host.guard("crop command", [&] { command(kind); });
+bool LoadedKalvet::chooseMenuItem(const std::string& name) {
+    host::HostMenuItem* item = host.findMenuItem(name);
+    return item != nullptr && host.executeMenuItem(item);
 }
 
-ASInt16 LoadedKalvet::language() {
-    auto language = reinterpret_cast<ASInt16 (*)()>(loader.symbol("kalvetLanguage"));
-    if (language == nullptr)
-        throw std::runtime_error("the plug-in exports no language code");
-    return language();
+bool LoadedKalvet::runCropCommand(ASInt32 kind) {
+    return chooseMenuItem(kind == 1 ? kCropToTrimBoxItem : kCropToBleedBoxItem);
+}
+
+bool LoadedKalvet::chooseFromToolButton(int entry) {
+    host::HostToolButton* button = host.findToolButton("Kalvet");
+    if (button == nullptr)
+        return false;
+    host.answerNextPopUp(entry);
+    return host.clickToolButton(button);
+}
+
+std::string LoadedKalvet::menuItemTitle(const std::string& name) {
+    host::HostMenuItem* item = host.findMenuItem(name);
+    return item != nullptr ? item->title : std::string();
 }
 
 } // namespace kalvet_test

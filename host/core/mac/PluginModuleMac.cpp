@@ -1,5 +1,9 @@
 // Opens a macOS plug-in bundle: the loadable module in Contents/MacOS, its entry point AcroPluginMain,
 // and the entry data holding the plug-in's bundle reference and the host application's.
+//
+// A module that defines Objective-C classes stays in the process once loaded, as on macOS, where such
+// an image cannot be unloaded: the Objective-C runtime keeps its classes. Loading the same bundle again
+// finds the module already there, with its process-wide values as the last run left them.
 #include "../PluginModule.h"
 
 #include <CoreFoundation/CoreFoundation.h>
@@ -61,7 +65,8 @@ std::unique_ptr<PluginModule> PluginModule::open(const std::string& path, std::s
     }
     CFBundleRef bundle = createBundle(path);
     std::string executable = bundle == nullptr ? std::string() : executablePath(bundle);
-    void* library = executable.empty() ? nullptr : dlopen(executable.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* library =
+        executable.empty() ? nullptr : dlopen(executable.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (library == nullptr) {
         const char* reason = dlerror();
         error = "cannot load " + (executable.empty() ? path : executable) + ": " +

@@ -32,11 +32,13 @@ ASCallback ASCallbackCreate(ExtensionID extensionID, ASCallback proc) {
 void ASCallbackDestroy(ASCallback) {}
 
 void* ASmalloc(size_t nBytes) {
-    return std::malloc(nBytes == 0 ? 1 : nBytes);
+    return Host::current().allocate(nBytes);
 }
 
+// A null block is ignored, as free ignores it.
 void ASfree(void* ptr) {
-    std::free(ptr);
+    if (ptr != nullptr)
+        Host::current().free(ptr);
 }
 
 } // namespace ops

@@ -3,6 +3,7 @@
 #include "../HostOperations.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace host {
 namespace ops {
@@ -116,7 +117,7 @@ void AVMenuItemSetComputeMarkedProc(AVMenuItem item, AVComputeMarkedProc proc, v
 }
 
 AVToolButton AVToolButtonNew(ASAtom name, AVIcon icon, ASBool longOnly, ASBool isSeparator) {
-    traceCall("AVToolButtonNew");
+    traceCall("AVToolButtonNew", [icon] { return std::string(icon != nullptr ? "with icon" : "no icon"); });
     HostToolButton* button = Host::current().newToolButton();
     button->name = name;
     button->icon = icon;
@@ -166,6 +167,33 @@ void AVToolBarUpdateButtonStates(AVToolBar toolBar) {
     if (toolBar == nullptr)
         throw HostException(HostError::badParameter, "AVToolBarUpdateButtonStates: no tool bar");
     ++reinterpret_cast<HostToolBar*>(toolBar)->stateUpdates;
+}
+
+// Makes an icon from the one image of `dataRecs`: a PNG file in a memory stream, read from the stream's
+// position to its end. An image that is no readable PNG gives no icon.
+AVIcon AVAppCreateIconBundle6(AVIconDataFormat format, AVIconDataRec* dataRecs, ASInt32 count) {
+    traceCall("AVAppCreateIconBundle6", [format] { return "format " + std::to_string(format); });
+    if (format != kAVIconPNGData)
+        throw HostException(HostError::badParameter,
+                            "AVAppCreateIconBundle6: unknown data format " + std::to_string(format));
+    if (dataRecs == nullptr || count != 1 || dataRecs[0].dataStm == nullptr)
+        throw HostException(HostError::badParameter, "AVAppCreateIconBundle6: wants one image in a stream");
+    HostStream* stream = reinterpret_cast<HostStream*>(dataRecs[0].dataStm);
+    HostIcon decoded;
+    if (!decodePngIcon(reinterpret_cast<const unsigned char*>(stream->data) + stream->position,
+                       stream->length - stream->position, decoded))
+        return nullptr;
+    stream->position = stream->length;
+    HostIcon* icon = Host::current().newIcon();
+    *icon = std::move(decoded);
+    return reinterpret_cast<AVIcon>(icon);
+}
+
+void AVAppRegisterTool(AVTool tool) {
+    traceCall("AVAppRegisterTool");
+    if (tool == nullptr || tool->size < offsetof(AVToolRec, getType) + sizeof(AVToolGetTypeProc))
+        throw HostException(HostError::badParameter, "AVAppRegisterTool: no tool record or one too small");
+    Host::current().registeredTools().push_back(tool);
 }
 
 } // namespace ops

@@ -35,7 +35,11 @@ std::string rectText(const ASFixedRect& r) {
 void setBox(PDPage page, const char* operation, const char* boxName, const ASFixedRect& rect) {
     HostPage* hostPage = pageOf(page, operation);
     traceCall(operation, [&] { return "page " + std::to_string(hostPage->index) + ": " + rectText(rect); });
-    hostPage->document->backend->setBox(hostPage->index, boxName, rect);
+    HostDocument* document = hostPage->document;
+    document->backend->setBox(hostPage->index, boxName, rect);
+    if (document->boxesSet.size() <= static_cast<size_t>(hostPage->index))
+        document->boxesSet.resize(static_cast<size_t>(document->backend->pageCount()) + 1, false);
+    document->boxesSet[static_cast<size_t>(hostPage->index)] = true;
 }
 
 } // namespace

@@ -5,6 +5,7 @@ namespace KalvetDesktop {
 
 namespace {
 Driver* gDriver = nullptr;
+PopUpChooser* gPopUpChooser = nullptr;
 } // namespace
 
 Driver* installDriver(Driver* driver) {
@@ -15,6 +16,16 @@ Driver* installDriver(Driver* driver) {
 
 Driver* installedDriver() {
     return gDriver;
+}
+
+PopUpChooser* installPopUpChooser(PopUpChooser* chooser) {
+    PopUpChooser* previous = gPopUpChooser;
+    gPopUpChooser = chooser;
+    return previous;
+}
+
+PopUpChooser* installedPopUpChooser() {
+    return gPopUpChooser;
 }
 
 } // namespace KalvetDesktop

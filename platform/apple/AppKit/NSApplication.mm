@@ -1,5 +1,6 @@
 // The application object of the AppKit stand-in, and the current event the host sets on it.
 #import <AppKit/NSApplication.h>
+#import <AppKit/NSWindow.h>
 
 #include <AppKit/KalvetDesktop.h>
 
@@ -9,6 +10,10 @@ id NSApp = nil;
 - (void)kv_setCurrentEvent:(NSEvent*)event;
 @end
 
+@interface NSEvent (KalvetDesktop)
+- (void)kv_setWindow:(NSWindow*)window;
+@end
+
 @implementation NSApplication
 + (NSApplication*)sharedApplication {
     if (NSApp == nil)
@@ -16,11 +21,17 @@ id NSApp = nil;
     return NSApp;
 }
 - (void)dealloc {
+    [mMainWindow release];
     [mCurrentEvent release];
     [super dealloc];
 }
 - (NSEvent*)currentEvent {
     return mCurrentEvent;
+}
+- (NSWindow*)mainWindow {
+    if (mMainWindow == nil)
+        mMainWindow = [[NSWindow alloc] init];
+    return mMainWindow;
 }
 - (void)kv_setCurrentEvent:(NSEvent*)event {
     [event retain];
@@ -46,6 +57,8 @@ void setCurrentEvent(const MouseEvent* event) {
                                eventNumber:0
                                 clickCount:1
                                   pressure:1];
+        if (event->inWindow)
+            [made kv_setWindow:[[NSApplication sharedApplication] mainWindow]];
     }
     [[NSApplication sharedApplication] kv_setCurrentEvent:made];
     [pool release];

@@ -1,5 +1,6 @@
 // Events of the AppKit stand-in: made by the host for the click it hands to the plug-in.
 #import <AppKit/NSEvent.h>
+#import <AppKit/NSWindow.h>
 
 @implementation NSEvent
 + (NSEvent*)mouseEventWithType:(NSEventType)type
@@ -33,5 +34,17 @@
 }
 - (NSInteger)windowNumber {
     return 0;
+}
+- (NSWindow*)window {
+    return mWindow;
+}
+- (void)dealloc {
+    [mWindow release];
+    [super dealloc];
+}
+- (void)kv_setWindow:(NSWindow*)window {
+    [window retain];
+    [mWindow release];
+    mWindow = window;
 }
 @end

@@ -10,7 +10,9 @@
 #import <AppKit/NSImageRep.h>
 #import <AppKit/NSImage.h>
 #import <AppKit/NSEvent.h>
+#import <AppKit/NSView.h>
 #import <AppKit/NSWindow.h>
+#import <AppKit/NSMenu.h>
 #import <AppKit/NSButton.h>
 #import <AppKit/NSApplication.h>
 #import <AppKit/NSAlert.h>

@@ -7,7 +7,8 @@
 // and nothing is recorded: headless runs never wait for a person.
 //
 // Also here: the event NSApp reports as its current event, which the host sets while it hands a click
-// to the plug-in.
+// to the plug-in, and the pop-up chooser that picks an entry of each context menu shown. Without a
+// chooser every context menu is dismissed.
 #pragma once
 
 #include <string>
@@ -62,10 +63,34 @@ struct MouseEvent {
     double x = 0;
     double y = 0;
     unsigned long modifierFlags = 0; // NSEventModifierFlags
+    // True: the click is in the application's main window, whose content view the event's window has.
+    bool inWindow = true;
 };
 
 // Makes `event` the application's current event (null: none) and creates the shared application,
 // so NSApp is set from now on.
 void setCurrentEvent(const MouseEvent* event);
+
+// A context menu as it is on screen.
+struct PopUpEntry {
+    std::string title;
+    bool checked = false; // NSControlStateValueOn
+    bool enabled = true;
+};
+struct PopUpMenu {
+    std::vector<PopUpEntry> entries;
+};
+
+class PopUpChooser {
+  public:
+    virtual ~PopUpChooser() = default;
+    // The index of the entry the person picks in `menu`, which is on screen now, or -1 when they close
+    // it without a choice. A disabled entry or an index out of range is taken as no choice.
+    virtual int choosePopUpEntry(const PopUpMenu& menu) = 0;
+};
+
+// Installs `chooser` (null: none) and returns the one it replaces. The chooser is not owned.
+PopUpChooser* installPopUpChooser(PopUpChooser* chooser);
+PopUpChooser* installedPopUpChooser();
 
 } // namespace KalvetDesktop

@@ -15,13 +15,18 @@ enum {
     NSModalResponseContinue = -1002,
 };
 
+@class NSWindow;
+
 @interface NSApplication : NSObject {
     NSEvent* mCurrentEvent;
+    NSWindow* mMainWindow;
 }
 // The one application object, made on first use; NSApp is set to it.
 + (NSApplication*)sharedApplication;
 // The event being handled, as the host set it through KalvetDesktop::setCurrentEvent; nil for none.
 - (NSEvent*)currentEvent;
+// The application's main window, made with the application.
+- (NSWindow*)mainWindow;
 @end
 
 // The shared application; nil until it is made.

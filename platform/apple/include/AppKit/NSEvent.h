@@ -3,6 +3,8 @@
 
 #import <Foundation/Foundation.h>
 
+@class NSWindow;
+
 typedef NSUInteger NSEventType;
 enum {
     NSEventTypeLeftMouseDown = 1,
@@ -24,9 +26,10 @@ enum {
     NSPoint mLocation;
     NSEventModifierFlags mModifierFlags;
     NSTimeInterval mTimestamp;
+    NSWindow* mWindow;
 }
-// `location` in the window's coordinates; the stand-in's events belong to no window (number 0), so it
-// is in screen coordinates. The other arguments of AppKit's factory are accepted and ignored.
+// `location` in the window's coordinates. The factory makes an event of no window (number 0); the other
+// arguments of AppKit's factory are accepted and ignored.
 + (NSEvent*)mouseEventWithType:(NSEventType)type
                       location:(NSPoint)location
                  modifierFlags:(NSEventModifierFlags)flags
@@ -41,4 +44,6 @@ enum {
 - (NSEventModifierFlags)modifierFlags;
 - (NSTimeInterval)timestamp;
 - (NSInteger)windowNumber;
+// The window the event happened in; nil for an event of no window.
+- (NSWindow*)window;
 @end

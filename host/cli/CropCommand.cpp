@@ -1,0 +1,232 @@
+#include "CropCommand.h"
+
+#include "BoxTable.h"
+#include "Output.h"
+#include "Progress.h"
+#include "SavePolicy.h"
+#include "Warnings.h"
+
+#include <iostream>
+#include <set>
+
+namespace cli {
+
+namespace {
+
+struct CropKind {
+    const char* boxName;  // "TrimBox"
+    const char* itemName; // the submenu item
+    int popUpEntry;       // the entry of the tool button's pop-up
+    const char* title;    // as the English menu shows it
+};
+
+const CropKind kTrim = {"TrimBox", "KALVET:cropToTrimBox", 0, "Crop to TrimBox"};
+const CropKind kBleed = {"BleedBox", "KALVET:cropToBleedBox", 1, "Crop to BleedBox"};
+
+// What the crop did to a document, page by page.
+struct Tally {
+    long pages = 0;
+    long cropped = 0;
+    long missing = 0;   // no box of the kind at all
+    long inherited = 0; // the box only on a node above the page
+    long other = 0;     // an own entry that is null, or a page that could not be read back
+};
+
+Tally tallyPages(host::HostDocument& document, const char* boxName) {
+    Tally tally;
+    tally.pages = document.backend->pageCount();
+    for (long index = 0; index < tally.pages; ++index) {
+        if (static_cast<size_t>(index) < document.boxesSet.size() &&
+            document.boxesSet[static_cast<size_t>(index)]) {
+            ++tally.cropped;
+            continue;
+        }
+        try {
+            host::BoxEntry entry = document.backend->findBox(static_cast<int>(index), boxName);
+            if (entry.source == host::BoxEntry::Source::missing)
+                ++tally.missing;
+            else if (entry.source == host::BoxEntry::Source::inherited)
+                ++tally.inherited;
+            else
+                ++tally.other;
+        } catch (const std::exception&) {
+            ++tally.other;
+        }
+    }
+    return tally;
+}
+
+std::string count(long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+void printTally(const std::string& file, const Tally& tally, const CropKind& kind, bool dryRun) {
+    std::cout << file << ": " << count(tally.pages, "page", "pages") << ", " << tally.cropped
+              << (dryRun ? " would be cropped" : " cropped") << " to their " << kind.boxName;
+    long leftAlone = tally.pages - tally.cropped;
+    if (leftAlone > 0) {
+        std::cout << ", " << leftAlone << " left alone (";
+        std::string sep;
+        if (tally.missing > 0) {
+            std::cout << tally.missing << " without a " << kind.boxName;
+            sep = ", ";
+        }
+        if (tally.inherited > 0) {
+            std::cout << sep << tally.inherited << " with the " << kind.boxName << " only inherited";
+            sep = ", ";
+        }
+        if (tally.other > 0)
+            std::cout << sep << tally.other << " other";
+        std::cout << ")";
+    }
+    std::cout << "\n";
+}
+
+// One file: open, crop, tell, save. The result is an exit code.
+int cropOne(Session& session, const CropKind& kind, const std::string& input, const std::string& requested,
+            Tally& tally) {
+    const Options& options = session.options;
+    Progress progress;
+    std::string target;
+    if (!options.dryRun) {
+        std::string refusal;
+        if (!planOutput(input, requested, options.inPlace, target, refusal)) {
+            std::cerr << "kalvet-host: " << input << ": not written: " << refusal << "\n";
+            return kRefused;
+        }
+    }
+    progress.step("opening " + input);
+    std::unique_ptr<host::DocumentBackend> backend = session.open(input);
+    if (!backend)
+        return kDocumentError;
+    // What the file allows: a file whose permissions or signatures forbid the change is not cropped.
+    const host::SaveRequest saveRequest{options.full, options.breakSignatures};
+    std::string refusal = host::croppingRefusal(backend->security(), saveRequest);
+    const host::SaveDecision saving = host::decideSave(backend->security(), saveRequest);
+    if (refusal.empty() && saving.refused)
+        refusal = saving.reason;
+    if (!refusal.empty()) {
+        progress.clear();
+        std::cerr << "kalvet-host: " << input << " is not cropped: " << refusal << "\n";
+        return kRefused;
+    }
+    progress.clear();
+    host::printWarnings(std::cerr, input, host::documentWarnings(*backend, {kind.boxName}));
+    host::HostWindow* window = session.host.openDocument(std::move(backend), input);
+    host::HostDocument& document = *window->document;
+    struct Close {
+        Session& session;
+        host::HostWindow* window;
+        ~Close() { session.host.closeWindow(window); }
+    } close{session, window};
+
+    if (options.pages) {
+        progress.clear();
+        std::cout << input << " before:\n";
+        host::printBoxTable(std::cout, *document.backend);
+    }
+    const std::string cropping = "cropping " + input;
+    document.onAcquire = [&progress, &cropping](int index, int pages) {
+        progress.update(cropping, index, pages);
+    };
+    session.host.trace().clear();
+    bool ran = session.runCommand(kind.itemName, kind.popUpEntry);
+    document.onAcquire = nullptr;
+    progress.clear();
+    session.printTrace();
+    std::string failure = session.lastFailure();
+    if (!failure.empty()) {
+        std::cerr << "kalvet-host: " << input << ": \"" << kind.title << "\" failed";
+        if (document.lastAcquiredPage >= 0)
+            std::cerr << " at page " << document.lastAcquiredPage + 1;
+        std::cerr << ": " << failure << "; nothing was saved\n";
+        return kDocumentError;
+    }
+    if (!ran) {
+        std::cerr << "kalvet-host: the plug-in offers no \"" << kind.title << "\" "
+                  << (options.via == Via::button ? "in its tool button's pop-up" : "menu item") << "\n";
+        return kPluginError;
+    }
+    tally = tallyPages(document, kind.boxName);
+    if (options.pages) {
+        std::cout << input << " after:\n";
+        host::printBoxTable(std::cout, *document.backend);
+    }
+    printTally(input, tally, kind, options.dryRun);
+    if (options.dryRun)
+        return kOk;
+
+    progress.step("saving " + target);
+    try {
+        document.backend->save(target, saving.mode);
+    } catch (const std::exception& error) {
+        progress.clear();
+        std::cerr << "kalvet-host: cannot save " << target << ": " << error.what() << "\n";
+        return kSaveError;
+    }
+    progress.clear();
+    std::cout << "  saved " << target
+              << (saving.mode == host::SaveMode::full ? " (full rewrite)" : " (incremental update)") << "\n";
+    host::printWarnings(std::cerr, input, saving.notices);
+    return kOk;
+}
+
+} // namespace
+
+int runCrop(Session& session) {
+    const Options& options = session.options;
+    const std::vector<std::string>& args = options.arguments;
+    if (args.size() < 3 || (args[1] != "trim" && args[1] != "bleed")) {
+        std::cerr << "kalvet-host: crop wants trim or bleed and at least one PDF file\n" << kUsage;
+        return kUsageError;
+    }
+    const CropKind& kind = args[1] == "trim" ? kTrim : kBleed;
+    std::vector<std::string> inputs(args.begin() + 2, args.end());
+    int modes = (options.output.empty() ? 0 : 1) + (options.inPlace ? 1 : 0) + (options.dryRun ? 1 : 0);
+    if (modes != 1) {
+        std::cerr << "kalvet-host: crop wants exactly one of -o, --in-place and --dry-run\n" << kUsage;
+        return kUsageError;
+    }
+    bool toFolder = inputs.size() > 1 && !options.output.empty();
+    if (toFolder && !isFolder(options.output)) {
+        std::cerr << "kalvet-host: with several files, -o names an existing folder; " << options.output
+                  << " is none\n";
+        return kUsageError;
+    }
+    if (!session.loadPlugin())
+        return kPluginError;
+
+    int firstFailure = kOk;
+    long failed = 0, cropped = 0, pages = 0;
+    std::set<std::string> written;
+    for (const std::string& input : inputs) {
+        std::string requested = toFolder ? outputInFolder(options.output, input) : options.output;
+        int code = kOk;
+        // Two inputs of the same name would have the second result replace the first.
+        if (toFolder && !written.insert(requested).second) {
+            std::cerr << "kalvet-host: " << input << ": not written: " << requested
+                      << " already holds the result of another file of this run\n";
+            code = kRefused;
+        } else {
+            Tally tally;
+            code = cropOne(session, kind, input, requested, tally);
+            cropped += tally.cropped;
+            pages += tally.pages;
+        }
+        if (code != kOk) {
+            ++failed;
+            if (firstFailure == kOk)
+                firstFailure = code;
+        }
+    }
+    if (inputs.size() > 1) {
+        std::cout << "total: " << count(static_cast<long>(inputs.size()), "file", "files") << ", "
+                  << inputs.size() - static_cast<size_t>(failed) << (options.dryRun ? " checked" : " saved")
+                  << ", " << failed << " failed; " << cropped << " of " << count(pages, "page", "pages")
+                  << (options.dryRun ? " would be cropped" : " cropped") << "\n";
+        return failed == 0 ? kOk : kSomeFilesFailed;
+    }
+    return firstFailure;
+}
+
+} // namespace cli

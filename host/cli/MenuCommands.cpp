@@ -1,0 +1,191 @@
+#include "MenuCommands.h"
+
+#include "host/core/mac/ScriptedDesktop.h"
+
+#include <iconv.h>
+
+#include <iostream>
+
+namespace cli {
+
+namespace {
+
+// `text` from the encoding `from` into `to`; `text` itself when it cannot be converted.
+std::string convert(const std::string& text, const char* to, const char* from) {
+    iconv_t converter = iconv_open(to, from);
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return text;
+    std::string out(text.size() * 4 + 1, '\0');
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char* into = &out[0];
+    size_t intoLeft = out.size();
+    size_t done = iconv(converter, &in, &inLeft, &into, &intoLeft);
+    iconv_close(converter);
+    if (done == static_cast<size_t>(-1))
+        return text;
+    out.resize(out.size() - intoLeft);
+    return out;
+}
+
+// A menu title in the host's 8-bit encoding (Mac Roman) as UTF-8.
+std::string utf8Title(const std::string& title) {
+    return convert(title, "UTF-8", "MACINTOSH");
+}
+
+std::vector<std::string> splitTitles(const std::string& path) {
+    std::vector<std::string> titles;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('>', start);
+        std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        size_t first = part.find_first_not_of(' ');
+        size_t last = part.find_last_not_of(' ');
+        titles.push_back(first == std::string::npos ? std::string() : part.substr(first, last - first + 1));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return titles;
+}
+
+void printItem(host::Host& hostApp, host::HostMenuItem* item, const std::string& indent) {
+    if (item->title == "-") {
+        std::cout << indent << "----------\n";
+        return;
+    }
+    bool enabled = hostApp.isMenuItemEnabled(item);
+    bool marked = hostApp.isMenuItemMarked(item);
+    std::string title = utf8Title(item->title);
+    std::cout << indent << (marked ? "[x] " : "    ") << title;
+    // Columns by characters: a UTF-8 continuation byte takes no column.
+    size_t columns = 0;
+    for (char byte : title)
+        columns += (static_cast<unsigned char>(byte) & 0xC0) == 0x80 ? 0 : 1;
+    if (columns < 28)
+        std::cout << std::string(28 - columns, ' ');
+    std::cout << (enabled ? "          " : "(greyed)  ") << item->name << "\n";
+    if (item->submenu != nullptr)
+        for (host::HostMenuItem* child : item->submenu->items)
+            printItem(hostApp, child, indent + "    ");
+}
+
+// Opens FILE, the argument at `index`, when there is one. False when it cannot be opened.
+bool openOptionalFile(Session& session, size_t index) {
+    if (session.options.arguments.size() <= index)
+        return true;
+    const std::string& path = session.options.arguments[index];
+    std::unique_ptr<host::DocumentBackend> backend = session.open(path);
+    if (!backend)
+        return false;
+    session.host.openDocument(std::move(backend), path);
+    return true;
+}
+
+} // namespace
+
+int runMenus(Session& session) {
+    if (session.options.arguments.size() > 2) {
+        std::cerr << "kalvet-host: menus wants at most one PDF file\n" << kUsage;
+        return kUsageError;
+    }
+    if (!session.loadPlugin())
+        return kPluginError;
+    if (!openOptionalFile(session, 1))
+        return kDocumentError;
+    host::Host& hostApp = session.host;
+    std::cout << (hostApp.activeWindow() != nullptr
+                      ? "with " + hostApp.activeWindow()->document->path + " open"
+                      : "with no document open")
+              << "\n";
+    for (host::HostMenu* menu : hostApp.menubar()) {
+        bool ours = false;
+        for (host::HostMenuItem* item : menu->items)
+            ours = ours || item->owner != nullptr;
+        if (!ours)
+            continue;
+        std::cout << menu->title << "\n";
+        for (host::HostMenuItem* item : menu->items)
+            if (item->owner != nullptr)
+                printItem(hostApp, item, "  ");
+    }
+    for (const std::string& barName : hostApp.settings().toolBars) {
+        host::HostToolBar* bar = hostApp.toolBarByName(barName);
+        for (host::HostToolButton* button : bar->buttons) {
+            const char* name = hostApp.atoms().toString(button->name);
+            std::cout << "tool bar " << barName << ": button " << (name != nullptr ? name : "?")
+                      << ", help \"" << button->helpText << "\", ";
+            if (button->icon != nullptr) {
+                const host::HostIcon& icon = *reinterpret_cast<host::HostIcon*>(button->icon);
+                std::cout << "icon " << icon.width << " x " << icon.height << "\n";
+            } else {
+                std::cout << "no icon\n";
+            }
+        }
+    }
+    return kOk;
+}
+
+int runChoose(Session& session) {
+    const std::vector<std::string>& args = session.options.arguments;
+    if (args.size() < 2 || args.size() > 3) {
+        std::cerr << "kalvet-host: choose wants a menu item and at most one PDF file\n" << kUsage;
+        return kUsageError;
+    }
+    if (!session.loadPlugin())
+        return kPluginError;
+    if (!openOptionalFile(session, 2))
+        return kDocumentError;
+    host::Host& hostApp = session.host;
+    host::HostMenuItem* item = hostApp.findMenuItem(args[1]);
+    if (item == nullptr) {
+        // Titles are matched as the host holds them, in its 8-bit encoding.
+        std::vector<std::string> titles;
+        for (const std::string& title : splitTitles(args[1]))
+            titles.push_back(convert(title, "MACINTOSH", "UTF-8"));
+        item = hostApp.findMenuItemByTitles(titles);
+    }
+    if (item == nullptr) {
+        std::cerr << "kalvet-host: no menu item " << args[1] << "\n";
+        return kPluginError;
+    }
+    size_t caughtBefore = hostApp.caughtExceptions().size();
+    if (!hostApp.isMenuItemEnabled(item)) {
+        std::cerr << "kalvet-host: " << args[1] << " is greyed out\n";
+        return kPluginError;
+    }
+    hostApp.trace().clear();
+    hostApp.executeMenuItem(item);
+    session.printTrace();
+    if (hostApp.caughtExceptions().size() != caughtBefore) {
+        std::cerr << "kalvet-host: " << args[1] << " failed: " << hostApp.caughtExceptions().back().message
+                  << "\n";
+        return kDocumentError;
+    }
+    std::cout << "chose " << utf8Title(item->title) << " (" << item->name << ")\n";
+    return kOk;
+}
+
+int runAbout(Session& session) {
+    if (session.options.arguments.size() != 1) {
+        std::cerr << "kalvet-host: about takes no arguments\n" << kUsage;
+        return kUsageError;
+    }
+    if (!session.loadPlugin())
+        return kPluginError;
+    host::HostMenuItem* item = session.host.findMenuItem("KALVET:about");
+    if (item == nullptr) {
+        std::cerr << "kalvet-host: the plug-in has no About item\n";
+        return kPluginError;
+    }
+    host::ScriptedDesktop desktop;
+    session.host.executeMenuItem(item);
+    for (const KalvetDesktop::Alert& alert : desktop.alerts()) {
+        std::cout << alert.windowTitle << "\n\n" << alert.messageText << "\n";
+        if (!alert.informativeText.empty())
+            std::cout << "\n" << alert.informativeText << "\n";
+    }
+    return desktop.alerts().empty() ? kPluginError : kOk;
+}
+
+} // namespace cli

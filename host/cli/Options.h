@@ -1,0 +1,50 @@
+// The command line of kalvet-host: its commands, options and exit codes.
+#pragma once
+
+#include "host/core/Host.h"
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// Exit codes, one per kind of failure.
+enum ExitCode {
+    kOk = 0,
+    kUsageError = 1,      // the command line is wrong
+    kDocumentError = 2,   // a file cannot be opened as a PDF, or the command failed on it: nothing saved
+    kPluginError = 3,     // the plug-in did not load, or lacks the menu item or button asked for
+    kSaveError = 4,       // the result could not be written
+    kRefused = 5,         // not done: the file forbids it (permissions, signatures), or the output would
+                          // overwrite the input or a read-only file
+    kSomeFilesFailed = 6, // of several files, some failed (each says why); the others were saved
+};
+
+// How a command is chosen: the item in the Kalvet submenu, or the entry of the tool button's pop-up.
+enum class Via { menu, button };
+
+struct Options {
+    std::string plugin;
+    host::HostSettings settings = host::defaultHostSettings();
+    bool trace = false;
+    bool full = false;
+    std::string password;
+    bool breakSignatures = false;
+    bool pages = false;
+    bool dryRun = false;
+    bool inPlace = false;
+    Via via = Via::menu;
+    std::string output;
+    // The command and its arguments, options taken out.
+    std::vector<std::string> arguments;
+    // Options written --name=value, which one command reads (render); any other command refuses them.
+    std::vector<std::string> commandOptions;
+};
+
+extern const char kUsage[];
+
+// Reads argv into `options`; false with the reason in `error`. -h and --help print the usage and end
+// the program.
+bool parseOptions(int argc, char** argv, Options& options, std::string& error);
+
+} // namespace cli

@@ -1,0 +1,61 @@
+#include "Output.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace cli {
+
+namespace {
+
+// `path` with every symbolic link at its end followed, to a file that may not exist yet.
+fs::path followLinks(fs::path path) {
+    std::error_code error;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, error)); ++hops) {
+        fs::path next = fs::read_symlink(path, error);
+        if (error)
+            break;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
+}
+
+} // namespace
+
+bool planOutput(const std::string& input, const std::string& requested, bool inPlace, std::string& target,
+                std::string& error) {
+    fs::path wanted = followLinks(requested.empty() ? fs::path(input) : fs::path(requested));
+    std::error_code ec;
+    fs::file_status status = fs::status(wanted, ec);
+    if (fs::exists(status)) {
+        if (fs::is_directory(status)) {
+            error = requested + " is a folder";
+            return false;
+        }
+        if (!inPlace && fs::equivalent(wanted, fs::path(input), ec)) {
+            error = requested + " is the input file; add --in-place to save over it";
+            return false;
+        }
+        // Permission bits, not access(): the superuser may write anything, yet a file marked read-only
+        // is one its owner wants kept.
+        if ((status.permissions() & (fs::perms::owner_write | fs::perms::group_write |
+                                     fs::perms::others_write)) == fs::perms::none) {
+            error = (requested.empty() ? input : requested) + " is read-only";
+            return false;
+        }
+    }
+    target = wanted.string();
+    return true;
+}
+
+std::string outputInFolder(const std::string& folder, const std::string& input) {
+    return (fs::path(folder) / fs::path(input).filename()).string();
+}
+
+bool isFolder(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+} // namespace cli

@@ -1,0 +1,68 @@
+#include "Session.h"
+
+#include "host/pdf/PdfDocument.h"
+
+#include <iostream>
+
+namespace cli {
+
+Session::Session(const Options& opts) : options(opts), host(opts.settings), loader(host) {
+    host.trace().setEnabled(opts.trace);
+}
+
+bool Session::loadPlugin() {
+    std::string error;
+    if (!loader.load(options.plugin, error)) {
+        std::cerr << "kalvet-host: the plug-in was not loaded: " << error << "\n";
+        return false;
+    }
+    for (const host::CaughtException& caught : host.caughtExceptions())
+        std::cerr << "kalvet-host: " << caught.callback << " raised: " << caught.message << "\n";
+    return true;
+}
+
+std::unique_ptr<host::DocumentBackend> Session::open(const std::string& path) {
+    try {
+        return host::openPdfDocument(path, options.password);
+    } catch (const host::HostException& error) {
+        std::cerr << "kalvet-host: cannot open " << path << ": " << error.what()
+                  << (error.code() == host::HostError::needsPassword && options.password.empty()
+                          ? " (give it with --password)"
+                          : "")
+                  << "\n";
+    } catch (const std::exception& error) {
+        std::cerr << "kalvet-host: cannot open " << path << ": " << error.what() << "\n";
+    }
+    return nullptr;
+}
+
+bool Session::runCommand(const std::string& name, int popUpEntry) {
+    mCaughtBefore = host.caughtExceptions().size();
+    if (options.via == Via::button) {
+        host::HostToolButton* button = host.findToolButton("Kalvet");
+        if (button == nullptr)
+            return false;
+        host.answerNextPopUp(popUpEntry);
+        return host.clickToolButton(button);
+    }
+    host::HostMenuItem* item = host.findMenuItem(name);
+    return item != nullptr && host.executeMenuItem(item);
+}
+
+std::string Session::lastFailure() const {
+    if (host.caughtExceptions().size() == mCaughtBefore)
+        return std::string();
+    return host.caughtExceptions().back().message;
+}
+
+void Session::printTrace() {
+    if (!options.trace)
+        return;
+    std::cout << "host calls:\n";
+    for (const host::TraceEntry& entry : host.trace().entries())
+        std::cout << "  " << entry.operation << (entry.detail.empty() ? "" : " (" + entry.detail + ")")
+                  << "\n";
+    host.trace().clear();
+}
+
+} // namespace cli

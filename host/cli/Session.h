@@ -1,0 +1,38 @@
+// One run of kalvet-host: the test host with the plug-in loaded once, as a person starts the editor
+// once and then opens, crops and saves file after file.
+#pragma once
+
+#include "Options.h"
+#include "host/core/Host.h"
+#include "host/core/PluginLoader.h"
+
+#include <memory>
+#include <string>
+
+namespace cli {
+
+class Session {
+  public:
+    explicit Session(const Options& options);
+
+    // Loads the plug-in; false, with the reason told on standard error, when it did not load.
+    bool loadPlugin();
+    // The document at `path` through MuPDF; null, with the reason told, when it cannot be opened.
+    std::unique_ptr<host::DocumentBackend> open(const std::string& path);
+    // Chooses the menu item named `name`, or the tool button's pop-up entry `popUpEntry`, as options say.
+    // False when the item or button is missing, the item is grey, or the command raised.
+    bool runCommand(const std::string& name, int popUpEntry);
+    // The message of the host exception the last command raised, or "".
+    std::string lastFailure() const;
+    // Prints the host calls recorded since the last clear, when --trace is on, and clears them.
+    void printTrace();
+
+    const Options& options;
+    host::Host host;
+    host::PluginLoader loader;
+
+  private:
+    size_t mCaughtBefore = 0;
+};
+
+} // namespace cli

@@ -1,0 +1,53 @@
+#include "plugin/Commands.h"
+
+#include "crop/Crop.h"
+#include "display/Overlay.h"
+#include "plugin/ProductNames.h"
+#include "ui/MsgBox.h"
+
+#include <stdint.h>
+
+namespace {
+
+// The year of the About box's copyright line.
+constexpr int kCopyrightYear = 2019;
+
+// Indexed by command number. The About title's key ends in the ellipsis (U+2026), which the title
+// lookup keeps outside the key.
+const char* const kCommandTitleKeys[] = {"aboutMenu\xE2\x80\xA6", "cropToTrimBox", "cropToBleedBox",
+                                         "showTrimBox"};
+
+void showAbout() {
+    setMsg2("copyright", kCopyrightYear);
+    msgBox("about", kProductName, kProductVersion);
+}
+
+} // namespace
+
+const char* getCmdStr(ASInt32 command) {
+    if (command < 0 ||
+        command >= static_cast<ASInt32>(sizeof kCommandTitleKeys / sizeof kCommandTitleKeys[0]))
+        return "";
+    return kCommandTitleKeys[command];
+}
+
+void doKalvet(ASInt32 command) {
+    switch (command) {
+    case kAboutCommand:
+        showAbout();
+        break;
+    case kCropToTrimBoxCommand:
+    case kCropToBleedBoxCommand:
+        cropActiveDocument(command);
+        break;
+    case kShowTrimBoxCommand:
+        toggleShowTrimBox();
+        break;
+    default:
+        break;
+    }
+}
+
+void ACCB1 doKalvetProc(void* clientData) {
+    doKalvet(static_cast<ASInt32>(reinterpret_cast<intptr_t>(clientData)));
+}

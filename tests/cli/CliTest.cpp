@@ -1,0 +1,339 @@
+// kalvet-host as a prepress user meets it: the shipped plug-in loaded, files cropped through its menu
+// item or tool button, summaries, safe outputs and clear exit codes. Results are read back by qpdf and
+// poppler.
+#include "tests/support/Commands.h"
+#include "tests/support/LargePdf.h"
+#include "tests/support/QpdfReader.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <dirent.h>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using kalvet_test::CommandResult;
+using kalvet_test::fixture;
+
+namespace {
+
+// The user's folders of kalvet-host runs: a home of this test program's own.
+const std::string& testHome() {
+    static const std::string home = [] {
+        std::string made =
+            (fs::temp_directory_path() / ("kalvet-cli-home-" + std::to_string(getpid()))).string();
+        fs::create_directories(made);
+        return made;
+    }();
+    return home;
+}
+
+CommandResult kalvetHost(std::vector<std::string> arguments,
+                         kalvet_test::Streams streams = kalvet_test::Streams::both) {
+    arguments.insert(arguments.begin(), {"env", "HOME=" + testHome(), KALVET_HOST_PATH});
+    return kalvet_test::run(arguments, streams);
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+bool sameBox(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != 4 || b.size() != 4)
+        return false;
+    for (size_t i = 0; i < 4; ++i)
+        if (std::fabs(a[i] - b[i]) > 1e-4)
+            return false;
+    return true;
+}
+
+// Every page of `file` with its own `box` has crop box and media box equal to it (normalised); the
+// others keep the crop box and media box of `original`. qpdf reads both files.
+void expectCropped(const std::string& original, const std::string& file, const char* box) {
+    std::string report;
+    ASSERT_TRUE(kalvet_test::qpdfAccepts(file, &report)) << report;
+    nlohmann::json before = kalvet_test::qpdfObjects(original);
+    nlohmann::json after = kalvet_test::qpdfObjects(file);
+    std::vector<std::string> keys = kalvet_test::qpdfPageKeys(file);
+    ASSERT_EQ(keys, kalvet_test::qpdfPageKeys(original));
+    for (const std::string& key : keys) {
+        std::vector<double> own = kalvet_test::storedBox(after, key, box);
+        if (own.empty()) {
+            EXPECT_EQ(kalvet_test::storedBox(after, key, "CropBox"),
+                      kalvet_test::storedBox(before, key, "CropBox"))
+                << key;
+            EXPECT_EQ(kalvet_test::storedBox(after, key, "MediaBox"),
+                      kalvet_test::storedBox(before, key, "MediaBox"))
+                << key;
+            continue;
+        }
+        std::vector<double> normalised = {std::min(own[0], own[2]), std::min(own[1], own[3]),
+                                          std::max(own[0], own[2]), std::max(own[1], own[3])};
+        EXPECT_TRUE(sameBox(kalvet_test::storedBox(after, key, "CropBox"), normalised)) << key;
+        EXPECT_TRUE(sameBox(kalvet_test::storedBox(after, key, "MediaBox"), normalised)) << key;
+    }
+}
+
+std::vector<std::string> corpusFiles() {
+    std::vector<std::string> files;
+    DIR* folder = opendir(KALVET_CORPUS_DIR);
+    if (folder == nullptr)
+        return files;
+    while (dirent* entry = readdir(folder)) {
+        std::string name = entry->d_name;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pdf") == 0)
+            files.push_back(std::string(KALVET_CORPUS_DIR) + "/" + name);
+    }
+    closedir(folder);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(CliCrop, SampleThroughTheMenuAndThroughTheToolButton) {
+    for (const char* via : {"menu", "button"}) {
+        SCOPED_TRACE(via);
+        kalvet_test::TempFolder folder;
+        std::string out = folder.join("sample-trimmed.pdf");
+        CommandResult result = kalvetHost({"crop", "trim", KALVET_SAMPLE_PDF, "-o", out, "--via", via},
+                                          kalvet_test::Streams::standardOutput);
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.output,
+                  std::string(KALVET_SAMPLE_PDF) +
+                      ": 4 pages, 3 cropped to their TrimBox, 1 left alone (1 without a TrimBox)\n"
+                      "  saved " +
+                      out + " (incremental update)\n");
+        expectCropped(KALVET_SAMPLE_PDF, out, "TrimBox");
+    }
+}
+
+TEST(CliCrop, SummaryTellsWhyPagesWereLeftAloneAndPagesPrintsTheTables) {
+    kalvet_test::TempFolder folder;
+    CommandResult summary = kalvetHost({"crop", "trim", fixture("mixed.pdf"), "--dry-run"});
+    ASSERT_EQ(summary.exitCode, 0) << summary.output;
+    EXPECT_TRUE(contains(summary.output,
+                         "7 pages, 4 would be cropped to their TrimBox, 3 left alone (2 without a "
+                         "TrimBox, 1 with the TrimBox only inherited)"))
+        << summary.output;
+    EXPECT_TRUE(folder.entries().empty());
+
+    CommandResult tables = kalvetHost({"crop", "bleed", fixture("mixed.pdf"), "--dry-run", "--pages"});
+    ASSERT_EQ(tables.exitCode, 0) << tables.output;
+    EXPECT_TRUE(contains(tables.output, " before:\npage  box"));
+    EXPECT_TRUE(contains(tables.output, " after:\npage  box"));
+    EXPECT_TRUE(contains(tables.output, "1 would be cropped to their BleedBox")) << tables.output;
+}
+
+TEST(CliCrop, EveryCorpusFileInOneRunToAFolder) {
+    std::vector<std::string> files = corpusFiles();
+    if (files.empty())
+        GTEST_SKIP() << "no corpus beside the project";
+    kalvet_test::TempFolder folder;
+    std::vector<std::string> arguments = {"crop", "trim"};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    arguments.insert(arguments.end(), {"-o", folder.path()});
+    CommandResult result = kalvetHost(arguments);
+    EXPECT_TRUE(result.exitCode == 0 || result.exitCode == 6) << result.output;
+    EXPECT_TRUE(contains(result.output, "total: " + std::to_string(files.size()) + " files"))
+        << result.output;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        std::string out = folder.join(fs::path(file).filename().string());
+        if (!fs::exists(out)) {
+            // Only a file whose permissions or signatures forbid the change is left alone, with the reason.
+            EXPECT_TRUE(contains(result.output, file + " is not cropped: ")) << result.output;
+            continue;
+        }
+        expectCropped(file, out, "TrimBox");
+    }
+}
+
+TEST(CliCrop, HundredThousandPagesCroppedCorrectly) {
+    kalvet_test::TempFolder folder;
+    std::string input = kalvet_test::writeLargePdf(folder.path(), 100000);
+    std::string out = folder.join("out.pdf");
+    CommandResult result = kalvetHost({"crop", "trim", input, "-o", out});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(contains(result.output,
+                         "100000 pages, 50000 cropped to their TrimBox, 50000 left alone (50000 "
+                         "without a TrimBox)"))
+        << result.output;
+    std::string report;
+    ASSERT_TRUE(kalvet_test::qpdfAccepts(out, &report)) << report;
+    CommandResult boxes = kalvet_test::run({"pdfinfo", "-box", "-f", "99999", "-l", "100000", out});
+    ASSERT_EQ(boxes.exitCode, 0) << boxes.output;
+    std::string info;
+    for (char ch : boxes.output)
+        if (ch != ' ' || (!info.empty() && info.back() != ' '))
+            info += ch;
+    EXPECT_TRUE(contains(info, "Pages: 100000")) << info;
+    EXPECT_TRUE(contains(info, "Page 99999 MediaBox: 18.00 18.00 594.00 774.00")) << info;
+    EXPECT_TRUE(contains(info, "Page 99999 CropBox: 18.00 18.00 594.00 774.00")) << info;
+    EXPECT_TRUE(contains(info, "Page 100000 MediaBox: 0.00 0.00 612.00 792.00")) << info;
+    // The update appended to the original bytes holds one new crop box per cropped page.
+    std::string original = kalvet_test::readBytes(input);
+    std::string saved = kalvet_test::readBytes(out);
+    ASSERT_EQ(saved.compare(0, original.size(), original), 0);
+    std::string update = saved.substr(original.size());
+    size_t crops = 0;
+    for (size_t at = update.find("/CropBox"); at != std::string::npos; at = update.find("/CropBox", at + 1))
+        ++crops;
+    EXPECT_EQ(crops, 50000u);
+}
+
+TEST(CliCrop, ACommandThatFailsPartWayWritesNothing) {
+    kalvet_test::TempFolder folder;
+    std::string out = folder.join("out.pdf");
+    // The host exception ends the command from the menu item, and through the pop-up's AppKit frames.
+    for (const char* via : {"menu", "button"}) {
+        CommandResult result = kalvetHost({"crop", "trim", fixture("bad-kid.pdf"), "-o", out, "--via", via});
+        EXPECT_EQ(result.exitCode, 2) << result.output;
+        EXPECT_TRUE(contains(result.output, "\"Crop to TrimBox\" failed at page 2: ")) << result.output;
+        EXPECT_TRUE(contains(result.output, "nothing was saved")) << result.output;
+        EXPECT_TRUE(folder.entries().empty()) << "no output and no temporary file";
+    }
+
+    // An output that existed stays as it was.
+    kalvet_test::writeBytes(out, "kept");
+    EXPECT_EQ(kalvetHost({"crop", "trim", fixture("bad-kid.pdf"), "-o", out}).exitCode, 2);
+    EXPECT_EQ(kalvet_test::readBytes(out), "kept");
+}
+
+TEST(CliOutput, TheInputIsOverwrittenOnlyWithInPlace) {
+    kalvet_test::TempFolder folder;
+    std::string input = folder.join("job.pdf");
+    fs::copy_file(fixture("own-trimbox.pdf"), input);
+    std::string original = kalvet_test::readBytes(input);
+    for (const std::string& output : {input, folder.path() + "/./job.pdf"}) {
+        CommandResult refused = kalvetHost({"crop", "trim", input, "-o", output});
+        EXPECT_EQ(refused.exitCode, 5) << refused.output;
+        EXPECT_TRUE(contains(refused.output, "is the input file; add --in-place")) << refused.output;
+        EXPECT_EQ(kalvet_test::readBytes(input), original);
+    }
+    CommandResult inPlace = kalvetHost({"crop", "trim", input, "--in-place"});
+    ASSERT_EQ(inPlace.exitCode, 0) << inPlace.output;
+    expectCropped(fixture("own-trimbox.pdf"), input, "TrimBox");
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"job.pdf"});
+}
+
+TEST(CliOutput, AReadOnlyOutputIsRefusedAndASymbolicLinkIsWrittenThrough) {
+    kalvet_test::TempFolder folder;
+    std::string readOnly = folder.join("read-only.pdf");
+    kalvet_test::writeBytes(readOnly, "keep me");
+    kalvet_test::markReadOnly(readOnly);
+    CommandResult refused = kalvetHost({"crop", "trim", fixture("own-trimbox.pdf"), "-o", readOnly});
+    EXPECT_EQ(refused.exitCode, 5) << refused.output;
+    EXPECT_TRUE(contains(refused.output, "is read-only")) << refused.output;
+    EXPECT_EQ(kalvet_test::readBytes(readOnly), "keep me");
+
+    std::string target = folder.join("target.pdf");
+    std::string link = folder.join("link.pdf");
+    kalvet_test::writeBytes(target, "old");
+    fs::create_symlink("target.pdf", link);
+    CommandResult written = kalvetHost({"crop", "trim", fixture("own-trimbox.pdf"), "-o", link});
+    ASSERT_EQ(written.exitCode, 0) << written.output;
+    EXPECT_TRUE(fs::is_symlink(link));
+    expectCropped(fixture("own-trimbox.pdf"), target, "TrimBox");
+}
+
+TEST(CliCrop, SeveralFilesOneFailingStopsNeitherTheOthersNorTheSummary) {
+    kalvet_test::TempFolder folder;
+    std::string outputs = folder.join("out");
+    fs::create_directory(outputs);
+    CommandResult result = kalvetHost({"crop", "trim", fixture("own-trimbox.pdf"), fixture("bad-kid.pdf"),
+                                       fixture("not-a-pdf.pdf"), fixture("mixed.pdf"), "-o", outputs});
+    EXPECT_EQ(result.exitCode, 6) << result.output;
+    EXPECT_TRUE(contains(result.output, "own-trimbox.pdf: 3 pages, 3 cropped")) << result.output;
+    EXPECT_TRUE(contains(result.output, "mixed.pdf: 7 pages, 4 cropped")) << result.output;
+    EXPECT_TRUE(contains(result.output, "cannot open " + fixture("not-a-pdf.pdf"))) << result.output;
+    EXPECT_TRUE(contains(result.output, "total: 4 files, 2 saved, 2 failed; 7 of 10 pages cropped"))
+        << result.output;
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(outputs))
+        written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"mixed.pdf", "own-trimbox.pdf"}));
+    expectCropped(fixture("mixed.pdf"), outputs + "/mixed.pdf", "TrimBox");
+}
+
+TEST(CliUsage, MistakesGetAMessageAndTheirOwnExitCode) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* message;
+    };
+    kalvet_test::TempFolder folder;
+    const Case cases[] = {
+        {{"crop", "trim", fixture("own-trimbox.pdf")}, 1, "exactly one of -o, --in-place and --dry-run"},
+        {{"crop", "art", fixture("own-trimbox.pdf"), "--dry-run"}, 1, "crop wants trim or bleed"},
+        {{"crop", "trim", fixture("own-trimbox.pdf"), fixture("mixed.pdf"), "-o", folder.join("x.pdf")},
+         1,
+         "-o names an existing folder"},
+        {{"crop", "trim", folder.join("missing.pdf"), "--dry-run"}, 2, "cannot open"},
+        {{"--plugin", folder.join("none.acroplugin"), "crop", "trim", fixture("own-trimbox.pdf"),
+          "--dry-run"},
+         3,
+         "the plug-in was not loaded"},
+        {{"crop", "trim", fixture("own-trimbox.pdf"), "-o", folder.join("no-folder/out.pdf")},
+         4,
+         "cannot save"},
+    };
+    for (const Case& c : cases) {
+        CommandResult result = kalvetHost(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+        EXPECT_TRUE(contains(result.output, c.message)) << result.output;
+    }
+}
+
+TEST(CliMenus, ShowsTheMenuAsAPersonSeesItInEitherLanguage) {
+    CommandResult empty = kalvetHost({"menus"}, kalvet_test::Streams::standardOutput);
+    ASSERT_EQ(empty.exitCode, 0) << empty.output;
+    EXPECT_TRUE(contains(empty.output, "with no document open\n"));
+    EXPECT_TRUE(contains(empty.output, "Crop to TrimBox             (greyed)  KALVET:cropToTrimBox"))
+        << empty.output;
+    EXPECT_TRUE(contains(empty.output, "Kalvet\xE2\x80\xA6")) << empty.output;
+    EXPECT_TRUE(contains(empty.output, "tool bar Editing: button Kalvet, help \"Kalvet\", icon 20 x 20"));
+
+    CommandResult open = kalvetHost({"--language", "DEU", "menus", KALVET_SAMPLE_PDF});
+    ASSERT_EQ(open.exitCode, 0) << open.output;
+    EXPECT_TRUE(contains(open.output, "Auf TrimBox beschneiden               KALVET:cropToTrimBox"))
+        << open.output;
+    EXPECT_TRUE(contains(open.output, "TrimBox anzeigen")) << open.output;
+}
+
+TEST(CliMenus, ChooseByTitlesTogglesShowTrimBoxAndAboutShowsItsBox) {
+    for (const char* expected : {"[x] Show TrimBox", "    Show TrimBox"}) {
+        CommandResult chosen = kalvetHost({"choose", "Edit > Kalvet > Show TrimBox"});
+        ASSERT_EQ(chosen.exitCode, 0) << chosen.output;
+        EXPECT_TRUE(contains(kalvetHost({"menus"}).output, expected)) << expected;
+    }
+    CommandResult about = kalvetHost({"about"}, kalvet_test::Streams::standardOutput);
+    ASSERT_EQ(about.exitCode, 0) << about.output;
+    EXPECT_EQ(about.output,
+              "Kalvet\n\nKalvet 1.60 crops pages to their TrimBox or BleedBox and shows the TrimBox of "
+              "every page.\n\nCopyright \xC2\xA9 2019 Brenholt. All rights reserved.\n");
+    CommandResult grey = kalvetHost({"choose", "KALVET:cropToTrimBox"});
+    EXPECT_EQ(grey.exitCode, 3);
+    EXPECT_TRUE(contains(grey.output, "is greyed out")) << grey.output;
+}
+
+TEST(CliProgress, ABarOnATerminalAndNothingInAPipe) {
+    kalvet_test::TempFolder folder;
+    std::string input = kalvet_test::writeLargePdf(folder.path(), 20000);
+    CommandResult piped = kalvetHost({"crop", "trim", input, "--dry-run"});
+    ASSERT_EQ(piped.exitCode, 0) << piped.output;
+    EXPECT_EQ(piped.output.find('\r'), std::string::npos) << "no control characters in a pipe";
+
+    // `script` runs the command on a terminal of its own and copies what it shows.
+    std::string command = std::string("env HOME=") + testHome() + " " + KALVET_HOST_PATH + " crop trim " +
+                          input + " -o " + folder.join("out.pdf");
+    CommandResult terminal = kalvet_test::run({"script", "-qec", command, "/dev/null"});
+    ASSERT_EQ(terminal.exitCode, 0) << terminal.output;
+    EXPECT_TRUE(contains(terminal.output, "opening ")) << terminal.output;
+    EXPECT_TRUE(contains(terminal.output, "% cropping ")) << terminal.output;
+    EXPECT_TRUE(contains(terminal.output, "saving ")) << terminal.output;
+    EXPECT_TRUE(contains(terminal.output, "20000 pages, 10000 cropped")) << terminal.output;
+}
+
+} // namespace
