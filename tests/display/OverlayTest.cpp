@@ -132,6 +132,25 @@ TEST_F(Overlay, OutlinesEveryVisiblePageWithItsOwnTrimBoxInEveryLayout) {
     }
 }
 
+// The "Show TrimBox" item, chosen as a person chooses it: the setting is saved at once, the active view
+// is invalidated, and its repaint shows the outline; chosen again, the next repaint shows none.
+TEST_F(Overlay, ShowTrimBoxItemSavesAndTheRepaintShowsTheChange) {
+    start(nullptr);
+    draw(layout(host::PageLayout::singlePage, 0));
+    EXPECT_TRUE(allRed().empty());
+    host::HostMenuItem* item = kalvet->host.findMenuItem("KALVET:showTrimBox");
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(kalvet->host.executeMenuItem(item));
+    EXPECT_NE(kalvet_test::readSettingsFile().find("ShowTrimBox=1"), std::string::npos);
+    EXPECT_TRUE(view().needsRepaint);
+    ASSERT_EQ(kalvet->host.repaintInvalidated(), 1);
+    EXPECT_EQ(checkOutline(*view().surface, kalvet_test::deviceRect(view(), 0, pages.trim0)), "");
+    ASSERT_TRUE(kalvet->host.executeMenuItem(item));
+    EXPECT_NE(kalvet_test::readSettingsFile().find("ShowTrimBox=0"), std::string::npos);
+    ASSERT_EQ(kalvet->host.repaintInvalidated(), 1);
+    EXPECT_TRUE(allRed().empty());
+}
+
 TEST_F(Overlay, ZeroWidthTrimBoxIsDrawnAsAOnePixelLine) {
     start("1");
     draw(layout(host::PageLayout::singlePage, 4));
