@@ -1,8 +1,8 @@
 // Fuzzes the test host's door: the input is opened as a PDF file from memory, its boxes are listed as
-// `kalvet-host boxes` lists them, the plug-in crops it to its TrimBoxes and then its BleedBoxes, and the
-// result is saved into memory (incrementally, else as a full rewrite). The plug-in is the one this build
-// made, loaded once through its entry point as the host loads it. Besides what the sanitizers find, each
-// input checks what must always hold:
+// `kalvet-host boxes` lists them, the plug-in crops it to its TrimBoxes and then its BleedBoxes through its
+// menu items, as a person would, and the result is saved into memory (incrementally, else as a full
+// rewrite). The plug-in is the bundle this build ships, loaded once through its entry point as the host
+// loads it. Besides what the sanitizers find, each input checks what must always hold:
 // - a crop that raised nothing released every page it acquired;
 // - an incremental save begins with the input's bytes.
 #include "host/cli/BoxTable.h"
@@ -31,14 +31,16 @@ void require(bool condition, const char* what) {
 struct LoadedHost {
     host::Host host;
     host::PluginLoader loader{host};
-    void (*crop)(ASInt32) = nullptr;
+    host::HostMenuItem* cropToTrimBox = nullptr;
+    host::HostMenuItem* cropToBleedBox = nullptr;
 
     LoadedHost() {
         host.trace().setEnabled(false);
         std::string error;
         require(loader.load(KALVET_FUZZ_PLUGIN, error), "the plug-in did not load");
-        crop = reinterpret_cast<void (*)(ASInt32)>(loader.symbol("kalvetCropCommand"));
-        require(crop != nullptr, "the plug-in exports no crop command");
+        cropToTrimBox = host.findMenuItem("KALVET:cropToTrimBox");
+        cropToBleedBox = host.findMenuItem("KALVET:cropToBleedBox");
+        require(cropToTrimBox != nullptr && cropToBleedBox != nullptr, "the plug-in added no crop items");
     }
 };
 
@@ -76,9 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         host::documentWarnings(*document, {"MediaBox", "CropBox", "TrimBox", "BleedBox"}));
 
     host::HostWindow* window = loaded.host.openDocument(std::move(document), "input");
-    for (ASInt32 kind : {1, 2}) {
+    for (host::HostMenuItem* item : {loaded.cropToTrimBox, loaded.cropToBleedBox}) {
         const long outstanding = window->document->counts.outstanding();
-        if (loaded.host.guard("crop command", [&] { loaded.crop(kind); }))
+        if (loaded.host.executeMenuItem(item))
             require(window->document->counts.outstanding() == outstanding, "a page was not released");
     }
 
