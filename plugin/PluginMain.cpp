@@ -1,6 +1,7 @@
 // The plug-in's life cycle: the handshake's extension name, the four life-cycle callbacks, and the
 // start-up sequence of PluginInit, whose order is fixed because later steps read what earlier ones set.
 #include "DiagnosticLog.h"
+#include "display/TrimBoxOverlay.h"
 #include "PluginGlobals.h"
 #include "PluginPlatform.h"
 #include "plugin/Menus.h"
@@ -44,6 +45,11 @@ extern "C" ACCB1 ASBool ACCB2 PluginInit(void) {
     gPrefs.setupWithinAppSupport();
     setupMenus();
     setupToolButton();
+
+    // The overlay draws after the host has drawn a page view. The procedure goes to the host as it is,
+    // not wrapped as a callback.
+    AVAppRegisterNotification(AVPageViewDidDrawNSEL, gExtensionID, reinterpret_cast<void*>(&drawVisiblePages),
+                              nullptr);
 
     return true;
 }

@@ -49,6 +49,10 @@ typedef struct _t_AVDevRect {
     ASInt32 bottom;
 } AVDevRect;
 
+// A device coordinate and a line width in device pixels.
+typedef ASInt32 AVDevCoord;
+typedef ASInt16 AVDevSize;
+
 // Interned string. 0 is never handed out for a real string.
 typedef ASUns32 ASAtom;
 #define ASAtomNull ((ASAtom)0)
@@ -113,6 +117,8 @@ typedef ASBool(ACCB1* PIUnloadProcType)(void);
 typedef void(ACCB1* AVExecuteProc)(void* clientData);
 typedef ASBool(ACCB1* AVComputeEnabledProc)(void* clientData);
 typedef ASBool(ACCB1* AVComputeMarkedProc)(void* clientData);
+// The page-view did-draw notification: the view just drawn and the client data of the registration.
+typedef void(ACCB1* AVPageViewDidDrawProc)(AVPageView pageView, void* clientData);
 
 // Modes of ASFileSysOpenFile.
 #define ASFILE_READ ((ASUns16)1)

@@ -104,7 +104,37 @@ typedef HFTEntry* HFT;
     X(void, AVToolBarUpdateButtonStates, (AVToolBar toolBar), (toolBar), 26, 26)                             \
     X(AVIcon, AVAppCreateIconBundle6, (AVIconDataFormat format, AVIconDataRec * dataRecs, ASInt32 count),    \
       (format, dataRecs, count), 27, 28)                                                                     \
-    X(void, AVAppRegisterTool, (AVTool tool), (tool), 28, 27)
+    X(void, AVAppRegisterTool, (AVTool tool), (tool), 28, 27)                                                \
+    X(ASInt32, AVPageViewGetFirstVisiblePageNum, (AVPageView pageView), (pageView), 29, 30)                  \
+    X(ASInt32, AVPageViewGetLastVisiblePageNum, (AVPageView pageView), (pageView), 30, 29)                   \
+    X(void, AVPageViewSetPageNum, (AVPageView pageView, ASInt32 pageNum), (pageView, pageNum), 31, 31)       \
+    X(void, AVPageViewGetColor, (AVPageView pageView, PDColorValue color), (pageView, color), 32, 33)        \
+    X(void, AVPageViewSetColor, (AVPageView pageView, PDColorValue color), (pageView, color), 33, 32)        \
+    X(void, AVPageViewRectToDevice, (AVPageView pageView, const ASFixedRect* rect, AVDevRect* devRect),      \
+      (pageView, rect, devRect), 34, 35)                                                                     \
+    X(void, AVPageViewPointToDevice,                                                                         \
+      (AVPageView pageView, const ASFixedPoint* point, AVDevCoord* x, AVDevCoord* y),                        \
+      (pageView, point, x, y), 35, 34)                                                                       \
+    X(void, AVPageViewDrawRectOutline,                                                                       \
+      (AVPageView pageView, const AVDevRect* rect, AVDevSize lineWidth, ASFixed* dashArray,                  \
+       ASInt32 arrayLen),                                                                                    \
+      (pageView, rect, lineWidth, dashArray, arrayLen), 36, 37)                                              \
+    X(void, AVPageViewGetAperture, (AVPageView pageView, AVDevRect * rect), (pageView, rect), 37, 36)        \
+    KALVET_ACROVIEW_PLATFORM_OPS(X)
+
+// The page view's platform drawing surface, lent for one drawing and given back. Windows: the machine
+// port, a record whose second field is the view's device context (HDC). macOS: the view's Core Graphics
+// context (CGContextRef), set up as a view's context is: origin at the view's lower left, y upward.
+#if defined(KALVET_PLATFORM_WIN)
+#define KALVET_ACROVIEW_PLATFORM_OPS(X)                                                                      \
+    X(void*, AVPageViewAcquireMachinePort, (AVPageView pageView), (pageView), 38, 0)                         \
+    X(void, AVPageViewReleaseMachinePort, (AVPageView pageView, void* port), (pageView, port), 39, 0)
+#else
+#define KALVET_ACROVIEW_PLATFORM_OPS(X)                                                                      \
+    X(void*, AVPageViewAcquireCGContext, (AVPageView pageView, void* reserved), (pageView, reserved), 0, 39) \
+    X(void, AVPageViewReleaseCGContext, (AVPageView pageView, void* reserved, void* context),                \
+      (pageView, reserved, context), 0, 38)
+#endif
 
 // Tables the plug-in imports but whose operations it does not call yet. They still have to be offered
 // at their versions, so they exist with no operations.

@@ -16,6 +16,9 @@ const char kUsage[] =
     "                                 (\"Edit > Kalvet > Show TrimBox\")\n"
     "       kalvet-host [options] about               the About box\n"
     "       kalvet-host [options] boxes FILE.pdf      each page's boxes\n"
+    "       kalvet-host [options] render FILE.pdf -o OUT.png [--layout=... --zoom=... --page=N\n"
+    "                                 --pages=A-B --size=WxH --units=pt|in|mm|cm]\n"
+    "                                 the page view as the user sees it, as a PNG file\n"
     "       kalvet-host [options] info                load the plug-in and report it\n"
     "crop options:\n"
     "  -o OUT               the output file, or with several inputs the folder for the outputs\n"
@@ -128,6 +131,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg == "-h" || arg == "--help") {
             std::cout << kUsage;
             std::exit(kOk);
+        } else if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
+            options.commandOptions.push_back(arg);
         } else if (arg.size() > 1 && arg[0] == '-') {
             error = "unknown option " + arg;
             return false;

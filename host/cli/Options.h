@@ -37,6 +37,8 @@ struct Options {
     std::string output;
     // The command and its arguments, options taken out.
     std::vector<std::string> arguments;
+    // Options written --name=value, which one command reads (render); any other command refuses them.
+    std::vector<std::string> commandOptions;
 };
 
 extern const char kUsage[];

@@ -4,6 +4,7 @@
 #include "CropCommand.h"
 #include "MenuCommands.h"
 #include "Options.h"
+#include "RenderCommand.h"
 #include "Session.h"
 #include "Warnings.h"
 
@@ -41,6 +42,16 @@ int runBoxes(cli::Session& session) {
     return cli::kOk;
 }
 
+int runRenderCommand(const cli::Options& options) {
+    if (options.arguments.size() != 2 || options.output.empty()) {
+        std::cerr << "kalvet-host: render wants a PDF file and -o OUT.png\n" << host::kRenderUsage;
+        return cli::kUsageError;
+    }
+    host::RenderRequest request{options.settings, options.plugin,   options.arguments[1],
+                                options.output,   options.password, options.commandOptions};
+    return host::runRender(request, std::cout, std::cerr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -51,6 +62,12 @@ int main(int argc, char** argv) {
         return cli::kUsageError;
     }
     const std::string& command = options.arguments[0];
+    if (command == "render")
+        return runRenderCommand(options);
+    if (!options.commandOptions.empty()) {
+        std::cerr << "kalvet-host: " << command << " has no option " << options.commandOptions[0] << "\n";
+        return cli::kUsageError;
+    }
     cli::Session session(options);
     if (command == "info")
         return runInfo(session);

@@ -7,6 +7,8 @@
 #pragma once
 
 #include "../../sdk/ASTypes.h"
+#include "host/render/PageLayout.h"
+#include "host/render/ViewSurface.h"
 
 #include <string>
 #include <vector>
@@ -72,6 +74,14 @@ class DocumentBackend {
     virtual BoxEntry findBox(int index, const char* boxName) = 0;
     // Writes the page's own entry `boxName` as [left bottom right top].
     virtual void setBox(int index, const char* boxName, const ASFixedRect& rect) = 0;
+
+    // The page's /Rotate, its own or inherited, as stored (0 when there is none or it is not a number).
+    virtual int pageRotation(int index) = 0;
+    // Draws the page's contents onto `surface` through `toDevice` (page space to device pixels), inside
+    // `clip`. The view has filled the page white already; a store without a renderer draws nothing.
+    virtual void renderPage(int index, const Affine& toDevice, ViewSurface& surface, const AVDevRect& clip) {
+        (void)index, (void)toDevice, (void)surface, (void)clip;
+    }
 
     // Writes the document to `path`, through a temporary file renamed into place.
     virtual void save(const std::string& path, SaveMode mode) = 0;

@@ -1,5 +1,6 @@
 #include "Host.h"
 #include "EventScope.h"
+#include "PageViews.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -118,6 +119,7 @@ HostWindow* Host::openEmptyWindow() {
     mWindows.push_back(std::make_unique<HostWindow>());
     HostWindow* window = mWindows.back().get();
     window->pageView.window = window;
+    window->pageView.state = mSettings.viewState;
     mActiveWindow = window;
     return window;
 }
@@ -177,6 +179,23 @@ bool Host::owns(const HostPage* page) const {
             return true;
     auto found = page->document->pages.find(page->index);
     return found != page->document->pages.end() && found->second.get() == page;
+}
+
+void Host::drawWindow(HostWindow* window) {
+    drawPageView(*this, window->pageView);
+}
+
+int Host::repaintInvalidated() {
+    int drawn = 0;
+    // By index: a did-draw procedure could open or close a window.
+    for (size_t i = 0; i < mWindows.size(); ++i) {
+        HostWindow* window = mWindows[i].get();
+        if (window->pageView.needsRepaint) {
+            drawWindow(window);
+            ++drawn;
+        }
+    }
+    return drawn;
 }
 
 HostMenu* Host::menuByName(const std::string& name) {

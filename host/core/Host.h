@@ -29,6 +29,13 @@ struct HostSettings {
     // Menus on the menu bar, by name.
     std::vector<std::string> menus = {"File", "Edit", "View", "Window", "Help", "AboutExtensions"};
     std::vector<std::string> toolBars = {"File", "Editing", "Navigation"};
+    // Whether a page view lends its platform drawing surface (CGContext or machine port) while it is
+    // drawn. A host that lends none answers the request with null.
+    bool lendsDrawingSurface = true;
+    // Whether drawing a page view ends with the did-draw notification; off only to measure a draw alone.
+    bool sendsDidDraw = true;
+    // The state every new document window's page view starts with.
+    ViewState viewState;
 };
 
 // The tables this host offers and their default versions.
@@ -108,6 +115,12 @@ class Host {
     HostPage* acquirePage(HostDocument* document, int index);
     void releasePage(HostPage* page);
     bool owns(const HostPage* page) const;
+    // Draws the window's page view now (PageViews.h), whether or not it was invalidated.
+    void drawWindow(HostWindow* window);
+    // Draws every window whose view was invalidated since it was last drawn, as the host's event loop
+    // does between events. Returns how many were drawn.
+    int repaintInvalidated();
+    const std::vector<std::unique_ptr<HostWindow>>& windows() const { return mWindows; }
 
     // --- menus, tool bars, notifications ---
     HostMenu* menuByName(const std::string& name);

@@ -4,6 +4,8 @@
 
 #include "../../sdk/ASTypes.h"
 #include "DocumentBackend.h"
+#include "host/render/PageLayout.h"
+#include "host/render/ViewSurface.h"
 
 #include <functional>
 #include <memory>
@@ -50,9 +52,25 @@ struct HostDocument {
 // The view of a document window (AVPageView). Its page belongs to the view, not to the plug-in.
 struct HostPageView {
     struct HostWindow* window = nullptr;
+    // The current page for drawing and coordinate conversion (AVPageViewSetPageNum). Setting it does not
+    // scroll the view; `state.shownPage` is what single-page and facing layouts show.
     int pageNum = 0;
     HostPage viewPage; // the page the view shows, owned by the view
     int invalidations = 0;
+    bool needsRepaint = true; // invalidated since it was last drawn
+    long draws = 0;           // times the view was drawn
+    bool drawing = false;     // inside a draw: the platform surface can be lent
+
+    ViewState state;
+    PDColorValueRec color = {PDDeviceGray, {0, 0, 0, 0}}; // the drawing colour, black to start with
+
+    // From the last layout: each page's geometry and the pages laid out. Made again at every draw and
+    // whenever a conversion finds none.
+    bool laidOut = false;
+    std::vector<PageGeometry> geometry;
+    std::vector<PagePlace> places;
+
+    std::unique_ptr<ViewSurface> surface; // made at the first draw, and again when the size changes
 };
 
 // A document window (AVDoc). A window may exist without a document (a plug-in window, say).

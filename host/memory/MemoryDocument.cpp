@@ -207,6 +207,19 @@ BoxEntry MemoryDocument::findBox(int index, const char* boxName) {
     return found;
 }
 
+int MemoryDocument::pageRotation(int index) {
+    loadPage(index);
+    std::set<const Object*> visited;
+    for (const Object* node = mPages[static_cast<size_t>(index)];
+         node != nullptr && node->type == CosDict && visited.insert(node).second;
+         node = get(node, "Parent")) {
+        if (const Object* rotate = get(node, "Rotate"))
+            return rotate->type == CosInteger || rotate->type == CosFixed ? static_cast<int>(rotate->number)
+                                                                          : 0;
+    }
+    return 0;
+}
+
 void MemoryDocument::setBox(int index, const char* boxName, const ASFixedRect& rect) {
     const std::string name = boxName;
     if (name == "CropBox")

@@ -683,6 +683,66 @@ void PdfDocument::setBox(int index, const char* boxName, const ASFixedRect& rect
         failMuPdf(HostError::general, mPath + ": " + pageName(index) + ": cannot write /" + boxName);
 }
 
+int PdfDocument::pageRotation(int index) {
+    pdf_obj* page = pageDictionary(index);
+    int rotate = 0;
+    if (!muPdfTry(mCtx,
+                  [&] { rotate = pdf_to_int(mCtx, pdf_dict_get_inheritable(mCtx, page, PDF_NAME(Rotate))); }))
+        failMuPdf(HostError::damagedPage, mPath + ": " + pageName(index) + ": cannot read /Rotate");
+    return rotate;
+}
+
+void PdfDocument::renderPage(int index, const Affine& toDevice, ViewSurface& surface, const AVDevRect& clip) {
+    pdf_obj* pageObject = pageDictionary(index); // raises for a page out of range or damaged
+    // MuPDF runs a page through its own page transform (crop box, /Rotate, y flip) and then the matrix
+    // given; undoing its transform first leaves exactly the view's own.
+    const fz_matrix view = {static_cast<float>(toDevice.a), static_cast<float>(toDevice.b),
+                            static_cast<float>(toDevice.c), static_cast<float>(toDevice.d),
+                            static_cast<float>(toDevice.e), static_cast<float>(toDevice.f)};
+    const fz_irect bounds = {clip.left, clip.top, clip.right, clip.bottom};
+    surface.beginDirectAccess();
+    pdf_page* page = nullptr;
+    fz_pixmap* pixmap = nullptr;
+    fz_device* device = nullptr;
+    pdf_obj* loadedObject = nullptr;
+    pdf_obj* reference = nullptr;
+    fz_var(page);
+    fz_var(pixmap);
+    fz_var(device);
+    fz_var(loadedObject);
+    fz_var(reference);
+    fz_try(mCtx) {
+        // The host's page list is its own walk of the page tree and holds each page's dictionary; MuPDF
+        // loads a page by its own page number, which it finds from the dictionary's object number.
+        reference = pdf_new_indirect(mCtx, mDoc, pdf_obj_parent_num(mCtx, pageObject), 0);
+        page = pdf_load_page(mCtx, mDoc, pdf_lookup_page_number(mCtx, mDoc, reference));
+        loadedObject = page->obj;
+        fz_rect mediaBox;
+        fz_matrix pageTransform;
+        pdf_page_transform(mCtx, page, &mediaBox, &pageTransform);
+        const fz_matrix ctm = fz_concat(fz_invert_matrix(pageTransform), view);
+        pixmap = fz_new_pixmap_with_data(mCtx, fz_device_bgr(mCtx), surface.width(), surface.height(),
+                                         nullptr, 1, surface.stride(), surface.pixels());
+        device = fz_new_draw_device_with_bbox(mCtx, fz_identity, pixmap, &bounds);
+        pdf_run_page(mCtx, page, device, ctm, nullptr);
+        fz_close_device(mCtx, device);
+    }
+    fz_always(mCtx) {
+        fz_drop_device(mCtx, device);
+        fz_drop_pixmap(mCtx, pixmap);
+        fz_drop_page(mCtx, reinterpret_cast<fz_page*>(page));
+        pdf_drop_obj(mCtx, reference);
+        // pdf_load_page keeps the page object it looked up, and with the page map loaded MuPDF 1.21's
+        // look-up handed out a reference of its own already: give that one back.
+        if (loadedObject != nullptr && mPageTreeLoaded)
+            pdf_drop_obj(mCtx, loadedObject);
+    }
+    fz_catch(mCtx) {
+        // Whatever was drawn before the error stays; the rest of the page stays white.
+    }
+    surface.endDirectAccess();
+}
+
 void PdfDocument::write(fz_output* out, SaveMode mode, const std::string& target) {
     const bool incremental = mode == SaveMode::incremental;
     if (incremental) {

@@ -63,6 +63,10 @@ class PdfDocument : public DocumentBackend {
 
     BoxEntry findBox(int index, const char* boxName) override;
     void setBox(int index, const char* boxName, const ASFixedRect& rect) override;
+    int pageRotation(int index) override;
+    // Renders with MuPDF straight into the surface's pixels. A page MuPDF cannot draw stays as the view
+    // left it (white), as a viewer shows a page it could not render.
+    void renderPage(int index, const Affine& toDevice, ViewSurface& surface, const AVDevRect& clip) override;
 
     void save(const std::string& path, SaveMode mode) override;
     // Writes the document as save does, into memory.

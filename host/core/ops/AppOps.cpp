@@ -93,7 +93,9 @@ PDPage AVPageViewGetPage(AVPageView pageView) {
 void AVPageViewInvalidateRect(AVPageView pageView, AVDevRect* area) {
     traceCall("AVPageViewInvalidateRect",
               [area] { return area == nullptr ? std::string("whole view") : "area"; });
-    ++pageViewOf(pageView, "AVPageViewInvalidateRect")->invalidations;
+    HostPageView* view = pageViewOf(pageView, "AVPageViewInvalidateRect");
+    ++view->invalidations;
+    view->needsRepaint = true;
 }
 
 } // namespace ops

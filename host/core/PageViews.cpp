@@ -1,0 +1,139 @@
+#include "PageViews.h"
+
+#include "Host.h"
+#include "PageBoxes.h"
+
+#include <algorithm>
+
+namespace host {
+
+namespace {
+
+const Rgb kBackground{0x9A, 0x9A, 0x9A}; // the window around the pages
+const Rgb kPageEdge{0x40, 0x40, 0x40};   // a one-pixel frame just outside each page
+const Rgb kPaper{0xFF, 0xFF, 0xFF};
+
+int normalisedRotation(int rotate) {
+    // PDF allows any multiple of 90, negative ones included; anything else counts as 0.
+    if (rotate % 90 != 0)
+        return 0;
+    return ((rotate % 360) + 360) % 360;
+}
+
+PageGeometry geometryOf(DocumentBackend& document, int index) {
+    const ResolvedBox crop = resolvePageBox(document, index, "CropBox");
+    PageGeometry geometry;
+    geometry.cropLeft = doubleFromFixed(crop.rect.left);
+    geometry.cropBottom = doubleFromFixed(crop.rect.bottom);
+    geometry.cropRight = doubleFromFixed(crop.rect.right);
+    geometry.cropTop = doubleFromFixed(crop.rect.top);
+    geometry.rotate = normalisedRotation(document.pageRotation(index));
+    return geometry;
+}
+
+const PagePlace* placeOf(const HostPageView& view, int index) {
+    for (const PagePlace& place : view.places)
+        if (place.index == index)
+            return &place;
+    return nullptr;
+}
+
+bool meetsWindow(const AVDevRect& rect, const ViewState& state) {
+    return rect.right > 0 && rect.bottom > 0 && rect.left < state.width && rect.top < state.height;
+}
+
+} // namespace
+
+void layOutView(HostPageView& view) {
+    view.geometry.clear();
+    HostDocument* document = view.window->document;
+    if (document != nullptr) {
+        const int count = document->backend->pageCount();
+        view.geometry.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            view.geometry.push_back(geometryOf(*document->backend, i));
+    }
+    view.places = layoutPages(view.geometry, view.state);
+    view.laidOut = true;
+}
+
+Affine pageTransform(HostPageView& view, int index) {
+    if (!view.laidOut)
+        layOutView(view);
+    if (index < 0 || index >= static_cast<int>(view.geometry.size()))
+        throw HostException(HostError::pageOutOfRange, "no page " + std::to_string(index) + " in this view");
+    const PageGeometry& geometry = view.geometry[static_cast<size_t>(index)];
+    if (const PagePlace* place = placeOf(view, index))
+        return pageToDevice(geometry, *place, view.state);
+    PagePlace stand = view.places.empty() ? PagePlace{} : view.places.front();
+    stand.index = index;
+    return pageToDevice(geometry, stand, view.state);
+}
+
+void visiblePages(HostPageView& view, int& first, int& last) {
+    if (!view.laidOut)
+        layOutView(view);
+    first = 0;
+    last = -1;
+    bool any = false;
+    for (const PagePlace& place : view.places) {
+        if (!meetsWindow(placeToDevice(place, view.state), view.state))
+            continue;
+        if (!any)
+            first = place.index;
+        last = place.index;
+        any = true;
+    }
+}
+
+Rgb deviceColour(const PDColorValueRec& colour) {
+    auto channel = [](ASFixed value) {
+        const double unit = std::clamp(value / 65536.0, 0.0, 1.0);
+        return static_cast<std::uint8_t>(unit * 255 + 0.5);
+    };
+    if (colour.space == PDDeviceGray) {
+        const std::uint8_t gray = channel(colour.value[0]);
+        return Rgb{gray, gray, gray};
+    }
+    return Rgb{channel(colour.value[0]), channel(colour.value[1]), channel(colour.value[2])};
+}
+
+void drawPageView(Host& host, HostPageView& view) {
+    const ViewState& state = view.state;
+    if (!view.surface || view.surface->width() != state.width || view.surface->height() != state.height)
+        view.surface = makeViewSurface(state.width, state.height);
+    ViewSurface& surface = *view.surface;
+    layOutView(view);
+
+    surface.fill(AVDevRect{0, 0, state.width, state.height}, kBackground);
+    HostDocument* document = view.window->document;
+    for (const PagePlace& place : view.places) {
+        const AVDevRect page = placeToDevice(place, state);
+        if (!meetsWindow(page, state))
+            continue;
+        surface.fill(AVDevRect{page.left - 1, page.top - 1, page.right + 1, page.bottom + 1}, kPageEdge);
+        surface.fill(page, kPaper);
+        const Affine toDevice = pageToDevice(view.geometry[static_cast<size_t>(place.index)], place, state);
+        AVDevRect clip = page;
+        if (clipToSurface(surface, clip))
+            document->backend->renderPage(place.index, toDevice, surface, clip);
+    }
+    view.needsRepaint = false;
+    ++view.draws;
+
+    if (!host.settings().sendsDidDraw)
+        return;
+    view.drawing = true;
+    // A copy: a procedure may register another, which then hears from the next draw on.
+    const std::vector<HostNotification> registered = host.notifications();
+    for (const HostNotification& notification : registered) {
+        if (notification.selector != AVPageViewDidDrawNSEL)
+            continue;
+        auto proc = reinterpret_cast<AVPageViewDidDrawProc>(notification.proc);
+        host.guard("AVPageViewDidDraw",
+                   [&] { proc(reinterpret_cast<AVPageView>(&view), notification.clientData); });
+    }
+    view.drawing = false;
+}
+
+} // namespace host

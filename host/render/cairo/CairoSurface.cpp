@@ -1,0 +1,84 @@
+// Page view pixels on Linux: a cairo image surface. The lent drawing context is a Core Graphics context
+// (the Apple stand-in) over a cairo context of the surface, set up as a Mac view's context.
+#include "host/core/HostException.h"
+#include "host/render/ViewSurface.h"
+
+#include <CoreGraphics/KalvetCGCairo.h>
+#include <cairo.h>
+
+#include <cstdio>
+#include <set>
+
+namespace host {
+
+namespace {
+
+class CairoSurface : public ViewSurface {
+  public:
+    CairoSurface(int width, int height)
+        : ViewSurface(width, height),
+          mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {
+        if (cairo_surface_status(mSurface) != CAIRO_STATUS_SUCCESS)
+            throw HostException(HostError::general, "cannot make a page view of " + std::to_string(width) +
+                                                        " x " + std::to_string(height) + " pixels");
+        fill(AVDevRect{0, 0, width, height}, Rgb{255, 255, 255});
+    }
+    ~CairoSurface() override { cairo_surface_destroy(mSurface); }
+
+    void fill(const AVDevRect& area, Rgb colour) override {
+        AVDevRect rect = area;
+        if (!clipToSurface(*this, rect))
+            return;
+        cairo_t* cr = cairo_create(mSurface);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_set_source_rgb(cr, colour.r / 255.0, colour.g / 255.0, colour.b / 255.0);
+        cairo_rectangle(cr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+    }
+
+    std::uint8_t* pixels() override { return cairo_image_surface_get_data(mSurface); }
+    int stride() const override { return cairo_image_surface_get_stride(mSurface); }
+    void beginDirectAccess() override { cairo_surface_flush(mSurface); }
+    void endDirectAccess() override { cairo_surface_mark_dirty(mSurface); }
+
+    void* lendContext() override {
+        cairo_t* cr = cairo_create(mSurface);
+        CGContextRef context = KalvetCGContextCreateForCairo(cr, mHeight);
+        cairo_destroy(cr); // the Core Graphics context holds its own reference
+        mLent.insert(context);
+        ++mContextsOut;
+        return context;
+    }
+
+    void returnContext(void* context) override {
+        if (mLent.erase(context) == 0)
+            throw HostException(HostError::badParameter, "a drawing context this page view did not lend");
+        --mContextsOut;
+        CGContextRelease(static_cast<CGContextRef>(context));
+        cairo_surface_flush(mSurface);
+    }
+
+    void writePng(const std::string& path) override {
+        const std::string temporary = path + ".part";
+        cairo_surface_flush(mSurface);
+        cairo_status_t status = cairo_surface_write_to_png(mSurface, temporary.c_str());
+        if (status != CAIRO_STATUS_SUCCESS || std::rename(temporary.c_str(), path.c_str()) != 0) {
+            std::remove(temporary.c_str());
+            throw HostException(HostError::general, path + ": cannot write the PNG file (" +
+                                                        cairo_status_to_string(status) + ")");
+        }
+    }
+
+  private:
+    cairo_surface_t* mSurface;
+    std::set<void*> mLent;
+};
+
+} // namespace
+
+std::unique_ptr<ViewSurface> makeViewSurface(int width, int height) {
+    return std::make_unique<CairoSurface>(width, height);
+}
+
+} // namespace host
