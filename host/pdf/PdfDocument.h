@@ -41,9 +41,10 @@ std::unique_ptr<DocumentBackend> openPdfDocumentFromBytes(const std::string& byt
 // not given, setBox raises permissionDenied.
 //
 // Cos objects: CosObj::store is this backend and CosObj::id the pdf_obj* as MuPDF handed it out (an
-// indirect reference stays one, so that a stream can still be told from its dictionary). Every object
-// handed out is kept alive until the document closes, so its CosObj stays valid even when the entry
-// it came from is replaced; an id this document never handed out is refused as a bad parameter.
+// indirect reference stays one, so that a stream can still be told from its dictionary), or for a
+// page's own dictionary the page index with the top bit set. Every object handed out is kept alive
+// until the document closes (the pages are kept from opening), so its CosObj stays valid even when the
+// entry it came from is replaced; an id this document never handed out is refused as a bad parameter.
 class PdfDocument : public DocumentBackend {
   public:
     ~PdfDocument() override;
