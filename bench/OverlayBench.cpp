@@ -5,7 +5,9 @@
 #include "host/core/PageViews.h"
 #include "host/pdf/PdfDocument.h"
 #include "tests/display/OverlaySupport.h"
+#include "tests/support/Corpus.h"
 #include "tests/support/LoadedKalvet.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/UserFolders.h"
 
@@ -21,12 +23,7 @@ namespace {
 
 // A PDF of `pages` US Letter pages, each with its own TrimBox and a content stream of text and lines.
 std::string writeHundredPagePdf(const std::filesystem::path& folder, int pages) {
-    std::string out = "%PDF-1.7\n";
-    std::vector<size_t> offsets;
-    auto object = [&](const std::string& body) {
-        offsets.push_back(out.size());
-        out += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-    };
+    kalvet_test::PdfText pdf;
     std::string content = "BT /F1 11 Tf 72 720 Td 14 TL\n";
     for (int line = 0; line < 40; ++line)
         content += "(Line " + std::to_string(line) + " of a page with a trim box, set in Helvetica.) '\n";
@@ -34,28 +31,21 @@ std::string writeHundredPagePdf(const std::filesystem::path& folder, int pages) 
     for (int rule = 0; rule < 60; ++rule)
         content +=
             "36 " + std::to_string(40 + rule * 12) + " m 576 " + std::to_string(44 + rule * 12) + " l S\n";
-    object("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.object("<< /Type /Catalog /Pages 2 0 R >>");
     std::string kids;
     for (int i = 0; i < pages; ++i)
         kids += std::to_string(2 * i + 5) + " 0 R ";
-    object("<< /Type /Pages /Count " + std::to_string(pages) + " /Kids [" + kids +
-           "] /Resources << /Font << /F1 3 0 R >> >> >>");
-    object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
+    pdf.object("<< /Type /Pages /Count " + std::to_string(pages) + " /Kids [" + kids +
+               "] /Resources << /Font << /F1 3 0 R >> >> >>");
+    pdf.object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    pdf.object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
     for (int i = 0; i < pages; ++i) {
-        object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /TrimBox [18 18 594 774] /Contents 4 0 "
-               "R >>");
-        object("<< >>"); // keeps page objects at odd numbers
+        pdf.object(
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /TrimBox [18 18 594 774] /Contents 4 0 "
+            "R >>");
+        pdf.object("<< >>"); // keeps page objects at odd numbers
     }
-    size_t xref = out.size();
-    out += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    char line[32];
-    for (size_t offset : offsets) {
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        out += line;
-    }
-    out += "trailer\n<< /Root 1 0 R /Size " + std::to_string(offsets.size() + 1) + " >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
+    const std::string out = pdf.finish();
     const std::filesystem::path path = folder / "hundred-pages.pdf";
     std::ofstream(path, std::ios::binary) << out;
     return path.string();
@@ -120,12 +110,7 @@ int main() {
     kalvet_test::TempFolder folder;
     std::vector<std::pair<std::string, host::PageLayout>> files;
     files.emplace_back(writeHundredPagePdf(folder.path(), 100), host::PageLayout::continuous);
-    std::vector<std::string> corpus;
-    for (const auto& entry : std::filesystem::directory_iterator(KALVET_CORPUS_DIR))
-        if (entry.path().extension() == ".pdf")
-            corpus.push_back(entry.path().string());
-    std::sort(corpus.begin(), corpus.end());
-    for (const std::string& path : corpus)
+    for (const std::string& path : kalvet_test::corpusFiles())
         files.emplace_back(path, host::PageLayout::continuous);
 
     std::printf("%-55s %5s %10s %12s %8s\n", "file (first screenful, continuous)", "pages", "draw ms",

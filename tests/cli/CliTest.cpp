@@ -2,6 +2,7 @@
 // item or tool button, summaries, safe outputs and clear exit codes. Results are read back by qpdf and
 // poppler.
 #include "tests/support/Commands.h"
+#include "tests/support/Corpus.h"
 #include "tests/support/LargePdf.h"
 #include "tests/support/QpdfReader.h"
 #include "tests/support/TestFiles.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <dirent.h>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -76,21 +76,6 @@ void expectCropped(const std::string& original, const std::string& file, const c
     }
 }
 
-std::vector<std::string> corpusFiles() {
-    std::vector<std::string> files;
-    DIR* folder = opendir(KALVET_CORPUS_DIR);
-    if (folder == nullptr)
-        return files;
-    while (dirent* entry = readdir(folder)) {
-        std::string name = entry->d_name;
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pdf") == 0)
-            files.push_back(std::string(KALVET_CORPUS_DIR) + "/" + name);
-    }
-    closedir(folder);
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 TEST(CliCrop, SampleThroughTheMenuAndThroughTheToolButton) {
     for (const char* via : {"menu", "button"}) {
         SCOPED_TRACE(via);
@@ -126,7 +111,7 @@ TEST(CliCrop, SummaryTellsWhyPagesWereLeftAloneAndPagesPrintsTheTables) {
 }
 
 TEST(CliCrop, EveryCorpusFileInOneRunToAFolder) {
-    std::vector<std::string> files = corpusFiles();
+    std::vector<std::string> files = kalvet_test::corpusFiles();
     if (files.empty())
         GTEST_SKIP() << "no corpus beside the project";
     kalvet_test::TempFolder folder;

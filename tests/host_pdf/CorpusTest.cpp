@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "host/core/HostException.h"
+#include "tests/support/Corpus.h"
 
 #include <gtest/gtest.h>
 
@@ -19,19 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> corpusFiles() {
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(KALVET_CORPUS_DIR))
-        if (entry.path().extension() == ".pdf")
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 TEST(PdfCorpus, everyFileCropsToItsTrimBoxAndSavesReadably) {
     if (!fs::is_directory(KALVET_CORPUS_DIR))
         GTEST_SKIP() << "no corpus at " << KALVET_CORPUS_DIR;
-    const auto files = corpusFiles();
+    std::vector<fs::path> files;
+    for (const std::string& file : kalvet_test::corpusFiles())
+        files.emplace_back(file);
     ASSERT_FALSE(files.empty());
     const kalvet_test::TempFolder folder;
 

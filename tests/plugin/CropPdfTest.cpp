@@ -3,6 +3,7 @@
 #include "host/pdf/PdfDocument.h"
 #include "tests/support/LoadedKalvet.h"
 #include "tests/support/Commands.h"
+#include "tests/support/Corpus.h"
 #include "tests/support/QpdfReader.h"
 #include "tests/support/TestFiles.h"
 
@@ -10,7 +11,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <dirent.h>
 
 using kalvet_test::LoadedKalvet;
 using kalvet_test::qpdfObjects;
@@ -220,28 +220,13 @@ bool sameAtFloatPrecision(const nlohmann::json& a, const nlohmann::json& b) {
     return a == b;
 }
 
-std::vector<std::string> corpusFiles() {
-    std::vector<std::string> files;
-    DIR* folder = opendir(KALVET_CORPUS_DIR);
-    if (folder == nullptr)
-        return files;
-    while (dirent* entry = readdir(folder)) {
-        std::string name = entry->d_name;
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pdf") == 0)
-            files.push_back(std::string(KALVET_CORPUS_DIR) + "/" + name);
-    }
-    closedir(folder);
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 // Every real file of the corpus, cropped to each box by the plug-in and saved: qpdf finds the result
 // sound, the original bytes are its prefix (unless MuPDF had to repair the file, which can only be
 // written whole), the pages with their own box changed in /CropBox and /MediaBox alone, to that box,
 // and every other object, pages without their own box among them, is as it was. A file whose
 // permissions forbid changes is refused page by page, and nothing in it changes.
 TEST(CropCorpus, CroppedFilesAreSoundAndChangeOnlyTheCroppedPagesBoxes) {
-    const std::vector<std::string> files = corpusFiles();
+    const std::vector<std::string> files = kalvet_test::corpusFiles();
     if (files.empty())
         GTEST_SKIP() << "no corpus beside the project";
     for (const std::string& file : files) {
