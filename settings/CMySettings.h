@@ -6,12 +6,12 @@
 // header but the first has an empty line before it. Names, keys and values are bytes compared with case.
 #pragma once
 
+#include "foundation/Paths.h"
+
 #include <stddef.h>
 
 class CMySettings {
   public:
-    static constexpr size_t kPathSize = 512;
-
     CMySettings() = default;
     // Frees the text; does not save.
     ~CMySettings();

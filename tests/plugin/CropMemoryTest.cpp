@@ -1,4 +1,5 @@
 // The crop command on in-memory documents: precise page trees and injected faults.
+#include "crop/Crop.h"
 #include "host/memory/MemoryDocument.h"
 #include "tests/support/LoadedKalvet.h"
 
@@ -8,9 +9,6 @@ using host::MemoryDocument;
 using kalvet_test::LoadedKalvet;
 
 namespace {
-
-constexpr ASInt32 kTrim = 1;
-constexpr ASInt32 kBleed = 2;
 
 // The rectangle a page's own box entry holds, as left bottom right top.
 std::vector<double> ownBox(MemoryDocument& doc, int page, const char* name) {
@@ -50,7 +48,7 @@ class CropMemory : public testing::Test {
 };
 
 TEST_F(CropMemory, OwnTrimBoxPagesGetCropAndMediaBoxOthersStayAsTheyWere) {
-    ASSERT_TRUE(kalvet.runCropCommand(kTrim));
+    ASSERT_TRUE(kalvet.runCropCommand(kCropToTrimBox));
 
     std::vector<double> trim0 = {10, 20, 300, 400};
     EXPECT_EQ(ownBox(*doc, 0, "CropBox"), trim0);
@@ -71,7 +69,7 @@ TEST_F(CropMemory, OwnTrimBoxPagesGetCropAndMediaBoxOthersStayAsTheyWere) {
 }
 
 TEST_F(CropMemory, BleedCommandUsesTheBleedBox) {
-    ASSERT_TRUE(kalvet.runCropCommand(kBleed));
+    ASSERT_TRUE(kalvet.runCropCommand(kCropToBleedBox));
     std::vector<double> bleed0 = {5, 15, 305, 405};
     EXPECT_EQ(ownBox(*doc, 0, "CropBox"), bleed0);
     EXPECT_EQ(ownBox(*doc, 0, "MediaBox"), bleed0);
@@ -79,7 +77,7 @@ TEST_F(CropMemory, BleedCommandUsesTheBleedBox) {
 }
 
 TEST_F(CropMemory, EveryPageIsReleasedAndCropBoxIsSetBeforeMediaBox) {
-    ASSERT_TRUE(kalvet.runCropCommand(kTrim));
+    ASSERT_TRUE(kalvet.runCropCommand(kCropToTrimBox));
     const host::HostDocument& document = *window->document;
     EXPECT_EQ(document.counts.acquired, 4);
     EXPECT_EQ(document.counts.released, 4);
@@ -100,18 +98,18 @@ TEST_F(CropMemory, EveryPageIsReleasedAndCropBoxIsSetBeforeMediaBox) {
 }
 
 TEST_F(CropMemory, AsksForNoRedrawAndShowsNoMessage) {
-    ASSERT_TRUE(kalvet.runCropCommand(kTrim));
+    ASSERT_TRUE(kalvet.runCropCommand(kCropToTrimBox));
     EXPECT_EQ(window->pageView.invalidations, 0);
     EXPECT_TRUE(kalvet.host.trace().operations("AVPageView").empty());
     EXPECT_TRUE(kalvet.host.caughtExceptions().empty());
 }
 
 TEST_F(CropMemory, SecondRunSetsTheSameRectanglesAgain) {
-    ASSERT_TRUE(kalvet.runCropCommand(kTrim));
+    ASSERT_TRUE(kalvet.runCropCommand(kCropToTrimBox));
     std::vector<host::TraceEntry> first = kalvet.host.trace().entries();
     std::vector<double> crop3 = ownBox(*doc, 3, "CropBox");
     kalvet.host.trace().clear();
-    ASSERT_TRUE(kalvet.runCropCommand(kTrim));
+    ASSERT_TRUE(kalvet.runCropCommand(kCropToTrimBox));
     EXPECT_EQ(ownBox(*doc, 3, "CropBox"), crop3);
     ASSERT_EQ(kalvet.host.trace().entries().size(), first.size());
     for (size_t i = 0; i < first.size(); ++i) {
@@ -155,7 +153,7 @@ TEST(CropMemoryFaults, FaultInAnyPageOperationEndsTheCommandWhereItHappens) {
         pages.failAt(c.operation, c.page, "injected fault");
         host::HostWindow* shown = fresh.host.openDocument(std::move(backend), "memory");
 
-        EXPECT_FALSE(fresh.runCropCommand(kTrim));
+        EXPECT_FALSE(fresh.runCropCommand(kCropToTrimBox));
         ASSERT_EQ(fresh.host.caughtExceptions().size(), 1u);
         EXPECT_EQ(fresh.host.caughtExceptions()[0].message, "injected fault");
         EXPECT_EQ(ownBox(pages, 0, "CropBox"), c.crop0);
@@ -170,7 +168,7 @@ TEST(CropMemoryFaults, FaultInAnyPageOperationEndsTheCommandWhereItHappens) {
 // PDF treats an entry whose value is null as no entry: the presence test and the box reader agree.
 TEST_F(CropMemory, NullBoxEntryIsNoEntry) {
     MemoryDocument::put(doc->page(1), "TrimBox", doc->newNull());
-    ASSERT_TRUE(kalvet.runCropCommand(kTrim));
+    ASSERT_TRUE(kalvet.runCropCommand(kCropToTrimBox));
     EXPECT_EQ(ownBox(*doc, 1, "CropBox"), std::vector<double>());
     EXPECT_EQ(ownBox(*doc, 1, "MediaBox"), (std::vector<double>{0, 0, 612, 792}));
     EXPECT_TRUE(kalvet.host.caughtExceptions().empty());

@@ -1,5 +1,6 @@
 // The crop command on real PDF files through MuPDF, with the saved results read back by qpdf and
 // poppler, independent readers.
+#include "crop/Crop.h"
 #include "host/pdf/PdfDocument.h"
 #include "tests/support/LoadedKalvet.h"
 #include "tests/support/Commands.h"
@@ -18,9 +19,6 @@ using kalvet_test::qpdfPageKeys;
 using kalvet_test::storedBox;
 
 namespace {
-
-constexpr ASInt32 kTrim = 1;
-constexpr ASInt32 kBleed = 2;
 
 using kalvet_test::fixture;
 
@@ -112,14 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, CropPdf,
     testing::Values(
         CropCase{"own-trimbox.pdf",
-                 kTrim,
+                 kCropToTrimBox,
                  {{0, {36, 36, 576, 756}}, {1, {8.504, 8.504, 603.78, 850.394}}, {2, {10, 20, 390, 280}}}},
-        CropCase{"inherited-trimbox.pdf", kTrim, {{0, {}}, {1, {}}}},
-        CropCase{"no-boxes.pdf", kTrim, {{0, {}}, {1, {}}}},
-        CropCase{"both-boxes.pdf", kTrim, {{0, {14, 14, 606, 846}}, {1, {9, 9, 491, 491}}}},
-        CropCase{"both-boxes.pdf", kBleed, {{0, {5, 5, 615, 855}}, {1, {0, 0, 500, 500}}}},
+        CropCase{"inherited-trimbox.pdf", kCropToTrimBox, {{0, {}}, {1, {}}}},
+        CropCase{"no-boxes.pdf", kCropToTrimBox, {{0, {}}, {1, {}}}},
+        CropCase{"both-boxes.pdf", kCropToTrimBox, {{0, {14, 14, 606, 846}}, {1, {9, 9, 491, 491}}}},
+        CropCase{"both-boxes.pdf", kCropToBleedBox, {{0, {5, 5, 615, 855}}, {1, {0, 0, 500, 500}}}},
         CropCase{"mixed.pdf",
-                 kTrim,
+                 kCropToTrimBox,
                  {{0, {20, 30, 592, 762}},
                   {1, {}},
                   {2, {40, 30, 560, 770}},
@@ -128,9 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {5, {30, 40, 580, 750}},
                   {6, {15, 25, 597.5, 767}}}},
         // No area; larger than the MediaBox; null, which is no entry.
-        CropCase{"odd-trimboxes.pdf", kTrim, {{0, {0, 0, 0, 0}}, {1, {-50, -50, 700, 900}}, {2, {}}}},
+        CropCase{
+            "odd-trimboxes.pdf", kCropToTrimBox, {{0, {0, 0, 0, 0}}, {1, {-50, -50, 700, 900}}, {2, {}}}},
         CropCase{"mixed.pdf",
-                 kBleed,
+                 kCropToBleedBox,
                  {{0, {}}, {1, {}}, {2, {}}, {3, {}}, {4, {3, 3, 609, 789}}, {5, {}}, {6, {}}}}),
     [](const testing::TestParamInfo<CropCase>& info) {
         std::string name = info.param.file;
@@ -138,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         for (char& ch : name)
             if (ch == '-')
                 ch = '_';
-        return name + (info.param.kind == kTrim ? "_trim" : "_bleed");
+        return name + (info.param.kind == kCropToTrimBox ? "_trim" : "_bleed");
     });
 
 TEST(CropPdfSave, IncrementalSaveKeepsTheOriginalBytesAsItsPrefix) {
@@ -147,7 +146,7 @@ TEST(CropPdfSave, IncrementalSaveKeepsTheOriginalBytesAsItsPrefix) {
     kalvet_test::TempFolder scratch;
     std::string original = kalvet_test::readBytes(fixture("own-trimbox.pdf"));
     std::string saved =
-        kalvet_test::readBytes(cropAndSave(kalvet, scratch, fixture("own-trimbox.pdf"), kTrim));
+        kalvet_test::readBytes(cropAndSave(kalvet, scratch, fixture("own-trimbox.pdf"), kCropToTrimBox));
     ASSERT_GT(saved.size(), original.size());
     EXPECT_EQ(saved.compare(0, original.size(), original), 0);
 }
@@ -156,7 +155,8 @@ TEST(CropPdfSave, FullRewriteIsReadByPopplerWithTheNewBoxes) {
     LoadedKalvet kalvet;
     ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
     kalvet_test::TempFolder scratch;
-    std::string saved = cropAndSave(kalvet, scratch, fixture("both-boxes.pdf"), kTrim, host::SaveMode::full);
+    std::string saved =
+        cropAndSave(kalvet, scratch, fixture("both-boxes.pdf"), kCropToTrimBox, host::SaveMode::full);
     kalvet_test::CommandResult pdfinfo = kalvet_test::run({"pdfinfo", "-box", "-f", "1", "-l", "2", saved});
     ASSERT_EQ(pdfinfo.exitCode, 0) << pdfinfo.output;
     const std::string& printed = pdfinfo.output;
@@ -180,7 +180,7 @@ TEST(CropPdfStrict, MalformedBoxEndsTheCommandNamingPageAndBoxAfterEarlierPagesW
     ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
     const std::string file = fixture("malformed-trimbox.pdf");
     host::HostWindow* window = kalvet.host.openDocument(host::openPdfDocument(file), file);
-    EXPECT_FALSE(kalvet.runCropCommand(kTrim));
+    EXPECT_FALSE(kalvet.runCropCommand(kCropToTrimBox));
     ASSERT_EQ(kalvet.host.caughtExceptions().size(), 1u);
     EXPECT_EQ(kalvet.host.caughtExceptions()[0].message,
               "page 2: the /TrimBox entry is not an array of four numbers (element 1 is not a number)");
@@ -233,8 +233,8 @@ TEST(CropCorpus, CroppedFilesAreSoundAndChangeOnlyTheCroppedPagesBoxes) {
         const nlohmann::json before = qpdfObjects(file);
         const std::vector<std::string> pageKeys = qpdfPageKeys(file);
         const bool cleanBefore = kalvet_test::qpdfCheck(file).exitCode == 0;
-        for (ASInt32 kind : {kTrim, kBleed}) {
-            const char* box = kind == kTrim ? "TrimBox" : "BleedBox";
+        for (ASInt32 kind : {kCropToTrimBox, kCropToBleedBox}) {
+            const char* box = kind == kCropToTrimBox ? "TrimBox" : "BleedBox";
             SCOPED_TRACE(file + " " + box);
             LoadedKalvet kalvet;
             ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
