@@ -207,8 +207,8 @@ class Host {
 void runToolButtonClick(Host& host, const std::function<void()>& click);
 // Decodes the PNG file in `bytes` into `icon`; false when it is no readable PNG.
 bool decodePngIcon(const unsigned char* bytes, size_t length, HostIcon& icon);
-// The file-system path a path specification of kind `kind` names ("CFURLRef" on macOS); false for a
-// kind this host does not know or a specification that names no file.
+// The file-system path a path description of kind `kind` names ("CFURLRef" on macOS); false for a
+// kind this host does not know or a description that names no file.
 bool pathFromSpec(const std::string& kind, const void* spec, std::string& path);
 
 // One turn of the current thread's run loop (macOS flavour) or message queue (Windows), without waiting:

@@ -1,5 +1,5 @@
 // Icons and paths on the macOS flavour: PNG images decoded with libpng, and file URLs (Core Foundation's
-// CFURLRef) as path specifications.
+// CFURLRef) as path descriptions.
 #include "../Host.h"
 
 #include <CoreFoundation/CoreFoundation.h>

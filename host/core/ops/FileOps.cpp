@@ -41,7 +41,7 @@ ASPathName ASFileSysCreatePathName(ASFileSys fileSys, ASAtom pathSpecType, const
     traceCall("ASFileSysCreatePathName", [kind] { return std::string(kind != nullptr ? kind : "?"); });
     checkFileSys(fileSys, "ASFileSysCreatePathName");
     if (kind == nullptr || pathSpec == nullptr || mustBeZero != nullptr)
-        throw HostException(HostError::badParameter, "ASFileSysCreatePathName: bad path specification");
+        throw HostException(HostError::badParameter, "ASFileSysCreatePathName: bad path description");
     std::string path;
     if (!pathFromSpec(kind, pathSpec, path))
         return nullptr;

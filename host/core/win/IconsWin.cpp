@@ -1,5 +1,5 @@
 // Icons on the Windows flavour: PNG images decoded by GDI+, Windows' own image library. This host
-// knows no path specifications.
+// knows no path descriptions.
 #include "../Host.h"
 
 #include <windows.h>
