@@ -19,14 +19,6 @@ struct AboutBox {
 };
 
 #if defined(KALVET_PLATFORM_WIN)
-std::string utf8(const std::wstring& text) {
-    int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string converted(size_t(size > 0 ? size : 1), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &converted[0], size, nullptr, nullptr);
-    converted.resize(converted.size() - 1);
-    return converted;
-}
-
 // The box the plug-in shows (its real "MsgBox" dialog), read and closed with its button.
 std::vector<AboutBox> chooseAbout(kalvet_test::LoadedKalvet& kalvet) {
     std::vector<AboutBox> shown;

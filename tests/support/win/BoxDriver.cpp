@@ -39,6 +39,14 @@ std::wstring windowText(HWND window) {
     return text;
 }
 
+std::string utf8(const std::wstring& text) {
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string converted(size_t(size > 0 ? size : 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &converted[0], size, nullptr, nullptr);
+    converted.resize(converted.size() - 1);
+    return converted;
+}
+
 void dismiss(HWND dialog, Dismissal how) {
     switch (how) {
     case Dismissal::OkButton:

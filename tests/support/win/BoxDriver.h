@@ -20,6 +20,8 @@ enum class Dismissal {
 HWND shownDialog();
 // The text of `window`.
 std::wstring windowText(HWND window);
+// `text` in UTF-8, as the tests compare it with the plug-in's strings.
+std::string utf8(const std::wstring& text);
 // Dismisses the box `dialog` `how`.
 void dismiss(HWND dialog, Dismissal how);
 
