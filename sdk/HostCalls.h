@@ -6,26 +6,29 @@
 
 #include "PISetup.h"
 
-#define KALVET_DECLARE_TABLE_VARIABLE(suffix, hostName, ops) extern HFT g##suffix##HFT;
+#define KALVET_DECLARE_TABLE_VARIABLE(suffix, hostName, leastVersion, currentVersion, operations)            \
+    extern HFT g##suffix##HFT;
 KALVET_ALL_TABLES(KALVET_DECLARE_TABLE_VARIABLE)
 #undef KALVET_DECLARE_TABLE_VARIABLE
 
-#define KALVET_DEFINE_CALL(table, result, name, params, args, windowsSelector, macSelector)                  \
-    static inline result name params {                                                                       \
-        return reinterpret_cast<name##SELPROTO>(table[name##SEL]) args;                                      \
+// The table of an operation is found by the type of its selector: each table's selectors are an
+// enumeration of their own (HostTables.h).
+#define KALVET_TABLE_OF_SELECTORS(suffix, hostName, leastVersion, currentVersion, operations)                \
+    static inline HFT hostTableOf(suffix##Selectors) {                                                       \
+        return g##suffix##HFT;                                                                               \
     }
+KALVET_ALL_TABLES(KALVET_TABLE_OF_SELECTORS)
+#undef KALVET_TABLE_OF_SELECTORS
 
-#define KALVET_CALL_IN_Core(...) KALVET_DEFINE_CALL(gCoreHFT, __VA_ARGS__)
-#define KALVET_CALL_IN_AcroSupport(...) KALVET_DEFINE_CALL(gAcroSupportHFT, __VA_ARGS__)
-#define KALVET_CALL_IN_Cos(...) KALVET_DEFINE_CALL(gCosHFT, __VA_ARGS__)
-#define KALVET_CALL_IN_PDModel(...) KALVET_DEFINE_CALL(gPDModelHFT, __VA_ARGS__)
-#define KALVET_CALL_IN_AcroView(...) KALVET_DEFINE_CALL(gAcroViewHFT, __VA_ARGS__)
-
-KALVET_CORE_OPS(KALVET_CALL_IN_Core)
-KALVET_ACROSUPPORT_OPS(KALVET_CALL_IN_AcroSupport)
-KALVET_COS_OPS(KALVET_CALL_IN_Cos)
-KALVET_PDMODEL_OPS(KALVET_CALL_IN_PDModel)
-KALVET_ACROVIEW_OPS(KALVET_CALL_IN_AcroView)
+#define KALVET_DEFINE_CALL(result, name, params, args, windowsSelector, macSelector)                         \
+    static inline result name params {                                                                       \
+        return reinterpret_cast<name##SELPROTO>(hostTableOf(name##SEL)[name##SEL]) args;                     \
+    }
+#define KALVET_TABLE_CALLS(suffix, hostName, leastVersion, currentVersion, operations)                       \
+    operations(KALVET_DEFINE_CALL)
+KALVET_ALL_TABLES(KALVET_TABLE_CALLS)
+#undef KALVET_TABLE_CALLS
+#undef KALVET_DEFINE_CALL
 
 // Wraps a procedure of the plug-in as a host callback owned by this plug-in.
 #define ASCallbackCreateProto(procType, proc)                                                                \

@@ -1,10 +1,30 @@
-// The host's function tables: which operations each table holds, their signatures and their
-// selectors (positions in the table). Both sides read this one list: the plug-in to call an operation
-// by its host name (HostCalls.h), the host to fill each table (host/core/HostTables.cpp).
+// The host interface in one list: every table the plug-in imports and every operation it calls, with
+// the operation's signature and selector (its position in the table). Everything else is derived from
+// this file: the plug-in's import list (sdk/PIImports.cpp), its call functions (sdk/HostCalls.h), the
+// host's declarations and tables (host/core/HostOperations.h, host/core/HostTables.cpp) and the table
+// versions a default host offers (host/core/Host.cpp).
 //
-// Each operation is one entry X(result, name, (parameters), (arguments), windowsSelector, macSelector).
-// Positions differ between the two platforms, as they do in the real host; every build defines exactly
-// one of KALVET_PLATFORM_WIN and KALVET_PLATFORM_MAC and sees only its own positions.
+// Adding an operation is one line in its table's list below, plus its host implementation: a function
+// of the same name and signature in namespace host::ops (host/core/ops/). Adding a table is one line in
+// KALVET_ALL_TABLES. Nothing else is edited by hand.
+//
+// An operation is X(result, name, (parameters), (arguments), windowsSelector, macSelector). Selectors
+// differ between the two platforms, as they do in the real host; every build defines exactly one of
+// KALVET_PLATFORM_WIN and KALVET_PLATFORM_MAC and sees only its own. An entry that exists on one
+// platform only is wrapped in KALVET_ON_WIN(...) or KALVET_ON_MAC(...).
+//
+// Example. The entry
+//     X(void, AVAppGetVersion, (ASInt16 * major, ASInt16 * minor), (major, minor), 1, 1)
+// in KALVET_ACROVIEW_OPS, a table imported as X(AcroView, "AcroView", ..., KALVET_ACROVIEW_OPS), becomes
+//     enum AcroViewSelectors { ..., AVAppGetVersionSEL = 1, ... };                   // below
+//     typedef void(ACCB1* AVAppGetVersionSELPROTO)(ASInt16* major, ASInt16* minor);   // below
+//     static inline void AVAppGetVersion(ASInt16* major, ASInt16* minor) {           // HostCalls.h
+//         return reinterpret_cast<AVAppGetVersionSELPROTO>(gAcroViewHFT[AVAppGetVersionSEL])(major, minor);
+//     }
+//     void ACCB1 host::ops::AVAppGetVersion(ASInt16* major, ASInt16* minor);          // HostOperations.h
+//     mTables["AcroView"][AVAppGetVersionSEL] = &host::ops::AVAppGetVersion;          // HostTables.cpp
+// so that plug-in code calls AVAppGetVersion(&major, &minor) and lands in the host's function of that
+// name through slot 1 of the host's "AcroView" table.
 #pragma once
 
 #include "ASTypes.h"
@@ -13,9 +33,15 @@
 #error "define exactly one of KALVET_PLATFORM_WIN and KALVET_PLATFORM_MAC"
 #endif
 
+// KALVET_ON_WIN(entry) and KALVET_ON_MAC(entry): the entry on its own platform only. KALVET_SEL picks
+// this platform's selector of an operation.
 #if defined(KALVET_PLATFORM_WIN)
+#define KALVET_ON_WIN(...) __VA_ARGS__
+#define KALVET_ON_MAC(...)
 #define KALVET_SEL(windowsSelector, macSelector) (windowsSelector)
 #else
+#define KALVET_ON_WIN(...)
+#define KALVET_ON_MAC(...) __VA_ARGS__
 #define KALVET_SEL(windowsSelector, macSelector) (macSelector)
 #endif
 
@@ -62,7 +88,10 @@ typedef HFTEntry* HFT;
     X(void, PDPageSetCropBox, (PDPage page, ASFixedRect cropBox), (page, cropBox), 6, 5)                     \
     X(void, PDPageSetMediaBox, (PDPage page, ASFixedRect mediaBox), (page, mediaBox), 7, 6)
 
-// The viewer: application, documents in windows, menus, tool bars and page views.
+// The viewer: application, documents in windows, menus, tool bars and page views. The last entries lend
+// the page view's platform drawing surface for one drawing and take it back. Windows: the machine port,
+// a record whose second field is the view's device context (HDC). macOS: the view's Core Graphics
+// context (CGContextRef), set up as a view's context is: origin at the view's lower left, y upward.
 #define KALVET_ACROVIEW_OPS(X)                                                                               \
     X(void, AVAppGetVersion, (ASInt16 * major, ASInt16 * minor), (major, minor), 1, 1)                       \
     X(void, AVAppGetLanguage, (char* buffer), (buffer), 2, 2)                                                \
@@ -120,63 +149,51 @@ typedef HFTEntry* HFT;
        ASInt32 arrayLen),                                                                                    \
       (pageView, rect, lineWidth, dashArray, arrayLen), 36, 37)                                              \
     X(void, AVPageViewGetAperture, (AVPageView pageView, AVDevRect * rect), (pageView, rect), 37, 36)        \
-    KALVET_ACROVIEW_PLATFORM_OPS(X)
-
-// The page view's platform drawing surface, lent for one drawing and given back. Windows: the machine
-// port, a record whose second field is the view's device context (HDC). macOS: the view's Core Graphics
-// context (CGContextRef), set up as a view's context is: origin at the view's lower left, y upward.
-#if defined(KALVET_PLATFORM_WIN)
-#define KALVET_ACROVIEW_PLATFORM_OPS(X)                                                                      \
-    X(void*, AVPageViewAcquireMachinePort, (AVPageView pageView), (pageView), 38, 0)                         \
-    X(void, AVPageViewReleaseMachinePort, (AVPageView pageView, void* port), (pageView, port), 39, 0)
-#else
-#define KALVET_ACROVIEW_PLATFORM_OPS(X)                                                                      \
-    X(void*, AVPageViewAcquireCGContext, (AVPageView pageView, void* reserved), (pageView, reserved), 0, 39) \
-    X(void, AVPageViewReleaseCGContext, (AVPageView pageView, void* reserved, void* context),                \
-      (pageView, reserved, context), 0, 38)
-#endif
+    KALVET_ON_WIN(X(void*, AVPageViewAcquireMachinePort, (AVPageView pageView), (pageView), 38, 0))          \
+    KALVET_ON_WIN(                                                                                           \
+        X(void, AVPageViewReleaseMachinePort, (AVPageView pageView, void* port), (pageView, port), 39, 0))   \
+    KALVET_ON_MAC(X(void*, AVPageViewAcquireCGContext, (AVPageView pageView, void* reserved),                \
+                    (pageView, reserved), 0, 39))                                                            \
+    KALVET_ON_MAC(X(void, AVPageViewReleaseCGContext, (AVPageView pageView, void* reserved, void* context),  \
+                    (pageView, reserved, context), 0, 38))
 
 // Tables the plug-in imports but whose operations it does not call yet. They still have to be offered
 // at their versions, so they exist with no operations.
 #define KALVET_NO_OPS(X)
 
-// Every table: X(variable suffix, host name, operation list). The variable of a table is g<suffix>HFT.
-#define KALVET_COMMON_TABLES(X)                                                                              \
-    X(Core, "Core", KALVET_CORE_OPS)                                                                         \
-    X(AcroSupport, "AcroSupport", KALVET_ACROSUPPORT_OPS)                                                    \
-    X(Cos, "Cos", KALVET_COS_OPS)                                                                            \
-    X(PDModel, "PDModel", KALVET_PDMODEL_OPS)                                                                \
-    X(PDFEditWrite, "PDFEditWrite", KALVET_NO_OPS)                                                           \
-    X(PDFEditRead, "PDFEditRead", KALVET_NO_OPS)                                                             \
-    X(PDSysFont, "PDSysFont", KALVET_NO_OPS)                                                                 \
-    X(PagePDEContent, "PagePDEContent", KALVET_NO_OPS)                                                       \
-    X(AcroView, "AcroView", KALVET_ACROVIEW_OPS)                                                             \
-    X(PDSWrite, "PDSWrite", KALVET_NO_OPS)                                                                   \
-    X(PDSRead, "PDSRead", KALVET_NO_OPS)                                                                     \
-    X(ASExtra, "ASExtra", KALVET_NO_OPS)                                                                     \
-    X(PDMetadata, "PDMetadata", KALVET_NO_OPS)
+// Every table, in the order the plug-in imports them: X(variable suffix, host name, least version the
+// plug-in needs, version a current host offers, operation list). The variable of a table is
+// g<suffix>HFT. The platform tables have their own numbering.
+#define KALVET_ALL_TABLES(X)                                                                                 \
+    X(AcroSupport, "AcroSupport", ASCalcVersion(8, 0), ASCalcVersion(15, 0), KALVET_ACROSUPPORT_OPS)         \
+    X(Core, "Core", ASCalcVersion(5, 0), ASCalcVersion(15, 0), KALVET_CORE_OPS)                              \
+    X(Cos, "Cos", ASCalcVersion(6, 0), ASCalcVersion(15, 0), KALVET_COS_OPS)                                 \
+    X(PDModel, "PDModel", ASCalcVersion(6, 0), ASCalcVersion(15, 0), KALVET_PDMODEL_OPS)                     \
+    X(PDFEditWrite, "PDFEditWrite", ASCalcVersion(6, 0), ASCalcVersion(15, 0), KALVET_NO_OPS)                \
+    X(PDFEditRead, "PDFEditRead", ASCalcVersion(6, 0), ASCalcVersion(15, 0), KALVET_NO_OPS)                  \
+    X(PDSysFont, "PDSysFont", ASCalcVersion(4, 0), ASCalcVersion(15, 0), KALVET_NO_OPS)                      \
+    X(PagePDEContent, "PagePDEContent", ASCalcVersion(6, 0), ASCalcVersion(15, 0), KALVET_NO_OPS)            \
+    X(AcroView, "AcroView", ASCalcVersion(6, 0), ASCalcVersion(15, 0), KALVET_ACROVIEW_OPS)                  \
+    X(PDSWrite, "PDSWrite", ASCalcVersion(6, 0), ASCalcVersion(15, 0), KALVET_NO_OPS)                        \
+    X(PDSRead, "PDSRead", ASCalcVersion(6, 0), ASCalcVersion(15, 0), KALVET_NO_OPS)                          \
+    KALVET_ON_WIN(X(Win, "Win", ASCalcVersion(5, 0), ASCalcVersion(5, 0), KALVET_NO_OPS))                    \
+    KALVET_ON_MAC(X(Macintosh, "Macintosh", ASCalcVersion(2, 2), ASCalcVersion(2, 2), KALVET_NO_OPS))        \
+    X(ASExtra, "ASExtra", ASCalcVersion(6, 0), ASCalcVersion(15, 0), KALVET_NO_OPS)                          \
+    X(PDMetadata, "PDMetadata", ASCalcVersion(6, 0), ASCalcVersion(15, 0), KALVET_NO_OPS)                    \
+    KALVET_ON_MAC(X(AcroColor, "AcroColorHFT", ASCalcVersion(6, 0), ASCalcVersion(15, 0), KALVET_NO_OPS))
 
-#if defined(KALVET_PLATFORM_WIN)
-#define KALVET_PLATFORM_TABLES(X) X(Win, "Win", KALVET_NO_OPS)
-#else
-#define KALVET_PLATFORM_TABLES(X)                                                                            \
-    X(Macintosh, "Macintosh", KALVET_NO_OPS)                                                                 \
-    X(AcroColor, "AcroColorHFT", KALVET_NO_OPS)
-#endif
-
-#define KALVET_ALL_TABLES(X) KALVET_COMMON_TABLES(X) KALVET_PLATFORM_TABLES(X)
-
-// Selector constants, one per operation: <name>SEL.
+// Selector constants, one per operation: <name>SEL, of one enumeration type per table.
 #define KALVET_SELECTOR_ENUM(result, name, params, args, windowsSelector, macSelector)                       \
     name##SEL = KALVET_SEL(windowsSelector, macSelector),
-#define KALVET_TABLE_SELECTORS(suffix, hostName, ops)                                                        \
-    enum suffix##Selectors{ops(KALVET_SELECTOR_ENUM) suffix##DummySEL};
+#define KALVET_TABLE_SELECTORS(suffix, hostName, leastVersion, currentVersion, operations)                   \
+    enum suffix##Selectors{operations(KALVET_SELECTOR_ENUM) suffix##DummySEL};
 KALVET_ALL_TABLES(KALVET_TABLE_SELECTORS)
 #undef KALVET_TABLE_SELECTORS
 
 // Function types, one per operation: <name>SELPROTO.
 #define KALVET_SELPROTO(result, name, params, args, windowsSelector, macSelector)                            \
     typedef result(ACCB1* name##SELPROTO) params;
-#define KALVET_TABLE_SELPROTOS(suffix, hostName, ops) ops(KALVET_SELPROTO)
+#define KALVET_TABLE_SELPROTOS(suffix, hostName, leastVersion, currentVersion, operations)                   \
+    operations(KALVET_SELPROTO)
 KALVET_ALL_TABLES(KALVET_TABLE_SELPROTOS)
 #undef KALVET_TABLE_SELPROTOS

@@ -11,18 +11,6 @@ namespace {
 Host* gCurrentHost = nullptr;
 }
 
-HostSettings defaultHostSettings() {
-    HostSettings settings;
-    // Every table at the version a current host offers; the platform tables at their own numbering.
-    for (const char* name :
-         {"AcroSupport", "Core", "Cos", "PDModel", "PDFEditWrite", "PDFEditRead", "PDSysFont",
-          "PagePDEContent", "AcroView", "PDSWrite", "PDSRead", "ASExtra", "PDMetadata", "AcroColorHFT"})
-        settings.tableVersions[name] = ASCalcVersion(15, 0);
-    settings.tableVersions["Win"] = ASCalcVersion(5, 0);
-    settings.tableVersions["Macintosh"] = ASCalcVersion(2, 2);
-    return settings;
-}
-
 std::string versionText(ASVersion version) {
     return std::to_string(ASVersionMajor(version)) + "." + std::to_string(ASVersionMinor(version));
 }

@@ -9,7 +9,8 @@ namespace ops {
 
 #define KALVET_DECLARE_HOST_OPERATION(result, name, params, args, windowsSelector, macSelector)              \
     result ACCB1 name params;
-#define KALVET_DECLARE_TABLE_OPERATIONS(suffix, hostName, list) list(KALVET_DECLARE_HOST_OPERATION)
+#define KALVET_DECLARE_TABLE_OPERATIONS(suffix, hostName, leastVersion, currentVersion, operations)          \
+    operations(KALVET_DECLARE_HOST_OPERATION)
 KALVET_ALL_TABLES(KALVET_DECLARE_TABLE_OPERATIONS)
 #undef KALVET_DECLARE_TABLE_OPERATIONS
 #undef KALVET_DECLARE_HOST_OPERATION

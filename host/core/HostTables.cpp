@@ -1,4 +1,5 @@
-// Fills each table the host offers: every operation at its selector for this platform.
+// Fills each table the host offers, every operation at its selector for this platform, and the versions
+// a default host offers them at: all from the one list in sdk/HostTables.h.
 #include "Host.h"
 #include "HostOperations.h"
 
@@ -19,31 +20,29 @@ template <size_t N> std::vector<HFTEntry> makeTable(const std::pair<int, HFTEntr
     return table;
 }
 
-std::vector<HFTEntry> emptyTable() {
-    return std::vector<HFTEntry>(1, nullptr);
-}
-
 } // namespace
 
-#define KALVET_TABLE_ENTRY(result, name, params, args, windowsSelector, macSelector)                         \
-    {name##SEL, reinterpret_cast<HFTEntry>(&ops::name)},
+HostSettings defaultHostSettings() {
+    HostSettings settings;
+#define KALVET_CURRENT_VERSION(suffix, hostName, leastVersion, currentVersion, operations)                   \
+    settings.tableVersions[hostName] = currentVersion;
+    KALVET_ALL_TABLES(KALVET_CURRENT_VERSION)
+#undef KALVET_CURRENT_VERSION
+    return settings;
+}
 
 void Host::buildTables() {
-    // Tables without operations yet still exist, so that they can be offered at a version.
-#define KALVET_EMPTY_TABLE(suffix, hostName, list) mTables[hostName] = emptyTable();
-    KALVET_ALL_TABLES(KALVET_EMPTY_TABLE)
-#undef KALVET_EMPTY_TABLE
-
-    const std::pair<int, HFTEntry> core[] = {KALVET_CORE_OPS(KALVET_TABLE_ENTRY)};
-    const std::pair<int, HFTEntry> acroSupport[] = {KALVET_ACROSUPPORT_OPS(KALVET_TABLE_ENTRY)};
-    const std::pair<int, HFTEntry> cos[] = {KALVET_COS_OPS(KALVET_TABLE_ENTRY)};
-    const std::pair<int, HFTEntry> pdModel[] = {KALVET_PDMODEL_OPS(KALVET_TABLE_ENTRY)};
-    const std::pair<int, HFTEntry> acroView[] = {KALVET_ACROVIEW_OPS(KALVET_TABLE_ENTRY)};
-    mTables["Core"] = makeTable(core);
-    mTables["AcroSupport"] = makeTable(acroSupport);
-    mTables["Cos"] = makeTable(cos);
-    mTables["PDModel"] = makeTable(pdModel);
-    mTables["AcroView"] = makeTable(acroView);
+    // Every table exists, also one without operations yet, so that it can be offered at a version.
+#define KALVET_TABLE_ENTRY(result, name, params, args, windowsSelector, macSelector)                         \
+    {name##SEL, reinterpret_cast<HFTEntry>(&ops::name)},
+#define KALVET_BUILD_TABLE(suffix, hostName, leastVersion, currentVersion, operations)                       \
+    {                                                                                                        \
+        const std::pair<int, HFTEntry> entries[] = {operations(KALVET_TABLE_ENTRY){0, nullptr}};             \
+        mTables[hostName] = makeTable(entries);                                                              \
+    }
+    KALVET_ALL_TABLES(KALVET_BUILD_TABLE)
+#undef KALVET_BUILD_TABLE
+#undef KALVET_TABLE_ENTRY
 }
 
 } // namespace host
