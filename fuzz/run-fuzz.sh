@@ -29,15 +29,20 @@ case "$target" in
     *) echo "run-fuzz.sh: no fuzz target '$target'" >&2; exit 2 ;;
 esac
 build=build/fuzz
+# A build folder configured from another source folder (the fuzz targets once were a project of their
+# own) starts afresh.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$PWD" "$build/CMakeCache.txt"; then
+    rm -rf "$build"
+fi
 # clang compiles the Objective-C++ halves against GNUstep, which was built for the GCC runtime: it
 # takes the runtime's headers from gcc.
 objc_headers="$(gcc -print-file-name=include)"
 coverage=-fsanitize=fuzzer-no-link
 
-CC=clang CXX=clang++ OBJCXX=/usr/bin/clang++ cmake -G Ninja -S fuzz -B "$build" \
+CC=clang CXX=clang++ OBJCXX=/usr/bin/clang++ cmake -G Ninja -S . -B "$build" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_OBJCXX_COMPILER=/usr/bin/clang++ \
-    -DKALVET_SANITIZE=ON \
+    -DKALVET_SANITIZE=ON -DKALVET_FUZZ=ON -DKALVET_TESTS=OFF \
     -DCMAKE_C_FLAGS="$coverage" \
     -DCMAKE_CXX_FLAGS="$coverage" \
     -DCMAKE_OBJCXX_FLAGS="$coverage -fobjc-runtime=gcc -isystem $objc_headers" >/dev/null

@@ -55,7 +55,7 @@ CFBundleRef openBundle(const fs::path& folder) {
 bool useTables(Tables tables) {
     stopUsingTables();
     fs::path folder =
-        tables == Tables::Real ? fs::path(KALVET_PLUGIN_BUNDLE) : makeBundle(tables == Tables::Test);
+        tables == Tables::Real ? fs::path(KALVET_PLUGIN_PATH) : makeBundle(tables == Tables::Test);
     if (folder.empty())
         return false;
     gTestBundle = openBundle(folder);

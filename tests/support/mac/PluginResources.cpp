@@ -9,7 +9,7 @@
 #include <string.h>
 
 bool usePluginBundle(ASInt16 language) {
-    const char* path = KALVET_PLUGIN_BUNDLE;
+    const char* path = KALVET_PLUGIN_PATH;
     CFURLRef url = CFURLCreateFromFileSystemRepresentation(
         kCFAllocatorDefault, reinterpret_cast<const UInt8*>(path), static_cast<CFIndex>(strlen(path)), true);
     CFBundleRef bundle = CFBundleCreate(kCFAllocatorDefault, url);
@@ -29,5 +29,5 @@ void useNoBundle() {
 }
 
 std::string bundleResourcesFolder() {
-    return std::string(KALVET_PLUGIN_BUNDLE) + "/Contents/Resources";
+    return std::string(KALVET_PLUGIN_PATH) + "/Contents/Resources";
 }
