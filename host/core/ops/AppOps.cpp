@@ -1,30 +1,12 @@
 // The application: version, language, preferences, notifications, documents in windows, page views.
 #include "../Host.h"
 #include "../HostOperations.h"
+#include "Handles.h"
 
 #include <cstring>
 
 namespace host {
 namespace ops {
-
-namespace {
-
-HostWindow* windowOf(AVDoc doc, const char* operation) {
-    HostWindow* window = reinterpret_cast<HostWindow*>(doc);
-    if (!Host::current().owns(window))
-        throw HostException(HostError::badParameter,
-                            std::string(operation) + ": not an open document window");
-    return window;
-}
-
-HostPageView* pageViewOf(AVPageView pageView, const char* operation) {
-    HostPageView* view = reinterpret_cast<HostPageView*>(pageView);
-    if (view == nullptr || !Host::current().owns(view->window))
-        throw HostException(HostError::badParameter, std::string(operation) + ": not a page view");
-    return view;
-}
-
-} // namespace
 
 void AVAppGetVersion(ASInt16* major, ASInt16* minor) {
     traceCall("AVAppGetVersion");

@@ -1,6 +1,7 @@
 // Menus, menu items, tool bars and tool buttons.
 #include "../Host.h"
 #include "../HostOperations.h"
+#include "Handles.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -9,24 +10,6 @@ namespace host {
 namespace ops {
 
 namespace {
-
-HostMenu* menuOf(AVMenu menu, const char* operation) {
-    if (menu == nullptr)
-        throw HostException(HostError::badParameter, std::string(operation) + ": no menu");
-    return reinterpret_cast<HostMenu*>(menu);
-}
-
-HostMenuItem* itemOf(AVMenuItem item, const char* operation) {
-    if (item == nullptr)
-        throw HostException(HostError::badParameter, std::string(operation) + ": no menu item");
-    return reinterpret_cast<HostMenuItem*>(item);
-}
-
-HostToolButton* buttonOf(AVToolButton button, const char* operation) {
-    if (button == nullptr)
-        throw HostException(HostError::badParameter, std::string(operation) + ": no tool button");
-    return reinterpret_cast<HostToolButton*>(button);
-}
 
 std::string textOrEmpty(const char* text) {
     return text == nullptr ? std::string() : std::string(text);

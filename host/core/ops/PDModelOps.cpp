@@ -1,6 +1,7 @@
 // Documents and pages.
 #include "../Host.h"
 #include "../HostOperations.h"
+#include "Handles.h"
 #include "../PageBoxes.h"
 
 #include <cstdio>
@@ -9,21 +10,6 @@ namespace host {
 namespace ops {
 
 namespace {
-
-HostDocument* documentOf(PDDoc doc, const char* operation) {
-    HostDocument* document = reinterpret_cast<HostDocument*>(doc);
-    if (!Host::current().owns(document))
-        throw HostException(HostError::badParameter, std::string(operation) + ": not an open document");
-    return document;
-}
-
-HostPage* pageOf(PDPage page, const char* operation) {
-    HostPage* hostPage = reinterpret_cast<HostPage*>(page);
-    if (!Host::current().owns(hostPage))
-        throw HostException(HostError::badParameter,
-                            std::string(operation) + ": not a page the plug-in holds");
-    return hostPage;
-}
 
 std::string rectText(const ASFixedRect& r) {
     char text[160];

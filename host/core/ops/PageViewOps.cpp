@@ -2,6 +2,7 @@
 // colour, outlines, and the platform drawing surface lent while the view is drawn.
 #include "../Host.h"
 #include "../HostOperations.h"
+#include "Handles.h"
 #include "../PageViews.h"
 
 #include <algorithm>
@@ -10,13 +11,6 @@ namespace host {
 namespace ops {
 
 namespace {
-
-HostPageView* viewOf(AVPageView pageView, const char* operation) {
-    HostPageView* view = reinterpret_cast<HostPageView*>(pageView);
-    if (view == nullptr || !Host::current().owns(view->window))
-        throw HostException(HostError::badParameter, std::string(operation) + ": not a page view");
-    return view;
-}
 
 template <class T> T* required(T* pointer, const char* operation, const char* what) {
     if (pointer == nullptr)
@@ -34,20 +28,20 @@ std::string rectText(const AVDevRect& r) {
 ASInt32 AVPageViewGetFirstVisiblePageNum(AVPageView pageView) {
     traceCall("AVPageViewGetFirstVisiblePageNum");
     int first, last;
-    visiblePages(*viewOf(pageView, "AVPageViewGetFirstVisiblePageNum"), first, last);
+    visiblePages(*pageViewOf(pageView, "AVPageViewGetFirstVisiblePageNum"), first, last);
     return first;
 }
 
 ASInt32 AVPageViewGetLastVisiblePageNum(AVPageView pageView) {
     traceCall("AVPageViewGetLastVisiblePageNum");
     int first, last;
-    visiblePages(*viewOf(pageView, "AVPageViewGetLastVisiblePageNum"), first, last);
+    visiblePages(*pageViewOf(pageView, "AVPageViewGetLastVisiblePageNum"), first, last);
     return last;
 }
 
 void AVPageViewSetPageNum(AVPageView pageView, ASInt32 pageNum) {
     traceCall("AVPageViewSetPageNum", [pageNum] { return std::to_string(pageNum); });
-    HostPageView* view = viewOf(pageView, "AVPageViewSetPageNum");
+    HostPageView* view = pageViewOf(pageView, "AVPageViewSetPageNum");
     HostDocument* document = view->window->document;
     if (document == nullptr || pageNum < 0 || pageNum >= document->backend->pageCount())
         throw HostException(HostError::pageOutOfRange,
@@ -57,7 +51,7 @@ void AVPageViewSetPageNum(AVPageView pageView, ASInt32 pageNum) {
 
 void AVPageViewGetColor(AVPageView pageView, PDColorValue color) {
     traceCall("AVPageViewGetColor");
-    HostPageView* view = viewOf(pageView, "AVPageViewGetColor");
+    HostPageView* view = pageViewOf(pageView, "AVPageViewGetColor");
     *required(color, "AVPageViewGetColor", "colour record") = view->color;
 }
 
@@ -67,7 +61,7 @@ void AVPageViewSetColor(AVPageView pageView, PDColorValue color) {
                                 : std::to_string(color->space) + " " + std::to_string(color->value[0]) + " " +
                                       std::to_string(color->value[1]) + " " + std::to_string(color->value[2]);
     });
-    HostPageView* view = viewOf(pageView, "AVPageViewSetColor");
+    HostPageView* view = pageViewOf(pageView, "AVPageViewSetColor");
     required(color, "AVPageViewSetColor", "colour record");
     if (color->space != PDDeviceGray && color->space != PDDeviceRGB)
         throw HostException(HostError::badParameter, "AVPageViewSetColor: colour space " +
@@ -78,7 +72,7 @@ void AVPageViewSetColor(AVPageView pageView, PDColorValue color) {
 
 void AVPageViewRectToDevice(AVPageView pageView, const ASFixedRect* rect, AVDevRect* devRect) {
     traceCall("AVPageViewRectToDevice");
-    HostPageView* view = viewOf(pageView, "AVPageViewRectToDevice");
+    HostPageView* view = pageViewOf(pageView, "AVPageViewRectToDevice");
     required(rect, "AVPageViewRectToDevice", "rectangle");
     *required(devRect, "AVPageViewRectToDevice", "device rectangle") =
         rectToDevice(pageTransform(*view, view->pageNum), *rect);
@@ -86,7 +80,7 @@ void AVPageViewRectToDevice(AVPageView pageView, const ASFixedRect* rect, AVDevR
 
 void AVPageViewPointToDevice(AVPageView pageView, const ASFixedPoint* point, AVDevCoord* x, AVDevCoord* y) {
     traceCall("AVPageViewPointToDevice");
-    HostPageView* view = viewOf(pageView, "AVPageViewPointToDevice");
+    HostPageView* view = pageViewOf(pageView, "AVPageViewPointToDevice");
     required(point, "AVPageViewPointToDevice", "point");
     AVDevCoord deviceX, deviceY;
     pointToDevice(pageTransform(*view, view->pageNum), *point, deviceX, deviceY);
@@ -102,7 +96,7 @@ void AVPageViewDrawRectOutline(AVPageView pageView, const AVDevRect* rect, AVDev
         return (rect == nullptr ? std::string("null") : rectText(*rect)) + " width " +
                std::to_string(lineWidth);
     });
-    HostPageView* view = viewOf(pageView, "AVPageViewDrawRectOutline");
+    HostPageView* view = pageViewOf(pageView, "AVPageViewDrawRectOutline");
     const AVDevRect r = *required(rect, "AVPageViewDrawRectOutline", "rectangle");
     if (arrayLen < 0 || (arrayLen > 0 && dashArray == nullptr))
         throw HostException(HostError::badParameter, "AVPageViewDrawRectOutline: bad dash array");
@@ -122,7 +116,7 @@ void AVPageViewDrawRectOutline(AVPageView pageView, const AVDevRect* rect, AVDev
 
 void AVPageViewGetAperture(AVPageView pageView, AVDevRect* rect) {
     traceCall("AVPageViewGetAperture");
-    HostPageView* view = viewOf(pageView, "AVPageViewGetAperture");
+    HostPageView* view = pageViewOf(pageView, "AVPageViewGetAperture");
     *required(rect, "AVPageViewGetAperture", "rectangle") =
         AVDevRect{0, 0, view->state.width, view->state.height};
 }
@@ -147,24 +141,24 @@ void returnSurface(HostPageView* view, void* context, const char* operation) {
 #if defined(KALVET_PLATFORM_WIN)
 void* AVPageViewAcquireMachinePort(AVPageView pageView) {
     traceCall("AVPageViewAcquireMachinePort");
-    return lendSurface(viewOf(pageView, "AVPageViewAcquireMachinePort"));
+    return lendSurface(pageViewOf(pageView, "AVPageViewAcquireMachinePort"));
 }
 
 void AVPageViewReleaseMachinePort(AVPageView pageView, void* port) {
     traceCall("AVPageViewReleaseMachinePort");
-    returnSurface(viewOf(pageView, "AVPageViewReleaseMachinePort"), port, "AVPageViewReleaseMachinePort");
+    returnSurface(pageViewOf(pageView, "AVPageViewReleaseMachinePort"), port, "AVPageViewReleaseMachinePort");
 }
 #else
 void* AVPageViewAcquireCGContext(AVPageView pageView, void* reserved) {
     traceCall("AVPageViewAcquireCGContext");
     (void)reserved;
-    return lendSurface(viewOf(pageView, "AVPageViewAcquireCGContext"));
+    return lendSurface(pageViewOf(pageView, "AVPageViewAcquireCGContext"));
 }
 
 void AVPageViewReleaseCGContext(AVPageView pageView, void* reserved, void* context) {
     traceCall("AVPageViewReleaseCGContext");
     (void)reserved;
-    returnSurface(viewOf(pageView, "AVPageViewReleaseCGContext"), context, "AVPageViewReleaseCGContext");
+    returnSurface(pageViewOf(pageView, "AVPageViewReleaseCGContext"), context, "AVPageViewReleaseCGContext");
 }
 #endif
 
