@@ -10,6 +10,7 @@
 #include "host/core/Host.h"
 #include "host/core/PluginLoader.h"
 #include "host/pdf/PdfDocument.h"
+#include "fuzz/FuzzSupport.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -17,14 +18,9 @@
 #include <sstream>
 #include <string>
 
-namespace {
+const char kFuzzTargetName[] = "host door";
 
-void require(bool condition, const char* what) {
-    if (!condition) {
-        fprintf(stderr, "host door fuzz: %s\n", what);
-        abort();
-    }
-}
+namespace {
 
 // The host and the loaded plug-in, made once for the whole run: loading is the slow part, and the
 // plug-in keeps nothing between commands.
@@ -53,10 +49,7 @@ LoadedHost& loadedHost() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The plug-in makes its maker's folders in the user's home at start: give it one of this run's own.
-    const char* base = getenv("KALVET_FUZZ_TMP");
-    std::string home = std::string(base != nullptr ? base : "/tmp") + "/kalvet-host-fuzz-XXXXXX";
-    require(mkdtemp(&home[0]) != nullptr, "cannot make a home folder");
-    setenv("HOME", home.c_str(), 1);
+    setenv("HOME", makeFuzzFolder("host").c_str(), 1);
     loadedHost();
     return 0;
 }

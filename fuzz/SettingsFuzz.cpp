@@ -7,6 +7,7 @@
 // - getString writes within its buffer, NUL-terminated, and gives the number of bytes it wrote;
 // - a stored entry that its names allow to be found is found with its value;
 // - a save that works, loaded again, gives the text in memory normalised.
+#include "fuzz/FuzzSupport.h"
 #include "settings/CMySettings.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -19,27 +20,16 @@
 #include <string>
 #include <vector>
 
+const char kFuzzTargetName[] = "settings";
+
 namespace {
 
 constexpr char CR = '\r';
 constexpr char LF = '\n';
 
-void require(bool condition, const char* what) {
-    if (!condition) {
-        fprintf(stderr, "settings fuzz: %s\n", what);
-        abort();
-    }
-}
-
-// A folder of this process for the file, in KALVET_FUZZ_TMP (run-fuzz.sh makes one in shared
-// memory, since every save flushes its file to the disk, and removes it afterwards), else in /tmp.
+// A folder of this process for the file.
 const std::string& folder() {
-    static const std::string path = [] {
-        const char* base = getenv("KALVET_FUZZ_TMP");
-        std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/kalvet-settings-fuzz-XXXXXX";
-        require(mkdtemp(&pattern[0]) != nullptr, "cannot make a temporary folder");
-        return pattern;
-    }();
+    static const std::string path = makeFuzzFolder("settings");
     return path;
 }
 

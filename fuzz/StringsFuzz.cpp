@@ -10,6 +10,7 @@
 // - translateString writes within its 512 bytes, NUL-terminated, and keeps the display mark;
 // - stringForKey always gives a string: the table's text or the default.
 #include "foundation/MyAlloc.h"
+#include "fuzz/FuzzSupport.h"
 #include "plugin/PluginGlobals.h"
 #include "plugin/mac/PluginBundle.h"
 #include "resources/StringTable.h"
@@ -27,6 +28,8 @@
 #include <string>
 #include <vector>
 
+const char kFuzzTargetName[] = "strings";
+
 namespace {
 
 // The buffers the plug-in's callers hand the lookups, and the guard bytes placed after them.
@@ -35,20 +38,10 @@ constexpr size_t kTranslatedSize = 512;
 constexpr size_t kGuard = 16;
 constexpr char kGuardByte = '\x5A';
 
-void require(bool condition, const char* what) {
-    if (!condition) {
-        fprintf(stderr, "strings fuzz: %s\n", what);
-        abort();
-    }
-}
-
-// A bundle of this process whose resources hold the table, in KALVET_FUZZ_TMP (run-fuzz.sh makes one
-// in shared memory and removes it afterwards), else in /tmp; gBundleRef names it.
+// A bundle of this process whose resources hold the table; gBundleRef names it.
 const std::string& tablePath() {
     static const std::string path = [] {
-        const char* base = getenv("KALVET_FUZZ_TMP");
-        std::string bundle = std::string(base != nullptr ? base : "/tmp") + "/kalvet-strings-fuzz-XXXXXX";
-        require(mkdtemp(&bundle[0]) != nullptr, "cannot make a temporary folder");
+        std::string bundle = makeFuzzFolder("strings");
         require(mkdir((bundle + "/Contents").c_str(), 0700) == 0, "cannot make the bundle");
         require(mkdir((bundle + "/Contents/Resources").c_str(), 0700) == 0, "cannot make the bundle");
         CFURLRef url = CFURLCreateFromFileSystemRepresentation(kCFAllocatorDefault,
