@@ -57,6 +57,11 @@ class MyStr {
 
 // Appends the UTF-8 ellipsis (E2 80 A6) to `text`; the caller guarantees room for three more bytes.
 void addEllipsisToString(char* text);
+// `length` shortened so that the first `length` bytes of the UTF-8 `text` do not end inside a
+// character: a character cut in two would make the whole text invalid. Only those bytes are read, so a
+// text a bounded formatter has already cut can be mended. Text that is invalid anyway is left as it is:
+// at most the bytes of one character are dropped.
+size_t wholeCharactersLength(const char* text, size_t length);
 
 #if defined(KALVET_PLATFORM_MAC)
 // The string MyStr(text, translate) holds (a new reference, released by the caller), or null.
