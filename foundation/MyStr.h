@@ -1,6 +1,8 @@
 // MyStr, the plug-in's text value: holds one text as Unicode (a Core Foundation string on macOS, a
 // UTF-16 array on Windows) and hands it out in the encoding a platform or host call needs. Made from
 // a UTF-8 key with the translate flag, it holds the key's localised text.
+// Each platform half supplies the members that touch the held text and the build's own helpers
+// below (foundation/win/MyStr.cpp, foundation/mac/MyStr.cpp); MyStr.cpp holds what both share.
 #pragma once
 
 #include "sdk/ASTypes.h"

@@ -176,6 +176,9 @@ int leadingInteger(const char* text) {
 
 } // namespace
 
+// The plug-in's one settings store, empty until start-up loads it (setupWithinAppSupport).
+CMySettings gPrefs;
+
 CMySettings::~CMySettings() {
     free(mText);
 }
