@@ -1,4 +1,5 @@
 #include "PageViewDrawing.h"
+#include "MyGC.h"
 
 #include "sdk/HostCalls.h"
 

@@ -1,6 +1,8 @@
 // MyStr, the plug-in's text value: holds one text as Unicode (a Core Foundation string on macOS, a
 // UTF-16 array on Windows) and hands it out in the encoding a platform or host call needs. Made from
 // a UTF-8 key with the translate flag, it holds the key's localised text.
+// Each platform half supplies the members that touch the held text and the build's own helpers
+// below (foundation/win/MyStr.cpp, foundation/mac/MyStr.cpp); MyStr.cpp holds what both share.
 #pragma once
 
 #include "sdk/ASTypes.h"
@@ -57,6 +59,11 @@ class MyStr {
 
 // Appends the UTF-8 ellipsis (E2 80 A6) to `text`; the caller guarantees room for three more bytes.
 void addEllipsisToString(char* text);
+// `length` shortened so that the first `length` bytes of the UTF-8 `text` do not end inside a
+// character: a character cut in two would make the whole text invalid. Only those bytes are read, so a
+// text a bounded formatter has already cut can be mended. Text that is invalid anyway is left as it is:
+// at most the bytes of one character are dropped.
+size_t wholeCharactersLength(const char* text, size_t length);
 
 #if defined(KALVET_PLATFORM_MAC)
 // The string MyStr(text, translate) holds (a new reference, released by the caller), or null.

@@ -2,7 +2,7 @@
 
 #include "crop/Crop.h"
 #include "display/Overlay.h"
-#include "plugin/ProductNames.h"
+#include "plugin/PluginGlobals.h"
 #include "ui/MsgBox.h"
 
 #include <stdint.h>

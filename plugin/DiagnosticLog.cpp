@@ -2,7 +2,7 @@
 
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
-#include "plugin/ProductNames.h"
+#include "plugin/PluginGlobals.h"
 
 #include <cstring>
 
@@ -18,7 +18,8 @@ void setupDump(ASInt32 level, const char* folder, const char* fileName) {
         return;
     }
     makeDir(path);
-    if (!addPathComponent(path, fileName != nullptr ? fileName : kProductName) || !addPathExtension(path, "txt"))
+    if (!addPathComponent(path, fileName != nullptr ? fileName : kProductName) ||
+        !addPathExtension(path, "txt"))
         return;
     removeFile(path);
 }

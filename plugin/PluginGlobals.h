@@ -1,7 +1,13 @@
-// Process-wide values set while the plug-in loads and starts, read for the rest of the process's life.
+// Who the plug-in is: the names of the product and its maker, as they appear in folders, files and
+// boxes; and the process-wide values set while it loads and starts, read for the rest of the process's
+// life.
 #pragma once
 
 #include "sdk/ASTypes.h"
+
+constexpr char kProductName[] = "Kalvet";
+constexpr char kMakerFolderName[] = "Brenholt";
+constexpr char kProductVersion[] = "1.60";
 
 // Host version from AVAppGetVersion.
 extern ASInt16 gVersMajor;

@@ -1,4 +1,5 @@
-// What each platform half of the plug-in shell provides to the shared start-up (plugin/win/, plugin/mac/).
+// What each platform half of the plug-in shell supplies to the shared start-up (PluginMain.cpp):
+// plugin/win/PluginPlatform.cpp and plugin/mac/PluginPlatform.cpp, which also hold the entry points.
 #pragma once
 
 // Start-up step 1: copy the handles the entry point recorded into the process-wide handles that the

@@ -1,6 +1,7 @@
 #include "plugin/ToolButton.h"
+#include "plugin/ToolButtonPlatform.h"
 
-#include "plugin/ProductNames.h"
+#include "plugin/PluginGlobals.h"
 #include "sdk/HostCalls.h"
 
 #include <string.h>

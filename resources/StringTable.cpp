@@ -1,7 +1,6 @@
 // The string tables: the resource chosen by language, the one table kept in memory, and the lookups
 // that show a key's text, or the key itself when the table lacks it.
 #include "StringTable.h"
-#include "LoadedStringTable.h"
 #include "XmlReader.h"
 #include "foundation/MyAlloc.h"
 #include "plugin/PluginGlobals.h"

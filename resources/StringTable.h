@@ -7,7 +7,8 @@
 #include <CoreFoundation/CoreFoundation.h>
 #endif
 
-// A copy of the resource `name` + `suffix` (null suffix: none) of `type`, NUL-terminated (two spare
+// Supplied by each platform half (resources/win/StringTable.cpp, resources/mac/StringTable.mm):
+// a copy of the resource `name` + `suffix` (null suffix: none) of `type`, NUL-terminated (two spare
 // zero bytes), from myalloc; null when there is none or no memory. Windows: a resource of the plug-in
 // module; macOS: a file of the plug-in bundle's resources with the extension `type`.
 char* getResourceData(const char* name, const char* suffix, const char* type);
@@ -22,8 +23,12 @@ void getString(const char* key, char* out);
 // Looks up `text`, which may end in one display mark kept outside the key: the ellipsis, ':' and, on
 // Windows, '?'. The mark is cut off `text` in place. `out` holds at least 512 bytes.
 void translateString(char* text, char* out);
+// The table setupMyStrings keeps, for the lookups of the platform halves (stringForKey): the whole
+// text, NUL-terminated UTF-8; null when no table was found.
+const char* loadedStringTable();
 
 #if defined(KALVET_PLATFORM_MAC)
-// The whole text of `key` read as UTF-8 (autoreleased), or `defaultValue` when the table lacks it.
+// Supplied by the macOS half: the whole text of `key` read as UTF-8 (autoreleased), or `defaultValue`
+// when the table lacks it.
 CFStringRef stringForKey(CFStringRef key, CFStringRef defaultValue);
 #endif

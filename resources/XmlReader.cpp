@@ -1,13 +1,31 @@
 // The element reader: each lookup searches the whole text again for '<tag>' and then for the first
-// '</tag>' after it, names compared without ASCII case (XmlSearch.h). Nothing is parsed or checked.
+// '</tag>' after it, names compared without ASCII case. Nothing is parsed or checked.
 #include "XmlReader.h"
-#include "XmlSearch.h"
 #include "foundation/MyAlloc.h"
 
 #include <stdio.h>
 #include <string.h>
 
 namespace {
+
+// The first place in `text` where `pattern` occurs, ASCII letters compared without case and every
+// other byte exactly; null when there is none. Both are NUL-terminated; `pattern` is never empty.
+const char* findIgnoringCase(const char* text, const char* pattern) {
+#if defined(KALVET_PLATFORM_WIN)
+    // The C runtime has no case-insensitive substring search, so every position from the start is
+    // compared with a bounded case-insensitive comparison.
+    size_t textLength = strlen(text);
+    size_t patternLength = strlen(pattern);
+    if (patternLength > textLength)
+        return nullptr;
+    for (size_t at = 0; at <= textLength - patternLength; ++at)
+        if (_strnicmp(text + at, pattern, patternLength) == 0)
+            return text + at;
+    return nullptr;
+#else
+    return strcasestr(text, pattern);
+#endif
+}
 
 // Names longer than this are refused, so that a start tag always fits its 256-byte field.
 const size_t kLongestTag = 64;

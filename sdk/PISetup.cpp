@@ -1,5 +1,6 @@
 // The set-up and handshake glue: negotiates the handshake version, imports the host tables by name
-// and least version, and hands the host the plug-in's name and life-cycle callbacks.
+// and least version, and hands the host the plug-in's name and life-cycle callbacks; and the answer
+// both entry points give the host.
 #include "PISetup.h"
 #include "HostCalls.h"
 
@@ -28,5 +29,14 @@ extern "C" ACCB1 ASBool ACCB2 PIHandshake(ASUns32 handshakeVersion, void* handsh
         ASCallbackCreateProto(ASCallback, &PluginImportReplaceAndRegister);
     hsData->initCallback = ASCallbackCreateProto(ASCallback, &PluginInit);
     hsData->unloadCallback = ASCallbackCreateProto(ASCallback, &PluginUnload);
+    return true;
+}
+
+ASBool PIAnswerEntry(ASInt32 appHandshakeVersion, ASInt32* handshakeVersion, PISetupSDKProcType* setupProc) {
+    if (static_cast<ASUns32>(appHandshakeVersion) < HANDSHAKE_V0200 || handshakeVersion == nullptr ||
+        setupProc == nullptr)
+        return false;
+    *handshakeVersion = static_cast<ASInt32>(HANDSHAKE_V0200);
+    *setupProc = &PISetupSDK;
     return true;
 }

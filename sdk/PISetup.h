@@ -76,6 +76,11 @@ extern ExtensionID gExtensionID;
 ACCB1 ASBool ACCB2 PISetupSDK(ASUns32 handshakeVersion, void* sdkData);
 ACCB1 ASBool ACCB2 PIHandshake(ASUns32 handshakeVersion, void* handshakeData);
 
+// The answer of both builds' entry points once they have kept their platform data: true, with the
+// handshake version 2.0 and PISetupSDK handed out, when the host offers at least that version and
+// both places to write them to; false, with nothing written, otherwise.
+ASBool PIAnswerEntry(ASInt32 appHandshakeVersion, ASInt32* handshakeVersion, PISetupSDKProcType* setupProc);
+
 // Supplied by the plug-in: its extension name and its four life-cycle callbacks.
 extern const char gPIExtensionName[];
 ACCB1 ASBool ACCB2 PluginExportHFTs(void);

@@ -9,6 +9,7 @@
 
 #include "foundation/Files.h"
 #include "foundation/MyAlloc.h"
+#include "foundation/MyStr.h"
 #include "foundation/Paths.h"
 #include "plugin/PluginGlobals.h"
 #include "resources/StringTable.h"
@@ -173,18 +174,10 @@ int leadingInteger(const char* text) {
     return value > INT_MAX ? INT_MAX : int(value);
 }
 
-// How many of the `length` bytes of `text` fit into `room` bytes without cutting a UTF-8 character
-// in two: a character that would be cut is left out whole.
-size_t fittingBytes(const char* text, size_t length, size_t room) {
-    if (length <= room)
-        return length;
-    size_t cut = room;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        cut--;
-    return cut;
-}
-
 } // namespace
+
+// The plug-in's one settings store, empty until start-up loads it (setupWithinAppSupport).
+CMySettings gPrefs;
 
 CMySettings::~CMySettings() {
     free(mText);
@@ -259,7 +252,7 @@ int CMySettings::getString(const char* section, const char* key, char* buffer, s
     size_t value = entry + 1 + strlen(key) + 1;
     size_t length = lineEnd(mText, mLength, value) - value;
     // A value longer than the buffer is cut to fit, at a character's start.
-    size_t copied = fittingBytes(mText + value, length, size - 1);
+    size_t copied = length <= size - 1 ? length : wholeCharactersLength(mText + value, size - 1);
     memcpy(buffer, mText + value, copied);
     buffer[copied] = '\0';
     return int(copied);

@@ -19,38 +19,6 @@ constexpr size_t kFormatSize = 256;
 // The formatted text; longer output is cut by the bounded formatter.
 constexpr size_t kTextSize = 2048;
 
-bool isContinuationByte(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
-// The number of bytes of the UTF-8 sequence that `lead` starts; 1 for anything that starts none, so
-// that invalid text stays invalid and is refused by the strict conversion.
-size_t sequenceLength(char lead) {
-    unsigned char byte = static_cast<unsigned char>(lead);
-    if (byte >= 0xF0 && byte <= 0xF7)
-        return 4;
-    if (byte >= 0xE0)
-        return byte <= 0xEF ? 3 : 1;
-    if (byte >= 0xC0)
-        return 2;
-    return 1;
-}
-
-// `length` shortened so that the first `length` bytes of `text` do not end inside a UTF-8 character:
-// a character cut in two would make the whole text invalid, and the strict conversion would then show
-// nothing at all instead of the text up to the cut. Text that is invalid anyway is left as it is.
-size_t wholeCharactersLength(const char* text, size_t length) {
-    if (length == 0)
-        return 0;
-    // The last character starts at most three continuation bytes before the end.
-    size_t lead = length - 1;
-    while (lead > 0 && length - lead < 4 && isContinuationByte(text[lead]))
-        lead--;
-    if (isContinuationByte(text[lead]))
-        return length;
-    return lead + sequenceLength(text[lead]) > length ? lead : length;
-}
-
 // The text of a slot from `format` and `arguments` into `text` (kTextSize bytes).
 void composeText(char* text, const char* format, va_list arguments) {
     if (format == nullptr)
@@ -72,23 +40,26 @@ void composeText(char* text, const char* format, va_list arguments) {
         text[wholeCharactersLength(text, kTextSize - 1)] = '\0';
 }
 
+// Composes the text of a slot from `format` and `arguments` and puts it into the slot with `fillSlot`.
+void composeSlot(void (*fillSlot)(const char* utf8), const char* format, va_list arguments) {
+    char text[kTextSize];
+    composeText(text, format, arguments);
+    fillSlot(text);
+}
+
 } // namespace
 
 ASInt16 msgBox(const char* format, ...) {
-    char text[kTextSize];
     va_list arguments;
     va_start(arguments, format);
-    composeText(text, format, arguments);
+    composeSlot(&setMessageSlot, format, arguments);
     va_end(arguments);
-    setMessageSlot(text);
     return showMessageBox();
 }
 
 void setMsg2(const char* format, ...) {
-    char text[kTextSize];
     va_list arguments;
     va_start(arguments, format);
-    composeText(text, format, arguments);
+    composeSlot(&setInformativeSlot, format, arguments);
     va_end(arguments);
-    setInformativeSlot(text);
 }

@@ -1,6 +1,6 @@
-// What each platform half of the message boxes provides (ui/win/, ui/mac/). The shared part
-// (ui/MsgBox.cpp) turns format and arguments into UTF-8 text; the platform half holds the two text
-// slots as platform strings and shows the box.
+// What each platform half of the message boxes supplies (ui/win/MsgBoxPlatform.cpp,
+// ui/mac/MsgBoxPlatform.mm). The shared part (ui/MsgBox.cpp) turns format and arguments into UTF-8
+// text; the platform half holds the two text slots as platform strings and shows the box.
 #pragma once
 
 #include "sdk/ASTypes.h"

@@ -1,7 +1,7 @@
 // The label's drawing context on macOS: the page view's Core Graphics context and Core Text.
 #import <Foundation/Foundation.h>
 
-#include "display/PageViewDrawing.h"
+#include "display/MyGC.h"
 #include "foundation/MyStr.h"
 #include "plugin/PluginGlobals.h"
 #include "sdk/HostCalls.h"

@@ -1,5 +1,5 @@
 // The label's drawing context on Windows: the page view's machine port and GDI.
-#include "display/PageViewDrawing.h"
+#include "display/MyGC.h"
 #include "sdk/HostCalls.h"
 
 #include <windows.h>

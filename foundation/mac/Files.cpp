@@ -79,9 +79,9 @@ bool temporaryBeside(const char* path, unsigned attempt, char* temporary) {
     size_t leaf = slash != nullptr ? size_t(slash - path) + 1 : 0;
     size_t cut = length;
     if (length - leaf >= 4) {
-        cut = length - 3;
-        while (cut > leaf && (static_cast<unsigned char>(path[cut]) & 0xC0) == 0x80)
-            cut--;
+        cut = wholeCharactersLength(path, length - 3);
+        if (cut < leaf)
+            cut = leaf;
     }
     if (cut + 3 >= kPathSize)
         return false;

@@ -212,7 +212,7 @@ bool decodePngIcon(const unsigned char* bytes, size_t length, HostIcon& icon);
 bool pathFromSpec(const std::string& kind, const void* spec, std::string& path);
 
 // One turn of the current thread's run loop (macOS flavour) or message queue (Windows), without waiting:
-// host/core/mac/RunLoopMac.cpp, host/core/win/RunLoopWin.cpp.
+// host/core/mac/RunLoop.cpp, host/core/win/RunLoop.cpp.
 void runEventLoopOnce();
 
 // Formats a trace detail only when the trace is on, so a switched-off trace costs nothing.

@@ -28,6 +28,10 @@ TEST(SettingsLimits, AValueLongerThanTheBufferIsCutAtACharacterStart) {
         {"a\xC3\xA9", 4, "a\xC3\xA9"},        //
         {"\xE2\x82\xAC", 3, ""},              // so is the euro sign
         {"\xE2\x82\xAC!", 4, "\xE2\x82\xAC"}, //
+        // Bytes that are not UTF-8 lose at most one character's bytes: a run of 0xA0 (a Latin-1
+        // no-break space, a continuation byte in UTF-8) is kept up to the buffer, not dropped whole.
+        {std::string(300, '\xA0'), 256, std::string(255, '\xA0')},
+        {"caf\xE9 au lait", 5, "caf"}, // 0xE9 opens a three-byte character that would be cut
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value + " into " + std::to_string(c.size));

@@ -2,6 +2,7 @@
 // the Core Foundation helpers CreateCFString, stringWithCString and stringsAreEqual.
 #include "AutoreleasePool.h"
 #include "GuardedBuffer.h"
+#include "HostEncodingCases.h"
 #include "StringTableSetup.h"
 #include "foundation/MyStr.h"
 #include "foundation/Paths.h"
@@ -33,36 +34,17 @@ std::string currentFolder() {
     return getcwd(folder, sizeof folder) != nullptr ? folder : "<no current folder>";
 }
 
-// Mac Roman bytes checked against the character set's published table (ä 0x8A, ö 0x9A, ß 0xA7, Ä 0x80,
-// … 0xC9, Ω 0xBD), and read back through Core Foundation to the same string.
+// Mac Roman bytes (HostEncodingCases.h), read back through Core Foundation to the same string.
 TEST(MyStrMac, HostEncodingIsMacRomanAndComesBack) {
     ASSERT_TRUE(useStringTable(0));
-    struct Case {
-        const char* text;
-        bool translate;
-        const char* bytes;
-    };
-    const Case cases[] = {
-        {"Gr\xC3\xB6\xC3\x9F"
-         "e \xC3\x84",
-         false,
-         "Gr\x9A\xA7"
-         "e \x80"},
-        {"\xC3\xA4 \xCE\xA9", false, "\x8A \xBD"},
-        {"aboutMenu\xE2\x80\xA6", true, "Kalvet\xC9"},
-    };
-    for (const Case& c : cases) {
-        MyStr text(c.text, c.translate);
-        GuardedBuffer buffer(64);
-        text.getString(buffer.data(), buffer.size(), kHostEncoding);
-        EXPECT_TRUE(buffer.holdsOnly(c.bytes)) << c.text << ": " << buffer.text();
-        std::string bytes = buffer.text();
+    checkHostEncoding([](const std::string& bytes, const MyStr& text) {
         CFStringRef back =
             CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(bytes.data()),
                                     static_cast<CFIndex>(bytes.size()), kCFStringEncodingMacRoman, false);
-        EXPECT_TRUE(CFEqual(back, text.cfString())) << c.text;
+        bool same = CFEqual(back, text.cfString());
         CFRelease(back);
-    }
+        return same;
+    });
 }
 
 // As a Mac converts: composed first (e and a combining acute are é, 0x8E), and with the characters

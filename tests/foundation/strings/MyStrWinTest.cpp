@@ -1,5 +1,6 @@
 // MyStr in the Windows build: the system's ANSI code page, the UTF-16 copy and plain UTF-8 paths.
 #include "GuardedBuffer.h"
+#include "HostEncodingCases.h"
 #include "StringTableSetup.h"
 #include "foundation/MyAlloc.h"
 #include "foundation/MyStr.h"
@@ -29,34 +30,15 @@ std::wstring utf16Of(const MyStr& text) {
     return result;
 }
 
-// The expected bytes are those of Windows-1252, the ANSI code page of a Western European system and of
-// the tests' Wine prefixes.
+// The expected bytes are those of Windows-1252 (HostEncodingCases.h), the ANSI code page of a Western
+// European system and of the tests' Wine prefixes.
 TEST(MyStrWin, HostEncodingIsTheAnsiCodePageAndComesBack) {
     // The tests run in code page 1252 (cmake/wine-run.sh sets the locale Wine takes it from): a test
     // that did not would check nothing.
     ASSERT_EQ(GetACP(), 1252u);
     ASSERT_TRUE(useStringTable(0));
-    struct Case {
-        const char* text;
-        bool translate;
-        const char* bytes;
-    };
-    const Case cases[] = {
-        {"Gr\xC3\xB6\xC3\x9F"
-         "e \xC3\x84",
-         false,
-         "Gr\xF6\xDF"
-         "e \xC4"},
-        {"\xC3\xA4\xC3\xB6\xC3\xBC \xE2\x82\xAC", false, "\xE4\xF6\xFC \x80"},
-        {"aboutMenu\xE2\x80\xA6", true, "Kalvet\x85"},
-    };
-    for (const Case& c : cases) {
-        MyStr text(c.text, c.translate);
-        GuardedBuffer buffer(64);
-        text.getString(buffer.data(), buffer.size(), kHostEncoding);
-        EXPECT_TRUE(buffer.holdsOnly(c.bytes)) << c.text << ": " << buffer.text();
-        EXPECT_EQ(fromAnsi(buffer.text()), utf16Of(text)) << c.text;
-    }
+    checkHostEncoding(
+        [](const std::string& bytes, const MyStr& text) { return fromAnsi(bytes) == utf16Of(text); });
 }
 
 // A character the code page lacks becomes '?', never a look-alike: "ā" is not "a", "Ω" not "O".

@@ -21,19 +21,15 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
     return TRUE;
 }
 
-extern "C" __declspec(dllexport) ACCB1 ASBool ACCB2 PlugInMain(ASInt32 appHandshakeVersion, ASInt32* handshakeVersion,
-                                                               PISetupSDKProcType* setupProc, void* windowsData) {
+extern "C" __declspec(dllexport) ACCB1 ASBool ACCB2
+    PlugInMain(ASInt32 appHandshakeVersion, ASInt32* handshakeVersion, PISetupSDKProcType* setupProc,
+               void* windowsData) {
     PIWindowsData* data = static_cast<PIWindowsData*>(windowsData);
     if (data != nullptr) {
         gEntryHostWindow = static_cast<HWND>(data->hostMainWindow);
         gEntryModuleInstance = static_cast<HINSTANCE>(data->moduleInstance);
     }
-    if (static_cast<ASUns32>(appHandshakeVersion) < HANDSHAKE_V0200 || handshakeVersion == nullptr ||
-        setupProc == nullptr)
-        return false;
-    *handshakeVersion = static_cast<ASInt32>(HANDSHAKE_V0200);
-    *setupProc = &PISetupSDK;
-    return true;
+    return PIAnswerEntry(appHandshakeVersion, handshakeVersion, setupProc);
 }
 
 void copyEntryHandles() {

@@ -3,13 +3,13 @@
 // 14; and the pop-up menu of commands, an AppKit context menu driven by MyMenuController.
 #import <AppKit/AppKit.h>
 
+#include "plugin/ToolButtonPlatform.h"
 #include "plugin/ToolButton.h"
 
 #include "display/Overlay.h"
 #include "foundation/MyStr.h"
 #include "plugin/Commands.h"
 #include "plugin/PluginGlobals.h"
-#include "plugin/ProductNames.h"
 #include "plugin/mac/PluginBundle.h"
 #include "sdk/HostCalls.h"
 #include "ui/mac/PlatformUI.h"

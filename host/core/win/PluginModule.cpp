@@ -22,8 +22,8 @@ std::wstring wide(const std::string& text) {
 std::string lastErrorText() {
     DWORD code = GetLastError();
     char text[512] = {0};
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, sizeof text,
-                   nullptr);
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+                   sizeof text, nullptr);
     std::string message = text;
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
         message.pop_back();
@@ -42,8 +42,8 @@ HWND createHostMainWindow() {
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = kClassName;
     RegisterClassW(&windowClass); // fails harmlessly when the class exists from an earlier load
-    return CreateWindowExW(0, kClassName, L"Kalvet test host", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                           800, 600, nullptr, nullptr, windowClass.hInstance, nullptr);
+    return CreateWindowExW(0, kClassName, L"Kalvet test host", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                           CW_USEDEFAULT, 800, 600, nullptr, nullptr, windowClass.hInstance, nullptr);
 }
 
 class WinLibraryModule : public PluginModule {
@@ -59,7 +59,9 @@ class WinLibraryModule : public PluginModule {
     }
     PIEntryPointProc entryPoint() override { return mEntry; }
     void* platformData() override { return &mWindowsData; }
-    void* symbol(const char* name) override { return reinterpret_cast<void*>(GetProcAddress(mLibrary, name)); }
+    void* symbol(const char* name) override {
+        return reinterpret_cast<void*>(GetProcAddress(mLibrary, name));
+    }
 
   private:
     HMODULE mLibrary;
@@ -73,7 +75,8 @@ class WinLibraryModule : public PluginModule {
 std::unique_ptr<PluginModule> PluginModule::open(const std::string& path, std::string& error) {
     std::wstring widePath = wide(path);
     DWORD attributes = GetFileAttributesW(widePath.c_str());
-    if (widePath.empty() || attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    if (widePath.empty() || attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         error = "no plug-in library at " + path;
         return nullptr;
     }

@@ -1,10 +1,13 @@
-// The macOS half of the resource loader: files in the Resources folder of the plug-in's bundle
-// (gBundleRef), named name + suffix with the resource type as their extension.
+// The macOS half of the string tables: the resource loader, which reads files in the Resources folder
+// of the plug-in's bundle (gBundleRef), named name + suffix with the resource type as their extension;
+// and stringForKey, the lookup that hands out a platform string: the key's whole text, without the
+// 250-byte cut of getString, for titles that go straight to AppKit.
 #import <Foundation/Foundation.h>
 
 #include "foundation/MyAlloc.h"
 #include "plugin/mac/PluginBundle.h"
 #include "resources/StringTable.h"
+#include "resources/XmlReader.h"
 
 #include <CoreFoundation/CoreFoundation.h>
 
@@ -51,4 +54,21 @@ char* getResourceData(const char* name, const char* suffix, const char* type) {
     }
     [pool release];
     return copy;
+}
+
+CFStringRef stringForKey(CFStringRef key, CFStringRef defaultValue) {
+    const char* table = loadedStringTable();
+    if (table == nullptr || key == NULL)
+        return defaultValue;
+    // Keys of more than 64 bytes are never found, so a key that does not fit here is simply absent.
+    char tag[256] = {0};
+    if (!CFStringGetCString(key, tag, sizeof tag, kCFStringEncodingUTF8))
+        return defaultValue;
+    char* text = getXMLData(table, tag);
+    if (text == nullptr)
+        return defaultValue;
+    NSString* string = [[[NSString alloc] initWithUTF8String:text] autorelease];
+    myfree(text);
+    // Bytes that are not UTF-8 give no string; the default is shown instead.
+    return string != nil ? (CFStringRef)string : defaultValue;
 }

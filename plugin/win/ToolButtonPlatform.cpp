@@ -1,6 +1,6 @@
 // The Windows half of the tool button: the icon from the PNG resource "KALVET" of the plug-in library,
 // and the pop-up menu of commands, a real Win32 pop-up menu at the mouse.
-#include "plugin/ToolButton.h"
+#include "plugin/ToolButtonPlatform.h"
 
 #include "display/Overlay.h"
 #include "foundation/MyAlloc.h"

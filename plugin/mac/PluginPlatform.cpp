@@ -22,12 +22,7 @@ extern "C" __attribute__((visibility("default"))) ACCB1 ASBool ACCB2 AcroPluginM
             CFRelease(gPluginBundle);
         gPluginBundle = bundle;
     }
-    if (static_cast<ASUns32>(appHandshakeVersion) < HANDSHAKE_V0200 || handshakeVersion == nullptr ||
-        setupProc == nullptr)
-        return false;
-    *handshakeVersion = static_cast<ASInt32>(HANDSHAKE_V0200);
-    *setupProc = &PISetupSDK;
-    return true;
+    return PIAnswerEntry(appHandshakeVersion, handshakeVersion, setupProc);
 }
 
 void setupPIPath(const char* bundleIdentifier) {
