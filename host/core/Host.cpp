@@ -1,4 +1,5 @@
 #include "Host.h"
+#include "HostPlatform.h"
 #include "EventScope.h"
 #include "PageViews.h"
 

@@ -201,20 +201,6 @@ class Host {
     std::vector<void*> mBlocks;
 };
 
-// Platform halves of the host (host/core/mac/, host/core/win/):
-// Runs `click` as the click of a tool button: the host's window active and a driver ready to answer a
-// pop-up menu through Host::popUpOnScreen.
-void runToolButtonClick(Host& host, const std::function<void()>& click);
-// Decodes the PNG file in `bytes` into `icon`; false when it is no readable PNG.
-bool decodePngIcon(const unsigned char* bytes, size_t length, HostIcon& icon);
-// The file-system path a path description of kind `kind` names ("CFURLRef" on macOS); false for a
-// kind this host does not know or a description that names no file.
-bool pathFromSpec(const std::string& kind, const void* spec, std::string& path);
-
-// One turn of the current thread's run loop (macOS flavour) or message queue (Windows), without waiting:
-// host/core/mac/RunLoop.cpp, host/core/win/RunLoop.cpp.
-void runEventLoopOnce();
-
 // Formats a trace detail only when the trace is on, so a switched-off trace costs nothing.
 template <class MakeDetail> void traceCall(const char* operation, MakeDetail makeDetail) {
     Trace& trace = Host::current().trace();

@@ -1,6 +1,7 @@
 // Icons and paths on the macOS flavour: PNG images decoded with libpng, and file URLs (Core Foundation's
 // CFURLRef) as path descriptions.
 #include "../Host.h"
+#include "../HostPlatform.h"
 
 #include <CoreFoundation/CoreFoundation.h>
 #include <png.h>

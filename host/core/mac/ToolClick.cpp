@@ -1,6 +1,7 @@
 // A tool button click on the macOS flavour: the click is the application's current event, in its main
 // window, and the host answers the context menu the plug-in pops up through the AppKit stand-in.
 #include "../Host.h"
+#include "../HostPlatform.h"
 
 #include <AppKit/KalvetDesktop.h>
 

@@ -1,6 +1,7 @@
 // The host's file system, as far as a plug-in reads its own files through it, and memory streams.
 #include "../Host.h"
 #include "../HostOperations.h"
+#include "../HostPlatform.h"
 
 #include <cstring>
 #include <fstream>

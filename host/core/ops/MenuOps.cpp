@@ -1,6 +1,7 @@
 // Menus, menu items, tool bars and tool buttons.
 #include "../Host.h"
 #include "../HostOperations.h"
+#include "../HostPlatform.h"
 #include "Handles.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // Icons on the Windows flavour: PNG images decoded by GDI+, Windows' own image library. This host
 // knows no path descriptions.
 #include "../Host.h"
+#include "../HostPlatform.h"
 
 #include <windows.h>
 #include <objidl.h>

@@ -1,6 +1,7 @@
 // One turn of the Windows host's message loop: every message waiting in the thread's queue is
 // dispatched, without waiting for more. A quit request is left in the queue for the loop that ends on it.
 #include "../Host.h"
+#include "../HostPlatform.h"
 
 #include <windows.h>
 

@@ -3,6 +3,7 @@
 // menu loop dispatches the timer; it reads the menu that is open and answers it with keys sent to the
 // menu window: Down to each entry and Return, or Escape to close it without a choice.
 #include "../Host.h"
+#include "../HostPlatform.h"
 
 #include <windows.h>
 
