@@ -87,16 +87,12 @@ std::string pageLabel(int pageIndex) {
     return "page " + std::to_string(static_cast<long long>(pageIndex) + 1);
 }
 
-namespace {
-
 std::string rectText(const ASFixedRect& r) {
     char text[160];
-    std::snprintf(text, sizeof text, "[%g %g %g %g]", doubleFromFixed(r.left), doubleFromFixed(r.bottom),
+    std::snprintf(text, sizeof text, "%g %g %g %g", doubleFromFixed(r.left), doubleFromFixed(r.bottom),
                   doubleFromFixed(r.right), doubleFromFixed(r.top));
     return text;
 }
-
-} // namespace
 
 std::string boxWarning(DocumentBackend& document, int pageIndex, const char* boxName) {
     // Only a box the page's entry gives can be wrong; a box that falls back to another gives no warning,
@@ -110,7 +106,7 @@ std::string boxWarning(DocumentBackend& document, int pageIndex, const char* box
         return std::string();
     const ResolvedBox box = fromEntry(entry);
     // The text is made only for a box that has something wrong: this runs for every page.
-    auto what = [&] { return pageLabel(pageIndex) + ": /" + boxName + " " + rectText(box.rect); };
+    auto what = [&] { return pageLabel(pageIndex) + ": /" + boxName + " [" + rectText(box.rect) + "]"; };
     if (box.rect.left == box.rect.right || box.rect.bottom == box.rect.top)
         return what() + " has no area";
     if (std::strcmp(boxName, "MediaBox") == 0)
@@ -119,7 +115,7 @@ std::string boxWarning(DocumentBackend& document, int pageIndex, const char* box
     const ASFixedRect& m = media.rect;
     if (box.rect.left < m.left || box.rect.bottom < m.bottom || box.rect.right > m.right ||
         box.rect.top > m.top)
-        return what() + " reaches outside the MediaBox " + rectText(m);
+        return what() + " reaches outside the MediaBox [" + rectText(m) + "]";
     return std::string();
 }
 

@@ -39,6 +39,8 @@ std::string pageLabel(int pageIndex);
 
 ASFixed fixedFromDouble(double value);
 double doubleFromFixed(ASFixed value);
+// The four numbers of `rect` (left bottom right top) as text, "36 36 576 756".
+std::string rectText(const ASFixedRect& rect);
 ASFixedRect normalisedRect(double x0, double y0, double x1, double y1);
 
 } // namespace host

@@ -11,13 +11,6 @@ namespace ops {
 
 namespace {
 
-std::string rectText(const ASFixedRect& r) {
-    char text[160];
-    std::snprintf(text, sizeof text, "%g %g %g %g", doubleFromFixed(r.left), doubleFromFixed(r.bottom),
-                  doubleFromFixed(r.right), doubleFromFixed(r.top));
-    return text;
-}
-
 void setBox(PDPage page, const char* operation, const char* boxName, const ASFixedRect& rect) {
     HostPage* hostPage = pageOf(page, operation);
     traceCall(operation, [&] { return "page " + std::to_string(hostPage->index) + ": " + rectText(rect); });
