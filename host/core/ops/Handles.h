@@ -14,25 +14,25 @@ namespace ops {
     throw HostException(HostError::badParameter, std::string(operation) + ": " + expected);
 }
 
+// The object of type Object behind `handle`, which the host must own.
+template <class Object, class Handle>
+Object* ownedObject(Handle handle, const char* operation, const char* expected) {
+    Object* object = reinterpret_cast<Object*>(handle);
+    if (!Host::current().owns(object))
+        raiseBadHandle(operation, expected);
+    return object;
+}
+
 inline HostWindow* windowOf(AVDoc doc, const char* operation) {
-    HostWindow* window = reinterpret_cast<HostWindow*>(doc);
-    if (!Host::current().owns(window))
-        raiseBadHandle(operation, "not an open document window");
-    return window;
+    return ownedObject<HostWindow>(doc, operation, "not an open document window");
 }
 
 inline HostDocument* documentOf(PDDoc doc, const char* operation) {
-    HostDocument* document = reinterpret_cast<HostDocument*>(doc);
-    if (!Host::current().owns(document))
-        raiseBadHandle(operation, "not an open document");
-    return document;
+    return ownedObject<HostDocument>(doc, operation, "not an open document");
 }
 
 inline HostPage* pageOf(PDPage page, const char* operation) {
-    HostPage* hostPage = reinterpret_cast<HostPage*>(page);
-    if (!Host::current().owns(hostPage))
-        raiseBadHandle(operation, "not a page the plug-in holds");
-    return hostPage;
+    return ownedObject<HostPage>(page, operation, "not a page the plug-in holds");
 }
 
 inline HostPageView* pageViewOf(AVPageView pageView, const char* operation) {
