@@ -20,7 +20,7 @@ bool decodePngIcon(const unsigned char* bytes, size_t length, HostIcon& icon);
 
 // The file-system path a path description of kind `kind` names ("CFURLRef" on macOS); false for a
 // kind this host does not know or a description that names no file.
-bool pathFromSpec(const std::string& kind, const void* spec, std::string& path);
+bool pathFromDescription(const std::string& kind, const void* description, std::string& path);
 
 // One turn of the current thread's run loop (macOS flavour) or message queue (Windows), without waiting.
 void runEventLoopOnce();

@@ -28,11 +28,11 @@ bool decodePngIcon(const unsigned char* bytes, size_t length, HostIcon& icon) {
     return true;
 }
 
-bool pathFromSpec(const std::string& kind, const void* spec, std::string& path) {
+bool pathFromDescription(const std::string& kind, const void* description, std::string& path) {
     if (kind != "CFURLRef")
         return false;
     UInt8 buffer[4096];
-    if (!CFURLGetFileSystemRepresentation(static_cast<CFURLRef>(spec), true, buffer, sizeof buffer))
+    if (!CFURLGetFileSystemRepresentation(static_cast<CFURLRef>(description), true, buffer, sizeof buffer))
         return false;
     path = reinterpret_cast<const char*>(buffer);
     return true;

@@ -44,7 +44,7 @@ ASPathName ASFileSysCreatePathName(ASFileSys fileSys, ASAtom pathSpecType, const
     if (kind == nullptr || pathSpec == nullptr || mustBeZero != nullptr)
         throw HostException(HostError::badParameter, "ASFileSysCreatePathName: bad path description");
     std::string path;
-    if (!pathFromSpec(kind, pathSpec, path))
+    if (!pathFromDescription(kind, pathSpec, path))
         return nullptr;
     return reinterpret_cast<ASPathName>(host.newPathName(path));
 }

@@ -59,7 +59,7 @@ bool decodePngIcon(const unsigned char* bytes, size_t length, HostIcon& icon) {
     return decoded;
 }
 
-bool pathFromSpec(const std::string&, const void*, std::string&) {
+bool pathFromDescription(const std::string&, const void*, std::string&) {
     return false;
 }
 
