@@ -8,6 +8,8 @@
 #include <mupdf/pdf.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -38,6 +40,13 @@ std::string pageName(int index) {
 std::string countText(double count) {
     char text[64];
     std::snprintf(text, sizeof text, "%.0f", count);
+    return text;
+}
+
+// Four numbers as a PDF array shows them.
+std::string numbersText(const double (&numbers)[4]) {
+    char text[128];
+    std::snprintf(text, sizeof text, "[%g %g %g %g]", numbers[0], numbers[1], numbers[2], numbers[3]);
     return text;
 }
 
@@ -142,6 +151,7 @@ std::unique_ptr<DocumentBackend> PdfDocument::open(const std::string& path, fz_c
     // From here the document owns the context; anything that raises closes both.
     std::unique_ptr<PdfDocument> document(new PdfDocument(path, ctx, doc));
     document->authenticate(password);
+    document->mPassword = password;
     document->walkPageTree();
     document->readSignatures();
     return document;
@@ -260,6 +270,7 @@ void PdfDocument::walkPageTree() {
     auto damaged = [this](const std::string& why) {
         mDamagedPages[static_cast<int>(mPages.size())] = why;
         mPages.push_back(nullptr);
+        mPageNumbers.push_back(0);
     };
 
     int rootNumber = 0;
@@ -269,8 +280,10 @@ void PdfDocument::walkPageTree() {
     if (!readNode(root, stack.back()))
         failMuPdf(HostError::badDocument, mPath + ": cannot read the page tree");
     // Room for the pages the root's /Count promises, as far as the file has objects for them.
-    if (stack.back().hasCount && stack.back().count > 0 && stack.back().count <= xrefLength)
+    if (stack.back().hasCount && stack.back().count > 0 && stack.back().count <= xrefLength) {
         mPages.reserve(static_cast<size_t>(stack.back().count));
+        mPageNumbers.reserve(static_cast<size_t>(stack.back().count));
+    }
     std::vector<WrongCount> wrongCounts;
     while (!stack.empty()) {
         if (mPages.size() >= static_cast<size_t>(std::numeric_limits<int>::max()))
@@ -330,6 +343,7 @@ void PdfDocument::walkPageTree() {
         }
         muPdfTry(mCtx, [&] { pdf_keep_obj(mCtx, kid); });
         mPages.push_back(kid);
+        mPageNumbers.push_back(number);
     }
 
     // Put every wrong /Count right, so MuPDF's own page look-ups (rendering) find the same pages.
@@ -441,6 +455,15 @@ void PdfDocument::readSignatures() {
 
 void PdfDocument::failMuPdf(HostError code, const std::string& what) const {
     throw HostException(code, what + ": " + muPdfReason(mCtx));
+}
+
+void PdfDocument::SavedFileCheck::fail(const std::string& what) const {
+    throw HostException(HostError::fileWrite,
+                        target + ": read back, the file as written " + what + "; it was not kept");
+}
+
+void PdfDocument::SavedFileCheck::failMuPdf(const std::string& what) const {
+    fail(what + " (" + muPdfReason(ctx) + ")");
 }
 
 pdf_obj* PdfDocument::name(const char* key) {
@@ -681,6 +704,7 @@ void PdfDocument::setBox(int index, const char* boxName, const ASFixedRect& rect
     }
     if (failed)
         failMuPdf(HostError::general, mPath + ": " + pageName(index) + ": cannot write /" + boxName);
+    mChanges.push_back(BoxChange{index, key, rect});
 }
 
 int PdfDocument::pageRotation(int index) {
@@ -747,7 +771,8 @@ void PdfDocument::write(fz_output* out, SaveMode mode, const std::string& target
     const bool incremental = mode == SaveMode::incremental;
     if (incremental) {
         // MuPDF cannot append to a file it had to repair (its object offsets no longer match the
-        // bytes), nor after some edits such as redactions.
+        // bytes), to one whose cross-reference mixes tables and streams, nor after some edits such as
+        // redactions.
         bool possible = false;
         bool repaired = false;
         if (!muPdfTry(mCtx, [&] {
@@ -760,8 +785,10 @@ void PdfDocument::write(fz_output* out, SaveMode mode, const std::string& target
                 HostError::fileWrite,
                 target + ": " +
                     (repaired ? std::string("MuPDF repaired ") + mPath + " when opening it"
-                              : std::string("MuPDF cannot append to ") + mPath) +
+                              : std::string("MuPDF cannot append an update to ") + mPath) +
                     ", so it cannot be saved incrementally; save with a full rewrite instead");
+    } else {
+        restoreEncryptionDictionary(target);
     }
 
     pdf_write_options options = pdf_default_write_options;
@@ -788,6 +815,48 @@ void PdfDocument::write(fz_output* out, SaveMode mode, const std::string& target
         failMuPdf(HostError::fileWrite, target);
 }
 
+void PdfDocument::restoreEncryptionDictionary(const std::string& target) {
+    // MuPDF decrypts the strings of every object it loads from an encrypted file, except the
+    // encryption dictionary, which it reads before it knows the key. A repair throws every loaded
+    // object away, and the dictionary is then loaded again like any other: its /O, /U, /OE and /UE
+    // come back "decrypted", that is garbled, and a full rewrite that keeps the encryption would write
+    // them so, and the file would open with no password at all. The dictionary is read again from
+    // the file's bytes without decryption and put in place before the whole file is written.
+    pdf_obj* raw = nullptr;
+    fz_var(raw);
+    bool failed = false;
+    fz_try(mCtx) {
+        pdf_obj* entry = pdf_dict_get(mCtx, pdf_trailer(mCtx, mDoc), PDF_NAME(Encrypt));
+        if (mDoc->crypt && pdf_is_indirect(mCtx, entry)) {
+            const int number = pdf_to_num(mCtx, entry);
+            raw = pdf_load_unencrypted_object(mCtx, mDoc, number);
+            if (pdf_is_dict(mCtx, raw))
+                pdf_update_object(mCtx, mDoc, number, raw);
+        }
+    }
+    fz_always(mCtx) {
+        pdf_drop_obj(mCtx, raw);
+    }
+    fz_catch(mCtx) {
+        failed = true;
+    }
+    if (failed)
+        failMuPdf(HostError::fileWrite, target + ": cannot read the file's encryption dictionary again");
+}
+
+DocumentSecurity PdfDocument::security() {
+    int repaired = 0;
+    int appendable = 0;
+    if (muPdfTry(mCtx, [&] {
+            repaired = pdf_was_repaired(mCtx, mDoc);
+            appendable = pdf_can_be_saved_incrementally(mCtx, mDoc);
+        })) {
+        mSecurity.repaired = repaired != 0;
+        mSecurity.appendable = appendable != 0;
+    }
+    return mSecurity;
+}
+
 void PdfDocument::save(const std::string& path, SaveMode mode) {
     ReplacingFile file(path);
     fz_output* out = nullptr;
@@ -800,7 +869,160 @@ void PdfDocument::save(const std::string& path, SaveMode mode) {
         throw;
     }
     muPdfTry(mCtx, [&] { fz_drop_output(mCtx, out); });
+    // Nothing replaces the target unless it reads back as written.
+    checkSavedFile(file.path(), path);
     file.commit();
+}
+
+void PdfDocument::checkSavedFile(const std::string& path, const std::string& target) {
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    if (!ctx)
+        throw HostException(HostError::fileWrite, target + ": cannot read the written file back: no memory");
+    fz_set_warning_callback(ctx, quiet, nullptr);
+    fz_set_error_callback(ctx, quiet, nullptr);
+    fz_stream* stream = nullptr;
+    if (!muPdfTry(ctx, [&] { stream = fz_open_file(ctx, path.c_str()); })) {
+        const std::string reason = muPdfReason(ctx);
+        fz_drop_context(ctx);
+        throw HostException(HostError::fileWrite, target + ": cannot read the written file back: " + reason);
+    }
+    checkSavedStream(ctx, stream, target);
+}
+
+void PdfDocument::checkSavedStream(fz_context* ctx, fz_stream* stream, const std::string& target) {
+    pdf_document* doc = nullptr;
+    struct Release {
+        fz_context* ctx;
+        pdf_document*& doc;
+        ~Release() {
+            muPdfTry(ctx, [&] { pdf_drop_document(ctx, doc); });
+            fz_drop_context(ctx);
+        }
+    } release{ctx, doc};
+    const SavedFileCheck check{ctx, target};
+
+    const bool opened = muPdfTry(ctx, [&] { doc = pdf_open_document_with_stream(ctx, stream); });
+    muPdfTry(ctx, [&] { fz_drop_stream(ctx, stream); }); // the document keeps its own reference
+    if (!opened)
+        check.failMuPdf("cannot be opened");
+
+    // The same password opens it, with the same rights.
+    bool needsPassword = false;
+    bool encrypted = false;
+    int granted = 0;
+    if (!muPdfTry(ctx, [&] {
+            needsPassword = pdf_needs_password(ctx, doc);
+            encrypted = doc->crypt != nullptr;
+            if (encrypted && !mPassword.empty())
+                granted = pdf_authenticate_password(ctx, doc, mPassword.c_str());
+        }))
+        check.failMuPdf("has an encryption that cannot be read");
+    if (encrypted != mSecurity.encrypted)
+        check.fail(encrypted ? "is encrypted, and " + mPath + " is not" : "is no longer encrypted");
+    if (needsPassword && mPassword.empty())
+        check.fail("needs a password, and " + mPath + " opened without one");
+    if (encrypted && !mPassword.empty() &&
+        (granted == 0 || (mSecurity.ownerAuthenticated && (granted & 4) == 0)))
+        check.fail("does not open with the password that opened " + mPath);
+
+    int pages = 0;
+    if (!muPdfTry(ctx, [&] { pages = pdf_count_pages(ctx, doc); }))
+        check.failMuPdf("has no readable page count");
+    if (pages != pageCount())
+        check.fail("holds " + std::to_string(pages) + " pages instead of " + std::to_string(pageCount()));
+
+    checkSavedBoxes(check, doc);
+
+    // A file the writer got wrong may open only because MuPDF rebuilt its cross-reference on the way.
+    int repaired = 0;
+    muPdfTry(ctx, [&] { repaired = pdf_was_repaired(ctx, doc); });
+    if (repaired)
+        check.fail("opens only after a repair of its cross-reference");
+}
+
+void PdfDocument::checkSavedBoxes(const SavedFileCheck& check, pdf_document* doc) {
+    fz_context* ctx = check.ctx;
+    // The last value set for each box of each changed page, in page order.
+    std::vector<size_t> order(mChanges.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+        const BoxChange& x = mChanges[a];
+        const BoxChange& y = mChanges[b];
+        return x.index != y.index ? x.index < y.index : std::less<pdf_obj*>()(x.key, y.key);
+    });
+
+    // The page being checked; a page found by its object number is held and given back here.
+    pdf_obj* page = nullptr;
+    int pageIndex = -1;
+    bool held = false;
+    auto release = [&] {
+        if (held)
+            muPdfTry(ctx, [&] { pdf_drop_obj(ctx, page); });
+        page = nullptr;
+        held = false;
+    };
+    try {
+        for (size_t i = 0; i < order.size(); ++i) {
+            const BoxChange& change = mChanges[order[i]];
+            if (i + 1 < order.size() && mChanges[order[i + 1]].index == change.index &&
+                mChanges[order[i + 1]].key == change.key)
+                continue; // a later change of the same box supersedes this one
+            if (change.index != pageIndex) {
+                release();
+                pageIndex = change.index;
+                // By its object number, which a full rewrite keeps too; a page that is a direct
+                // object has none and is found by its place in the tree.
+                const int number = mPageNumbers[static_cast<size_t>(pageIndex)];
+                pdf_obj* found = nullptr;
+                if (!muPdfTry(ctx, [&] {
+                        found = number > 0 ? pdf_load_object(ctx, doc, number)
+                                           : pdf_lookup_page_obj(ctx, doc, pageIndex);
+                    }))
+                    check.failMuPdf("cannot read " + pageName(pageIndex));
+                page = found;
+                held = number > 0;
+                if (!page)
+                    check.fail("has no " + pageName(pageIndex));
+            }
+            checkSavedBox(check, page, pageIndex, change);
+        }
+    } catch (...) {
+        release();
+        throw;
+    }
+    release();
+}
+
+void PdfDocument::checkSavedBox(const SavedFileCheck& check, pdf_obj* page, int pageIndex,
+                                const BoxChange& change) const {
+    fz_context* ctx = check.ctx;
+    double read[4] = {0, 0, 0, 0};
+    bool fourNumbers = false;
+    if (!muPdfTry(ctx, [&] {
+            pdf_obj* box = pdf_resolve_indirect_chain(ctx, pdf_dict_get(ctx, page, change.key));
+            if (!pdf_is_array(ctx, box) || pdf_array_len(ctx, box) != 4)
+                return;
+            for (int k = 0; k < 4; ++k) {
+                pdf_obj* number = pdf_resolve_indirect_chain(ctx, pdf_array_get(ctx, box, k));
+                if (!pdf_is_number(ctx, number))
+                    return;
+                read[k] = pdf_to_real(ctx, number);
+            }
+            fourNumbers = true;
+        }))
+        check.failMuPdf("cannot read " + pageName(pageIndex));
+    const std::string boxName = std::string("/") + pdf_to_name(mCtx, change.key);
+    if (!fourNumbers)
+        check.fail("has no four numbers in " + pageName(pageIndex) + "'s " + boxName);
+    const double expected[4] = {change.rect.left / 65536.0, change.rect.bottom / 65536.0,
+                                change.rect.right / 65536.0, change.rect.top / 65536.0};
+    for (int k = 0; k < 4; ++k) {
+        // MuPDF writes a fraction at float precision; anything further off is another box.
+        if (std::fabs(read[k] - expected[k]) > 1e-6 * std::max(1.0, std::fabs(expected[k])))
+            check.fail("holds " + boxName + " " + numbersText(read) + " on " + pageName(pageIndex) +
+                       " instead of " + numbersText(expected));
+    }
 }
 
 std::string PdfDocument::saveToBytes(SaveMode mode) {
@@ -836,7 +1058,37 @@ std::string PdfDocument::saveToBytes(SaveMode mode) {
     muPdfTry(mCtx, [&] { size = fz_buffer_storage(mCtx, buffer, &data); });
     std::string bytes(reinterpret_cast<const char*>(data), size);
     release();
+    checkSavedBytes(bytes, mPath + " in memory");
     return bytes;
+}
+
+void PdfDocument::checkSavedBytes(const std::string& bytes, const std::string& target) {
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    if (!ctx)
+        throw HostException(HostError::fileWrite, target + ": cannot read the written file back: no memory");
+    fz_set_warning_callback(ctx, quiet, nullptr);
+    fz_set_error_callback(ctx, quiet, nullptr);
+    fz_stream* stream = nullptr;
+    fz_buffer* buffer = nullptr;
+    fz_var(buffer);
+    bool failed = false;
+    fz_try(ctx) {
+        buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                bytes.size());
+        stream = fz_open_buffer(ctx, buffer);
+    }
+    fz_always(ctx) {
+        fz_drop_buffer(ctx, buffer);
+    }
+    fz_catch(ctx) {
+        failed = true;
+    }
+    if (failed) {
+        const std::string reason = muPdfReason(ctx);
+        fz_drop_context(ctx);
+        throw HostException(HostError::fileWrite, target + ": cannot read the written file back: " + reason);
+    }
+    checkSavedStream(ctx, stream, target);
 }
 
 } // namespace host
