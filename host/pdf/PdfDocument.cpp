@@ -8,6 +8,7 @@
 #include <mupdf/pdf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <functional>
 #include <cstdio>
@@ -48,6 +49,76 @@ std::string numbersText(const double (&numbers)[4]) {
     char text[128];
     std::snprintf(text, sizeof text, "[%g %g %g %g]", numbers[0], numbers[1], numbers[2], numbers[3]);
     return text;
+}
+
+// An incremental update's cross-reference section as MuPDF writes it, from "xref" on, rewritten with
+// one subsection from the first object it lists to the last; `entryFor(number)` gives the 20-byte
+// entry for an object in between that the update does not list (where the file already has it), or
+// an empty string when it cannot. Returns the section unchanged when it has one subsection already,
+// is not in the form MuPDF writes, or an entry in between cannot be given.
+//
+// MuPDF writes a subsection for each run of changed objects, and MuPDF 1.21 reads a section in time
+// that grows with the square of its subsections and looks every object up through all of them: with
+// every other page of a 100,000-page file changed, opening the result again took minutes.
+template <typename EntryFor>
+std::string joinXrefSubsections(const std::string& section, EntryFor&& entryFor) {
+    constexpr size_t entrySize = 20; // "0000012345 00000 n \n"
+    size_t at = 0;
+    auto skipSpace = [&] {
+        while (at < section.size() && (section[at] == ' ' || section[at] == '\r' || section[at] == '\n'))
+            ++at;
+    };
+    auto readNumber = [&](long& value) {
+        const size_t start = at;
+        value = 0;
+        while (at < section.size() && section[at] >= '0' && section[at] <= '9' && at - start < 10)
+            value = value * 10 + (section[at++] - '0');
+        return at > start;
+    };
+    if (section.compare(0, 5, "xref\n") != 0)
+        return section;
+    at = 5;
+    std::vector<std::pair<long, size_t>> listed; // object number, where its entry is in `section`
+    int subsections = 0;
+    for (;;) {
+        skipSpace();
+        if (section.compare(at, 7, "trailer") == 0)
+            break;
+        long first = 0;
+        long count = 0;
+        if (!readNumber(first) || section[at++] != ' ' || !readNumber(count) || section[at++] != '\n')
+            return section;
+        if (count > static_cast<long>((section.size() - at) / entrySize))
+            return section;
+        for (long i = 0; i < count; ++i, at += entrySize)
+            listed.emplace_back(first + i, at);
+        ++subsections;
+    }
+    const size_t trailer = at;
+    if (subsections < 2 || listed.empty())
+        return section;
+    for (size_t i = 1; i < listed.size(); ++i)
+        if (listed[i].first <= listed[i - 1].first)
+            return section;
+    const long first = listed.front().first;
+    const long last = listed.back().first;
+    std::string joined = "xref\n" + std::to_string(first) + " " + std::to_string(last - first + 1) + "\n";
+    joined.reserve(joined.size() + static_cast<size_t>(last - first + 1) * entrySize + section.size() -
+                   trailer + 1);
+    size_t next = 0;
+    for (long number = first; number <= last; ++number) {
+        if (listed[next].first == number) {
+            joined.append(section, listed[next++].second, entrySize);
+            continue;
+        }
+        const std::string entry = entryFor(static_cast<int>(number));
+        if (entry.size() != entrySize)
+            return section;
+        joined += entry;
+    }
+    joined += "\n";
+    joined.append(section, trailer, std::string::npos);
+    return joined;
 }
 
 // An output into memory that behaves as a file does: it can seek, tell, truncate and be read back,
@@ -767,7 +838,7 @@ void PdfDocument::renderPage(int index, const Affine& toDevice, ViewSurface& sur
     surface.endDirectAccess();
 }
 
-void PdfDocument::write(fz_output* out, SaveMode mode, const std::string& target) {
+int64_t PdfDocument::write(fz_output* out, SaveMode mode, const std::string& target) {
     const bool incremental = mode == SaveMode::incremental;
     if (incremental) {
         // MuPDF cannot append to a file it had to repair (its object offsets no longer match the
@@ -800,12 +871,14 @@ void PdfDocument::write(fz_output* out, SaveMode mode, const std::string& target
     // now were that file, which would make the /Prev of a later incremental save point into bytes
     // that are not there. The document still reads the original file, so startxref is put back.
     const int64_t originalStartXref = mDoc->startxref;
+    int64_t writtenStartXref = -1;
     bool failed = false;
     fz_try(mCtx) {
         pdf_write_document(mCtx, mDoc, out, &options);
         fz_close_output(mCtx, out);
     }
     fz_always(mCtx) {
+        writtenStartXref = mDoc->startxref;
         mDoc->startxref = originalStartXref;
     }
     fz_catch(mCtx) {
@@ -813,6 +886,35 @@ void PdfDocument::write(fz_output* out, SaveMode mode, const std::string& target
     }
     if (failed)
         failMuPdf(HostError::fileWrite, target);
+    // An update written with a cross-reference table (not a stream) whose table is worth joining.
+    const bool appendedTable =
+        incremental && !mDoc->has_xref_streams && writtenStartXref != originalStartXref;
+    return appendedTable ? writtenStartXref : -1;
+}
+
+std::string PdfDocument::joinUpdateXref(const std::string& section) {
+    return joinXrefSubsections(section, [this](int number) {
+        // Where the file already has the object: the entry the original's sections give it.
+        char entry[32] = "";
+        int type = 0;
+        int64_t offset = 0;
+        int generation = 0;
+        if (!muPdfTry(mCtx, [&] {
+                const pdf_xref_entry* found = pdf_get_xref_entry(mCtx, mDoc, number);
+                type = found ? found->type : 0;
+                offset = found ? found->ofs : 0;
+                generation = found ? found->gen : 0;
+            }))
+            return std::string();
+        if (type == 'n' && offset >= 0 && offset <= 9999999999LL && generation >= 0 && generation <= 65535)
+            std::snprintf(entry, sizeof entry, "%010lld %05d n \n", static_cast<long long>(offset),
+                          generation);
+        else if (type == 'f' && generation >= 0 && generation <= 65535)
+            std::snprintf(entry, sizeof entry, "%010d %05d f \n", 0, generation);
+        else if (type == 0)
+            std::snprintf(entry, sizeof entry, "%010d %05d f \n", 0, 65535);
+        return std::string(entry); // an object inside an object stream cannot be listed in a table
+    });
 }
 
 void PdfDocument::restoreEncryptionDictionary(const std::string& target) {
@@ -862,16 +964,51 @@ void PdfDocument::save(const std::string& path, SaveMode mode) {
     fz_output* out = nullptr;
     if (!muPdfTry(mCtx, [&] { out = fz_new_output_with_path(mCtx, file.path().c_str(), 0); }))
         failMuPdf(HostError::fileWrite, path); // the ReplacingFile removes the temporary
+    int64_t updateXref = -1;
     try {
-        write(out, mode, path);
+        updateXref = write(out, mode, path);
     } catch (...) {
         muPdfTry(mCtx, [&] { fz_drop_output(mCtx, out); });
         throw;
     }
     muPdfTry(mCtx, [&] { fz_drop_output(mCtx, out); });
+    if (updateXref >= 0)
+        joinUpdateXrefInFile(file.path(), updateXref, path);
     // Nothing replaces the target unless it reads back as written.
     checkSavedFile(file.path(), path);
     file.commit();
+}
+
+void PdfDocument::joinUpdateXrefInFile(const std::string& path, int64_t updateXref,
+                                       const std::string& target) {
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    if (!file)
+        throw HostException(HostError::fileWrite,
+                            target + ": cannot reopen the written file: " + std::strerror(errno));
+    struct Close {
+        std::FILE* file;
+        ~Close() { std::fclose(file); }
+    } close{file};
+    std::string section;
+    char chunk[65536];
+    if (fseeko(file, static_cast<off_t>(updateXref), SEEK_SET) != 0)
+        throw HostException(HostError::fileWrite,
+                            target + ": cannot read the written file back: " + std::strerror(errno));
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        section.append(chunk, n);
+    if (std::ferror(file))
+        throw HostException(HostError::fileWrite,
+                            target + ": cannot read the written file back: " + std::strerror(errno));
+    const std::string joined = joinUpdateXref(section);
+    if (joined == section)
+        return;
+    // The joined section is longer: it is written over the old one from the same place, so the
+    // startxref at the end, which points at its start, stays right.
+    if (fseeko(file, static_cast<off_t>(updateXref), SEEK_SET) != 0 ||
+        std::fwrite(joined.data(), 1, joined.size(), file) != joined.size() || std::fflush(file) != 0)
+        throw HostException(
+            HostError::fileWrite,
+            target + ": cannot write the written file's cross-reference again: " + std::strerror(errno));
 }
 
 void PdfDocument::checkSavedFile(const std::string& path, const std::string& target) {
@@ -956,6 +1093,7 @@ void PdfDocument::checkSavedBoxes(const SavedFileCheck& check, pdf_document* doc
     pdf_obj* page = nullptr;
     int pageIndex = -1;
     bool held = false;
+    long pagesChecked = 0;
     auto release = [&] {
         if (held)
             muPdfTry(ctx, [&] { pdf_drop_obj(ctx, page); });
@@ -970,6 +1108,10 @@ void PdfDocument::checkSavedBoxes(const SavedFileCheck& check, pdf_document* doc
                 continue; // a later change of the same box supersedes this one
             if (change.index != pageIndex) {
                 release();
+                // MuPDF keeps every object it loaded; letting the checked pages go now and then keeps
+                // the check's memory small on a large file.
+                if (++pagesChecked % 4096 == 0)
+                    muPdfTry(ctx, [&] { pdf_clear_xref(ctx, doc); });
                 pageIndex = change.index;
                 // By its object number, which a full rewrite keeps too; a page that is a direct
                 // object has none and is found by its place in the tree.
@@ -1047,8 +1189,9 @@ std::string PdfDocument::saveToBytes(SaveMode mode) {
             fz_drop_buffer(mCtx, buffer);
         });
     };
+    int64_t updateXref = -1;
     try {
-        write(out, mode, mPath + " in memory");
+        updateXref = write(out, mode, mPath + " in memory");
     } catch (...) {
         release();
         throw;
@@ -1058,6 +1201,9 @@ std::string PdfDocument::saveToBytes(SaveMode mode) {
     muPdfTry(mCtx, [&] { size = fz_buffer_storage(mCtx, buffer, &data); });
     std::string bytes(reinterpret_cast<const char*>(data), size);
     release();
+    if (updateXref >= 0 && static_cast<uint64_t>(updateXref) < bytes.size())
+        bytes.replace(static_cast<size_t>(updateXref), std::string::npos,
+                      joinUpdateXref(bytes.substr(static_cast<size_t>(updateXref))));
     checkSavedBytes(bytes, mPath + " in memory");
     return bytes;
 }

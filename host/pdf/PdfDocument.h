@@ -4,6 +4,7 @@
 #include "host/core/DocumentBackend.h"
 #include "host/core/HostException.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -107,7 +108,14 @@ class PdfDocument : public DocumentBackend {
     // Notes the document's certification, signatures and repair.
     void readSignatures();
     // Writes the document to `out` (incremental update or full rewrite); `target` names it in errors.
-    void write(fz_output* out, SaveMode mode, const std::string& target);
+    // Returns where the appended update's cross-reference table starts, or -1 when none was written
+    // (a full rewrite, a cross-reference stream, or nothing to append).
+    int64_t write(fz_output* out, SaveMode mode, const std::string& target);
+    // The update's cross-reference table `section` (from "xref" to the end of the file) as one
+    // subsection, the objects in between listed where the file already has them.
+    std::string joinUpdateXref(const std::string& section);
+    // The same for the saved file at `path`, in place.
+    void joinUpdateXrefInFile(const std::string& path, int64_t updateXref, const std::string& target);
     // Puts the encryption dictionary back as the file holds it before a full rewrite (see write).
     void restoreEncryptionDictionary(const std::string& target);
     // The check of checkSaved on a saved file opened as `stream` (taken over with `ctx`, its own
