@@ -309,16 +309,16 @@ void PdfDocument::walkPageTree() {
 
     pdf_obj* rootRef = nullptr;
     pdf_obj* root = nullptr;
-    if (!muPdfTry(mCtx, [&] {
-            rootRef = pdf_dict_get(mCtx, pdf_dict_get(mCtx, pdf_trailer(mCtx, mDoc), PDF_NAME(Root)),
-                                   PDF_NAME(Pages));
-            root = pdf_resolve_indirect_chain(mCtx, rootRef);
-            if (!pdf_is_dict(mCtx, root))
-                root = nullptr;
-        }))
-        failMuPdf(HostError::badDocument, mPath + ": cannot read the page tree");
+    std::string missing = findPageTree(rootRef, root);
+    // MuPDF repairs a file whose cross-reference it cannot read, but not one whose cross-reference
+    // reads without error and yet leaves out the catalogue (an update whose /Prev loops back, so the
+    // older sections are never read; an update whose trailer lacks /Root). Rebuilt from the objects
+    // in the file, as a repair does, such a file usually has its pages again.
+    if (!root && !mDoc->repair_attempted && repairCrossReference())
+        missing = findPageTree(rootRef, root);
     if (!root)
-        throw HostException(HostError::badDocument, mPath + ": the document has no page tree");
+        throw HostException(HostError::badDocument,
+                            mPath + ": " + missing + ", so its pages cannot be found");
 
     // Objects already reached, by object number; a direct object cannot be reached twice. Numbers
     // within the cross-reference table are marked in a bit each; a number beyond it (which resolves
@@ -451,6 +451,54 @@ void PdfDocument::walkPageTree() {
     // it when the tree holds anything but page and /Pages dictionaries; it is then left out.
     if (mDamagedPages.empty())
         mPageTreeLoaded = muPdfTry(mCtx, [&] { pdf_load_page_tree(mCtx, mDoc); });
+}
+
+std::string PdfDocument::findPageTree(pdf_obj*& rootRef, pdf_obj*& root) {
+    rootRef = nullptr;
+    root = nullptr;
+    enum { noCatalogue, catalogueNotDictionary, noPages, found } state = noCatalogue;
+    if (!muPdfTry(mCtx, [&] {
+            pdf_obj* catalogue = pdf_dict_get(mCtx, pdf_trailer(mCtx, mDoc), PDF_NAME(Root));
+            if (!catalogue)
+                return;
+            state = catalogueNotDictionary;
+            if (!pdf_is_dict(mCtx, pdf_resolve_indirect_chain(mCtx, catalogue)))
+                return;
+            state = noPages;
+            rootRef = pdf_dict_get(mCtx, catalogue, PDF_NAME(Pages));
+            root = pdf_resolve_indirect_chain(mCtx, rootRef);
+            if (!pdf_is_dict(mCtx, root)) {
+                root = nullptr;
+                return;
+            }
+            state = found;
+        }))
+        failMuPdf(HostError::badDocument, mPath + ": cannot read the page tree");
+    switch (state) {
+    case noCatalogue:
+        return "the file has no catalogue (no /Root in its trailer)";
+    case catalogueNotDictionary:
+        return "the file's catalogue (/Root) is missing or not a dictionary";
+    case noPages:
+        return "the file's catalogue has no page tree (its /Pages is missing or not a dictionary)";
+    case found:
+        break;
+    }
+    return std::string();
+}
+
+bool PdfDocument::repairCrossReference() {
+    return muPdfTry(mCtx, [&] {
+        // The steps MuPDF itself takes when it repairs a file on opening.
+        if (mDoc->xref_index)
+            std::memset(mDoc->xref_index, 0, sizeof(int) * static_cast<size_t>(mDoc->max_xref_len));
+        pdf_repair_xref(mCtx, mDoc);
+        pdf_repair_obj_stms(mCtx, mDoc);
+        pdf_repair_trailer(mCtx, mDoc);
+        // Objects read during the repair were not decrypted.
+        if (mDoc->crypt)
+            pdf_clear_xref(mCtx, mDoc);
+    });
 }
 
 void PdfDocument::readSignatures() {

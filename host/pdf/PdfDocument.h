@@ -105,6 +105,12 @@ class PdfDocument : public DocumentBackend {
     void authenticate(const std::string& password);
     // Finds the pages in the page tree and puts wrong /Count values right.
     void walkPageTree();
+    // Finds the root of the page tree through the trailer's /Root and its /Pages; on failure both are
+    // null and the result says what is missing, in words for the user.
+    std::string findPageTree(pdf_obj*& rootRef, pdf_obj*& root);
+    // Rebuilds the cross-reference from the objects in the file, as MuPDF's repair on opening does;
+    // false when that fails too.
+    bool repairCrossReference();
     // Notes the document's certification, signatures and repair.
     void readSignatures();
     // Writes the document to `out` (incremental update or full rewrite); `target` names it in errors.
