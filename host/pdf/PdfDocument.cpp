@@ -215,8 +215,14 @@ std::unique_ptr<DocumentBackend> PdfDocument::open(const std::string& path, fz_c
     const bool opened = muPdfTry(ctx, [&] { doc = pdf_open_document_with_stream(ctx, stream); });
     muPdfTry(ctx, [&] { fz_drop_stream(ctx, stream); }); // the document keeps its own reference
     if (!opened) {
-        const std::string reason = muPdfReason(ctx);
+        std::string reason = muPdfReason(ctx);
         fz_drop_context(ctx);
+        // MuPDF takes an RC4 or AES-128 key length (/Length) only as a multiple of 8 from 40 to 128
+        // bits; other readers may fall back to 128 bits, MuPDF refuses the file.
+        if (reason == "invalid encryption key length")
+            reason = "the file's encryption gives a key length (/Length) other than 40 to 128 bits in whole "
+                     "bytes, which MuPDF cannot decrypt with (" +
+                     reason + ")";
         throw HostException(HostError::badDocument, path + ": " + reason);
     }
     // From here the document owns the context; anything that raises closes both.
