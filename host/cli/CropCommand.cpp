@@ -102,9 +102,9 @@ int cropOne(Session& session, const CropKind& kind, const std::string& input, co
     // What the file allows: a file whose permissions or signatures forbid the change is not cropped.
     const host::SaveRequest saveRequest{options.full, options.breakSignatures};
     std::string refusal = host::croppingRefusal(backend->security(), saveRequest);
-    const host::SaveDecision saving = host::decideSave(backend->security(), saveRequest);
-    if (refusal.empty() && saving.refused)
-        refusal = saving.reason;
+    const host::SaveDecision planned = host::decideSave(backend->security(), saveRequest);
+    if (refusal.empty() && planned.refused)
+        refusal = planned.reason;
     if (!refusal.empty()) {
         progress.clear();
         std::cerr << "kalvet-host: " << input << " is not cropped: " << refusal << "\n";
@@ -156,6 +156,29 @@ int cropOne(Session& session, const CropKind& kind, const std::string& input, co
     if (options.dryRun)
         return kOk;
 
+    if (tally.cropped == 0) {
+        // Nothing changed: there is nothing to save, and no new revision is appended.
+        if (target == input) {
+            std::cout << "  nothing changed; " << target << " left as it was\n";
+            return kOk;
+        }
+        try {
+            copyFile(input, target);
+        } catch (const std::exception& error) {
+            std::cerr << "kalvet-host: cannot save " << target << ": " << error.what() << "\n";
+            return kSaveError;
+        }
+        std::cout << "  nothing changed; " << target << " is an unchanged copy\n";
+        return kOk;
+    }
+
+    // MuPDF may have repaired the file while the plug-in read it, after which no update can be
+    // appended: how to save is decided again now.
+    const host::SaveDecision saving = host::decideSave(document.backend->security(), saveRequest);
+    if (saving.refused) {
+        std::cerr << "kalvet-host: " << input << ": not saved: " << saving.reason << "\n";
+        return kRefused;
+    }
     progress.step("saving " + target);
     try {
         document.backend->save(target, saving.mode);

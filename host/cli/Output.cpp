@@ -1,6 +1,12 @@
 #include "Output.h"
 
+#include "host/pdf/ReplacingFile.h"
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -51,6 +57,21 @@ bool planOutput(const std::string& input, const std::string& requested, bool inP
 
 std::string outputInFolder(const std::string& folder, const std::string& input) {
     return (fs::path(folder) / fs::path(input).filename()).string();
+}
+
+void copyFile(const std::string& input, const std::string& target) {
+    host::ReplacingFile file(target);
+    {
+        std::ifstream from(input, std::ios::binary);
+        if (!from)
+            throw std::runtime_error("cannot read " + input + ": " + std::strerror(errno));
+        std::ofstream to(file.path(), std::ios::binary | std::ios::trunc);
+        to << from.rdbuf();
+        to.flush();
+        if (!to || from.bad())
+            throw std::runtime_error("cannot copy " + input + " to " + file.path());
+    }
+    file.commit();
 }
 
 bool isFolder(const std::string& path) {

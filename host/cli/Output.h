@@ -17,6 +17,10 @@ bool planOutput(const std::string& input, const std::string& requested, bool inP
 // folder.
 std::string outputInFolder(const std::string& folder, const std::string& input);
 
+// Writes a byte-for-byte copy of `input` to `target`, through a temporary file renamed into place;
+// throws with the reason when it cannot.
+void copyFile(const std::string& input, const std::string& target);
+
 // True when `path` names an existing folder.
 bool isFolder(const std::string& path);
 

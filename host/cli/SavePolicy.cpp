@@ -35,23 +35,30 @@ std::string croppingRefusal(const DocumentSecurity& security, const SaveRequest&
 SaveDecision decideSave(const DocumentSecurity& security, const SaveRequest& request) {
     SaveDecision decision;
     const bool signedFile = security.signatures > 0;
-    const bool full = request.full || security.repaired;
+    // Why an incremental update is impossible, if it is.
+    const char* noUpdate = security.repaired ? "the file was damaged and had to be repaired"
+                           : !security.appendable
+                               ? "MuPDF cannot append an update to this file (its cross-reference mixes "
+                                 "tables and streams)"
+                               : nullptr;
+    const bool full = request.full || noUpdate != nullptr;
     if (full && signedFile && !request.breakSignatures) {
         decision.refused = true;
         decision.reason = request.full
                               ? "a full rewrite would break its " + signatureCount(security.signatures) +
                                     "; add --break-signatures to save it anyway, or leave out --full"
-                              : "the file was damaged and had to be repaired, so it can only be saved as a "
-                                "full rewrite, which would break its " +
+                              : std::string(noUpdate) +
+                                    ", so it can only be saved as a full rewrite, which would break its " +
                                     signatureCount(security.signatures) +
                                     "; add --break-signatures to save it anyway";
         return decision;
     }
     decision.mode = full ? SaveMode::full : SaveMode::incremental;
-    if (security.repaired && !request.full)
+    if (noUpdate && !request.full)
         decision.notices.push_back(
-            "the file was damaged and had to be repaired when opened; it was saved as a "
-            "full rewrite");
+            security.repaired ? "the file was damaged and had to be repaired when opened; it was saved "
+                                "as a full rewrite"
+                              : std::string(noUpdate) + ", so it was saved as a full rewrite");
     if (full && signedFile)
         decision.notices.push_back("the full rewrite broke its " + signatureCount(security.signatures));
     else if (signedFile && security.certification > 0)

@@ -28,9 +28,10 @@ struct SaveDecision {
     std::vector<std::string> notices; // what the user should know about how it was saved
 };
 
-// How to save the document: as asked, except that a file MuPDF had to repair can only be written
-// whole (said in a notice), and a full rewrite of a signed file is refused unless the user accepts
-// that its signatures break.
+// How to save the document: as asked, except that a file to which no update can be appended (one
+// MuPDF had to repair, or whose cross-reference mixes tables and streams) is written whole, said in a
+// notice, and a full rewrite of a signed file is refused unless the user accepts that its
+// signatures break.
 SaveDecision decideSave(const DocumentSecurity& security, const SaveRequest& request);
 
 } // namespace host

@@ -40,8 +40,12 @@ struct DocumentSecurity {
     int certification = 0;
     // Signature fields that hold a signature.
     int signatures = 0;
-    // The store had to rebuild the file's cross-reference table when opening it.
+    // The store had to rebuild the file's cross-reference table (when opening it, or later while
+    // reading an object).
     bool repaired = false;
+    // An update can be appended to the file: not after a repair, nor (with MuPDF) to a file whose
+    // cross-reference mixes tables and streams. Otherwise only a full rewrite saves it.
+    bool appendable = true;
 };
 
 enum class SaveMode {

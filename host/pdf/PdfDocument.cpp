@@ -8,6 +8,9 @@
 #include <mupdf/pdf.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <functional>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -39,6 +42,83 @@ std::string countText(double count) {
     char text[64];
     std::snprintf(text, sizeof text, "%.0f", count);
     return text;
+}
+
+// Four numbers as a PDF array shows them.
+std::string numbersText(const double (&numbers)[4]) {
+    char text[128];
+    std::snprintf(text, sizeof text, "[%g %g %g %g]", numbers[0], numbers[1], numbers[2], numbers[3]);
+    return text;
+}
+
+// An incremental update's cross-reference section as MuPDF writes it, from "xref" on, rewritten with
+// one subsection from the first object it lists to the last; `entryFor(number)` gives the 20-byte
+// entry for an object in between that the update does not list (where the file already has it), or
+// an empty string when it cannot. Returns the section unchanged when it has one subsection already,
+// is not in the form MuPDF writes, or an entry in between cannot be given.
+//
+// MuPDF writes a subsection for each run of changed objects, and MuPDF 1.21 reads a section in time
+// that grows with the square of its subsections and looks every object up through all of them: with
+// every other page of a 100,000-page file changed, opening the result again took minutes.
+template <typename EntryFor>
+std::string joinXrefSubsections(const std::string& section, EntryFor&& entryFor) {
+    constexpr size_t entrySize = 20; // "0000012345 00000 n \n"
+    size_t at = 0;
+    auto skipSpace = [&] {
+        while (at < section.size() && (section[at] == ' ' || section[at] == '\r' || section[at] == '\n'))
+            ++at;
+    };
+    auto readNumber = [&](long& value) {
+        const size_t start = at;
+        value = 0;
+        while (at < section.size() && section[at] >= '0' && section[at] <= '9' && at - start < 10)
+            value = value * 10 + (section[at++] - '0');
+        return at > start;
+    };
+    if (section.compare(0, 5, "xref\n") != 0)
+        return section;
+    at = 5;
+    std::vector<std::pair<long, size_t>> listed; // object number, where its entry is in `section`
+    int subsections = 0;
+    for (;;) {
+        skipSpace();
+        if (section.compare(at, 7, "trailer") == 0)
+            break;
+        long first = 0;
+        long count = 0;
+        if (!readNumber(first) || section[at++] != ' ' || !readNumber(count) || section[at++] != '\n')
+            return section;
+        if (count > static_cast<long>((section.size() - at) / entrySize))
+            return section;
+        for (long i = 0; i < count; ++i, at += entrySize)
+            listed.emplace_back(first + i, at);
+        ++subsections;
+    }
+    const size_t trailer = at;
+    if (subsections < 2 || listed.empty())
+        return section;
+    for (size_t i = 1; i < listed.size(); ++i)
+        if (listed[i].first <= listed[i - 1].first)
+            return section;
+    const long first = listed.front().first;
+    const long last = listed.back().first;
+    std::string joined = "xref\n" + std::to_string(first) + " " + std::to_string(last - first + 1) + "\n";
+    joined.reserve(joined.size() + static_cast<size_t>(last - first + 1) * entrySize + section.size() -
+                   trailer + 1);
+    size_t next = 0;
+    for (long number = first; number <= last; ++number) {
+        if (listed[next].first == number) {
+            joined.append(section, listed[next++].second, entrySize);
+            continue;
+        }
+        const std::string entry = entryFor(static_cast<int>(number));
+        if (entry.size() != entrySize)
+            return section;
+        joined += entry;
+    }
+    joined += "\n";
+    joined.append(section, trailer, std::string::npos);
+    return joined;
 }
 
 // An output into memory that behaves as a file does: it can seek, tell, truncate and be read back,
@@ -135,13 +215,20 @@ std::unique_ptr<DocumentBackend> PdfDocument::open(const std::string& path, fz_c
     const bool opened = muPdfTry(ctx, [&] { doc = pdf_open_document_with_stream(ctx, stream); });
     muPdfTry(ctx, [&] { fz_drop_stream(ctx, stream); }); // the document keeps its own reference
     if (!opened) {
-        const std::string reason = muPdfReason(ctx);
+        std::string reason = muPdfReason(ctx);
         fz_drop_context(ctx);
+        // MuPDF takes an RC4 or AES-128 key length (/Length) only as a multiple of 8 from 40 to 128
+        // bits; other readers may fall back to 128 bits, MuPDF refuses the file.
+        if (reason == "invalid encryption key length")
+            reason = "the file's encryption gives a key length (/Length) other than 40 to 128 bits in whole "
+                     "bytes, which MuPDF cannot decrypt with (" +
+                     reason + ")";
         throw HostException(HostError::badDocument, path + ": " + reason);
     }
     // From here the document owns the context; anything that raises closes both.
     std::unique_ptr<PdfDocument> document(new PdfDocument(path, ctx, doc));
     document->authenticate(password);
+    document->mPassword = password;
     document->walkPageTree();
     document->readSignatures();
     return document;
@@ -228,16 +315,16 @@ void PdfDocument::walkPageTree() {
 
     pdf_obj* rootRef = nullptr;
     pdf_obj* root = nullptr;
-    if (!muPdfTry(mCtx, [&] {
-            rootRef = pdf_dict_get(mCtx, pdf_dict_get(mCtx, pdf_trailer(mCtx, mDoc), PDF_NAME(Root)),
-                                   PDF_NAME(Pages));
-            root = pdf_resolve_indirect_chain(mCtx, rootRef);
-            if (!pdf_is_dict(mCtx, root))
-                root = nullptr;
-        }))
-        failMuPdf(HostError::badDocument, mPath + ": cannot read the page tree");
+    std::string missing = findPageTree(rootRef, root);
+    // MuPDF repairs a file whose cross-reference it cannot read, but not one whose cross-reference
+    // reads without error and yet leaves out the catalogue (an update whose /Prev loops back, so the
+    // older sections are never read; an update whose trailer lacks /Root). Rebuilt from the objects
+    // in the file, as a repair does, such a file usually has its pages again.
+    if (!root && !mDoc->repair_attempted && repairCrossReference())
+        missing = findPageTree(rootRef, root);
     if (!root)
-        throw HostException(HostError::badDocument, mPath + ": the document has no page tree");
+        throw HostException(HostError::badDocument,
+                            mPath + ": " + missing + ", so its pages cannot be found");
 
     // Objects already reached, by object number; a direct object cannot be reached twice. Numbers
     // within the cross-reference table are marked in a bit each; a number beyond it (which resolves
@@ -260,6 +347,7 @@ void PdfDocument::walkPageTree() {
     auto damaged = [this](const std::string& why) {
         mDamagedPages[static_cast<int>(mPages.size())] = why;
         mPages.push_back(nullptr);
+        mPageNumbers.push_back(0);
     };
 
     int rootNumber = 0;
@@ -269,8 +357,10 @@ void PdfDocument::walkPageTree() {
     if (!readNode(root, stack.back()))
         failMuPdf(HostError::badDocument, mPath + ": cannot read the page tree");
     // Room for the pages the root's /Count promises, as far as the file has objects for them.
-    if (stack.back().hasCount && stack.back().count > 0 && stack.back().count <= xrefLength)
+    if (stack.back().hasCount && stack.back().count > 0 && stack.back().count <= xrefLength) {
         mPages.reserve(static_cast<size_t>(stack.back().count));
+        mPageNumbers.reserve(static_cast<size_t>(stack.back().count));
+    }
     std::vector<WrongCount> wrongCounts;
     while (!stack.empty()) {
         if (mPages.size() >= static_cast<size_t>(std::numeric_limits<int>::max()))
@@ -330,6 +420,7 @@ void PdfDocument::walkPageTree() {
         }
         muPdfTry(mCtx, [&] { pdf_keep_obj(mCtx, kid); });
         mPages.push_back(kid);
+        mPageNumbers.push_back(number);
     }
 
     // Put every wrong /Count right, so MuPDF's own page look-ups (rendering) find the same pages.
@@ -366,6 +457,54 @@ void PdfDocument::walkPageTree() {
     // it when the tree holds anything but page and /Pages dictionaries; it is then left out.
     if (mDamagedPages.empty())
         mPageTreeLoaded = muPdfTry(mCtx, [&] { pdf_load_page_tree(mCtx, mDoc); });
+}
+
+std::string PdfDocument::findPageTree(pdf_obj*& rootRef, pdf_obj*& root) {
+    rootRef = nullptr;
+    root = nullptr;
+    enum { noCatalogue, catalogueNotDictionary, noPages, found } state = noCatalogue;
+    if (!muPdfTry(mCtx, [&] {
+            pdf_obj* catalogue = pdf_dict_get(mCtx, pdf_trailer(mCtx, mDoc), PDF_NAME(Root));
+            if (!catalogue)
+                return;
+            state = catalogueNotDictionary;
+            if (!pdf_is_dict(mCtx, pdf_resolve_indirect_chain(mCtx, catalogue)))
+                return;
+            state = noPages;
+            rootRef = pdf_dict_get(mCtx, catalogue, PDF_NAME(Pages));
+            root = pdf_resolve_indirect_chain(mCtx, rootRef);
+            if (!pdf_is_dict(mCtx, root)) {
+                root = nullptr;
+                return;
+            }
+            state = found;
+        }))
+        failMuPdf(HostError::badDocument, mPath + ": cannot read the page tree");
+    switch (state) {
+    case noCatalogue:
+        return "the file has no catalogue (no /Root in its trailer)";
+    case catalogueNotDictionary:
+        return "the file's catalogue (/Root) is missing or not a dictionary";
+    case noPages:
+        return "the file's catalogue has no page tree (its /Pages is missing or not a dictionary)";
+    case found:
+        break;
+    }
+    return std::string();
+}
+
+bool PdfDocument::repairCrossReference() {
+    return muPdfTry(mCtx, [&] {
+        // The steps MuPDF itself takes when it repairs a file on opening.
+        if (mDoc->xref_index)
+            std::memset(mDoc->xref_index, 0, sizeof(int) * static_cast<size_t>(mDoc->max_xref_len));
+        pdf_repair_xref(mCtx, mDoc);
+        pdf_repair_obj_stms(mCtx, mDoc);
+        pdf_repair_trailer(mCtx, mDoc);
+        // Objects read during the repair were not decrypted.
+        if (mDoc->crypt)
+            pdf_clear_xref(mCtx, mDoc);
+    });
 }
 
 void PdfDocument::readSignatures() {
@@ -441,6 +580,15 @@ void PdfDocument::readSignatures() {
 
 void PdfDocument::failMuPdf(HostError code, const std::string& what) const {
     throw HostException(code, what + ": " + muPdfReason(mCtx));
+}
+
+void PdfDocument::SavedFileCheck::fail(const std::string& what) const {
+    throw HostException(HostError::fileWrite,
+                        target + ": read back, the file as written " + what + "; it was not kept");
+}
+
+void PdfDocument::SavedFileCheck::failMuPdf(const std::string& what) const {
+    fail(what + " (" + muPdfReason(ctx) + ")");
 }
 
 pdf_obj* PdfDocument::name(const char* key) {
@@ -681,6 +829,7 @@ void PdfDocument::setBox(int index, const char* boxName, const ASFixedRect& rect
     }
     if (failed)
         failMuPdf(HostError::general, mPath + ": " + pageName(index) + ": cannot write /" + boxName);
+    mChanges.push_back(BoxChange{index, key, rect});
 }
 
 int PdfDocument::pageRotation(int index) {
@@ -743,11 +892,12 @@ void PdfDocument::renderPage(int index, const Affine& toDevice, ViewSurface& sur
     surface.endDirectAccess();
 }
 
-void PdfDocument::write(fz_output* out, SaveMode mode, const std::string& target) {
+int64_t PdfDocument::write(fz_output* out, SaveMode mode, const std::string& target) {
     const bool incremental = mode == SaveMode::incremental;
     if (incremental) {
         // MuPDF cannot append to a file it had to repair (its object offsets no longer match the
-        // bytes), nor after some edits such as redactions.
+        // bytes), to one whose cross-reference mixes tables and streams, nor after some edits such as
+        // redactions.
         bool possible = false;
         bool repaired = false;
         if (!muPdfTry(mCtx, [&] {
@@ -760,8 +910,10 @@ void PdfDocument::write(fz_output* out, SaveMode mode, const std::string& target
                 HostError::fileWrite,
                 target + ": " +
                     (repaired ? std::string("MuPDF repaired ") + mPath + " when opening it"
-                              : std::string("MuPDF cannot append to ") + mPath) +
+                              : std::string("MuPDF cannot append an update to ") + mPath) +
                     ", so it cannot be saved incrementally; save with a full rewrite instead");
+    } else {
+        restoreEncryptionDictionary(target);
     }
 
     pdf_write_options options = pdf_default_write_options;
@@ -773,12 +925,14 @@ void PdfDocument::write(fz_output* out, SaveMode mode, const std::string& target
     // now were that file, which would make the /Prev of a later incremental save point into bytes
     // that are not there. The document still reads the original file, so startxref is put back.
     const int64_t originalStartXref = mDoc->startxref;
+    int64_t writtenStartXref = -1;
     bool failed = false;
     fz_try(mCtx) {
         pdf_write_document(mCtx, mDoc, out, &options);
         fz_close_output(mCtx, out);
     }
     fz_always(mCtx) {
+        writtenStartXref = mDoc->startxref;
         mDoc->startxref = originalStartXref;
     }
     fz_catch(mCtx) {
@@ -786,6 +940,77 @@ void PdfDocument::write(fz_output* out, SaveMode mode, const std::string& target
     }
     if (failed)
         failMuPdf(HostError::fileWrite, target);
+    // An update written with a cross-reference table (not a stream) whose table is worth joining.
+    const bool appendedTable =
+        incremental && !mDoc->has_xref_streams && writtenStartXref != originalStartXref;
+    return appendedTable ? writtenStartXref : -1;
+}
+
+std::string PdfDocument::joinUpdateXref(const std::string& section) {
+    return joinXrefSubsections(section, [this](int number) {
+        // Where the file already has the object: the entry the original's sections give it.
+        char entry[32] = "";
+        int type = 0;
+        int64_t offset = 0;
+        int generation = 0;
+        if (!muPdfTry(mCtx, [&] {
+                const pdf_xref_entry* found = pdf_get_xref_entry(mCtx, mDoc, number);
+                type = found ? found->type : 0;
+                offset = found ? found->ofs : 0;
+                generation = found ? found->gen : 0;
+            }))
+            return std::string();
+        if (type == 'n' && offset >= 0 && offset <= 9999999999LL && generation >= 0 && generation <= 65535)
+            std::snprintf(entry, sizeof entry, "%010lld %05d n \n", static_cast<long long>(offset),
+                          generation);
+        else if (type == 'f' && generation >= 0 && generation <= 65535)
+            std::snprintf(entry, sizeof entry, "%010d %05d f \n", 0, generation);
+        else if (type == 0)
+            std::snprintf(entry, sizeof entry, "%010d %05d f \n", 0, 65535);
+        return std::string(entry); // an object inside an object stream cannot be listed in a table
+    });
+}
+
+void PdfDocument::restoreEncryptionDictionary(const std::string& target) {
+    // MuPDF decrypts the strings of every object it loads from an encrypted file, except the
+    // encryption dictionary, which it reads before it knows the key. A repair throws every loaded
+    // object away, and the dictionary is then loaded again like any other: its /O, /U, /OE and /UE
+    // come back "decrypted", that is garbled, and a full rewrite that keeps the encryption would write
+    // them so, and the file would open with no password at all. The dictionary is read again from
+    // the file's bytes without decryption and put in place before the whole file is written.
+    pdf_obj* raw = nullptr;
+    fz_var(raw);
+    bool failed = false;
+    fz_try(mCtx) {
+        pdf_obj* entry = pdf_dict_get(mCtx, pdf_trailer(mCtx, mDoc), PDF_NAME(Encrypt));
+        if (mDoc->crypt && pdf_is_indirect(mCtx, entry)) {
+            const int number = pdf_to_num(mCtx, entry);
+            raw = pdf_load_unencrypted_object(mCtx, mDoc, number);
+            if (pdf_is_dict(mCtx, raw))
+                pdf_update_object(mCtx, mDoc, number, raw);
+        }
+    }
+    fz_always(mCtx) {
+        pdf_drop_obj(mCtx, raw);
+    }
+    fz_catch(mCtx) {
+        failed = true;
+    }
+    if (failed)
+        failMuPdf(HostError::fileWrite, target + ": cannot read the file's encryption dictionary again");
+}
+
+DocumentSecurity PdfDocument::security() {
+    int repaired = 0;
+    int appendable = 0;
+    if (muPdfTry(mCtx, [&] {
+            repaired = pdf_was_repaired(mCtx, mDoc);
+            appendable = pdf_can_be_saved_incrementally(mCtx, mDoc);
+        })) {
+        mSecurity.repaired = repaired != 0;
+        mSecurity.appendable = appendable != 0;
+    }
+    return mSecurity;
 }
 
 void PdfDocument::save(const std::string& path, SaveMode mode) {
@@ -793,14 +1018,207 @@ void PdfDocument::save(const std::string& path, SaveMode mode) {
     fz_output* out = nullptr;
     if (!muPdfTry(mCtx, [&] { out = fz_new_output_with_path(mCtx, file.path().c_str(), 0); }))
         failMuPdf(HostError::fileWrite, path); // the ReplacingFile removes the temporary
+    int64_t updateXref = -1;
     try {
-        write(out, mode, path);
+        updateXref = write(out, mode, path);
     } catch (...) {
         muPdfTry(mCtx, [&] { fz_drop_output(mCtx, out); });
         throw;
     }
     muPdfTry(mCtx, [&] { fz_drop_output(mCtx, out); });
+    if (updateXref >= 0)
+        joinUpdateXrefInFile(file.path(), updateXref, path);
+    // Nothing replaces the target unless it reads back as written.
+    checkSavedFile(file.path(), path);
     file.commit();
+}
+
+void PdfDocument::joinUpdateXrefInFile(const std::string& path, int64_t updateXref,
+                                       const std::string& target) {
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    if (!file)
+        throw HostException(HostError::fileWrite,
+                            target + ": cannot reopen the written file: " + std::strerror(errno));
+    struct Close {
+        std::FILE* file;
+        ~Close() { std::fclose(file); }
+    } close{file};
+    std::string section;
+    char chunk[65536];
+    if (fseeko(file, static_cast<off_t>(updateXref), SEEK_SET) != 0)
+        throw HostException(HostError::fileWrite,
+                            target + ": cannot read the written file back: " + std::strerror(errno));
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        section.append(chunk, n);
+    if (std::ferror(file))
+        throw HostException(HostError::fileWrite,
+                            target + ": cannot read the written file back: " + std::strerror(errno));
+    const std::string joined = joinUpdateXref(section);
+    if (joined == section)
+        return;
+    // The joined section is longer: it is written over the old one from the same place, so the
+    // startxref at the end, which points at its start, stays right.
+    if (fseeko(file, static_cast<off_t>(updateXref), SEEK_SET) != 0 ||
+        std::fwrite(joined.data(), 1, joined.size(), file) != joined.size() || std::fflush(file) != 0)
+        throw HostException(
+            HostError::fileWrite,
+            target + ": cannot write the written file's cross-reference again: " + std::strerror(errno));
+}
+
+void PdfDocument::checkSavedFile(const std::string& path, const std::string& target) {
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    if (!ctx)
+        throw HostException(HostError::fileWrite, target + ": cannot read the written file back: no memory");
+    fz_set_warning_callback(ctx, quiet, nullptr);
+    fz_set_error_callback(ctx, quiet, nullptr);
+    fz_stream* stream = nullptr;
+    if (!muPdfTry(ctx, [&] { stream = fz_open_file(ctx, path.c_str()); })) {
+        const std::string reason = muPdfReason(ctx);
+        fz_drop_context(ctx);
+        throw HostException(HostError::fileWrite, target + ": cannot read the written file back: " + reason);
+    }
+    checkSavedStream(ctx, stream, target);
+}
+
+void PdfDocument::checkSavedStream(fz_context* ctx, fz_stream* stream, const std::string& target) {
+    pdf_document* doc = nullptr;
+    struct Release {
+        fz_context* ctx;
+        pdf_document*& doc;
+        ~Release() {
+            muPdfTry(ctx, [&] { pdf_drop_document(ctx, doc); });
+            fz_drop_context(ctx);
+        }
+    } release{ctx, doc};
+    const SavedFileCheck check{ctx, target};
+
+    const bool opened = muPdfTry(ctx, [&] { doc = pdf_open_document_with_stream(ctx, stream); });
+    muPdfTry(ctx, [&] { fz_drop_stream(ctx, stream); }); // the document keeps its own reference
+    if (!opened)
+        check.failMuPdf("cannot be opened");
+
+    // The same password opens it, with the same rights.
+    bool needsPassword = false;
+    bool encrypted = false;
+    int granted = 0;
+    if (!muPdfTry(ctx, [&] {
+            needsPassword = pdf_needs_password(ctx, doc);
+            encrypted = doc->crypt != nullptr;
+            if (encrypted && !mPassword.empty())
+                granted = pdf_authenticate_password(ctx, doc, mPassword.c_str());
+        }))
+        check.failMuPdf("has an encryption that cannot be read");
+    if (encrypted != mSecurity.encrypted)
+        check.fail(encrypted ? "is encrypted, and " + mPath + " is not" : "is no longer encrypted");
+    if (needsPassword && mPassword.empty())
+        check.fail("needs a password, and " + mPath + " opened without one");
+    if (encrypted && !mPassword.empty() &&
+        (granted == 0 || (mSecurity.ownerAuthenticated && (granted & 4) == 0)))
+        check.fail("does not open with the password that opened " + mPath);
+
+    int pages = 0;
+    if (!muPdfTry(ctx, [&] { pages = pdf_count_pages(ctx, doc); }))
+        check.failMuPdf("has no readable page count");
+    if (pages != pageCount())
+        check.fail("holds " + std::to_string(pages) + " pages instead of " + std::to_string(pageCount()));
+
+    checkSavedBoxes(check, doc);
+
+    // A file the writer got wrong may open only because MuPDF rebuilt its cross-reference on the way.
+    int repaired = 0;
+    muPdfTry(ctx, [&] { repaired = pdf_was_repaired(ctx, doc); });
+    if (repaired)
+        check.fail("opens only after a repair of its cross-reference");
+}
+
+void PdfDocument::checkSavedBoxes(const SavedFileCheck& check, pdf_document* doc) {
+    fz_context* ctx = check.ctx;
+    // The last value set for each box of each changed page, in page order.
+    std::vector<size_t> order(mChanges.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+        const BoxChange& x = mChanges[a];
+        const BoxChange& y = mChanges[b];
+        return x.index != y.index ? x.index < y.index : std::less<pdf_obj*>()(x.key, y.key);
+    });
+
+    // The page being checked; a page found by its object number is held and given back here.
+    pdf_obj* page = nullptr;
+    int pageIndex = -1;
+    bool held = false;
+    long pagesChecked = 0;
+    auto release = [&] {
+        if (held)
+            muPdfTry(ctx, [&] { pdf_drop_obj(ctx, page); });
+        page = nullptr;
+        held = false;
+    };
+    try {
+        for (size_t i = 0; i < order.size(); ++i) {
+            const BoxChange& change = mChanges[order[i]];
+            if (i + 1 < order.size() && mChanges[order[i + 1]].index == change.index &&
+                mChanges[order[i + 1]].key == change.key)
+                continue; // a later change of the same box supersedes this one
+            if (change.index != pageIndex) {
+                release();
+                // MuPDF keeps every object it loaded; letting the checked pages go now and then keeps
+                // the check's memory small on a large file.
+                if (++pagesChecked % 4096 == 0)
+                    muPdfTry(ctx, [&] { pdf_clear_xref(ctx, doc); });
+                pageIndex = change.index;
+                // By its object number, which a full rewrite keeps too; a page that is a direct
+                // object has none and is found by its place in the tree.
+                const int number = mPageNumbers[static_cast<size_t>(pageIndex)];
+                pdf_obj* found = nullptr;
+                if (!muPdfTry(ctx, [&] {
+                        found = number > 0 ? pdf_load_object(ctx, doc, number)
+                                           : pdf_lookup_page_obj(ctx, doc, pageIndex);
+                    }))
+                    check.failMuPdf("cannot read " + pageName(pageIndex));
+                page = found;
+                held = number > 0;
+                if (!page)
+                    check.fail("has no " + pageName(pageIndex));
+            }
+            checkSavedBox(check, page, pageIndex, change);
+        }
+    } catch (...) {
+        release();
+        throw;
+    }
+    release();
+}
+
+void PdfDocument::checkSavedBox(const SavedFileCheck& check, pdf_obj* page, int pageIndex,
+                                const BoxChange& change) const {
+    fz_context* ctx = check.ctx;
+    double read[4] = {0, 0, 0, 0};
+    bool fourNumbers = false;
+    if (!muPdfTry(ctx, [&] {
+            pdf_obj* box = pdf_resolve_indirect_chain(ctx, pdf_dict_get(ctx, page, change.key));
+            if (!pdf_is_array(ctx, box) || pdf_array_len(ctx, box) != 4)
+                return;
+            for (int k = 0; k < 4; ++k) {
+                pdf_obj* number = pdf_resolve_indirect_chain(ctx, pdf_array_get(ctx, box, k));
+                if (!pdf_is_number(ctx, number))
+                    return;
+                read[k] = pdf_to_real(ctx, number);
+            }
+            fourNumbers = true;
+        }))
+        check.failMuPdf("cannot read " + pageName(pageIndex));
+    const std::string boxName = std::string("/") + pdf_to_name(mCtx, change.key);
+    if (!fourNumbers)
+        check.fail("has no four numbers in " + pageName(pageIndex) + "'s " + boxName);
+    const double expected[4] = {change.rect.left / 65536.0, change.rect.bottom / 65536.0,
+                                change.rect.right / 65536.0, change.rect.top / 65536.0};
+    for (int k = 0; k < 4; ++k) {
+        // MuPDF writes a fraction at float precision; anything further off is another box.
+        if (std::fabs(read[k] - expected[k]) > 1e-6 * std::max(1.0, std::fabs(expected[k])))
+            check.fail("holds " + boxName + " " + numbersText(read) + " on " + pageName(pageIndex) +
+                       " instead of " + numbersText(expected));
+    }
 }
 
 std::string PdfDocument::saveToBytes(SaveMode mode) {
@@ -825,8 +1243,9 @@ std::string PdfDocument::saveToBytes(SaveMode mode) {
             fz_drop_buffer(mCtx, buffer);
         });
     };
+    int64_t updateXref = -1;
     try {
-        write(out, mode, mPath + " in memory");
+        updateXref = write(out, mode, mPath + " in memory");
     } catch (...) {
         release();
         throw;
@@ -836,7 +1255,40 @@ std::string PdfDocument::saveToBytes(SaveMode mode) {
     muPdfTry(mCtx, [&] { size = fz_buffer_storage(mCtx, buffer, &data); });
     std::string bytes(reinterpret_cast<const char*>(data), size);
     release();
+    if (updateXref >= 0 && static_cast<uint64_t>(updateXref) < bytes.size())
+        bytes.replace(static_cast<size_t>(updateXref), std::string::npos,
+                      joinUpdateXref(bytes.substr(static_cast<size_t>(updateXref))));
+    checkSavedBytes(bytes, mPath + " in memory");
     return bytes;
+}
+
+void PdfDocument::checkSavedBytes(const std::string& bytes, const std::string& target) {
+    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    if (!ctx)
+        throw HostException(HostError::fileWrite, target + ": cannot read the written file back: no memory");
+    fz_set_warning_callback(ctx, quiet, nullptr);
+    fz_set_error_callback(ctx, quiet, nullptr);
+    fz_stream* stream = nullptr;
+    fz_buffer* buffer = nullptr;
+    fz_var(buffer);
+    bool failed = false;
+    fz_try(ctx) {
+        buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                bytes.size());
+        stream = fz_open_buffer(ctx, buffer);
+    }
+    fz_always(ctx) {
+        fz_drop_buffer(ctx, buffer);
+    }
+    fz_catch(ctx) {
+        failed = true;
+    }
+    if (failed) {
+        const std::string reason = muPdfReason(ctx);
+        fz_drop_context(ctx);
+        throw HostException(HostError::fileWrite, target + ": cannot read the written file back: " + reason);
+    }
+    checkSavedStream(ctx, stream, target);
 }
 
 } // namespace host

@@ -4,6 +4,7 @@
 #include "host/core/DocumentBackend.h"
 #include "host/core/HostException.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -69,11 +70,24 @@ class PdfDocument : public DocumentBackend {
     // left it (white), as a viewer shows a page it could not render.
     void renderPage(int index, const Affine& toDevice, ViewSurface& surface, const AVDevRect& clip) override;
 
+    // Writes the document to a temporary file beside `path`, reads it back (checkSavedFile) and only then
+    // renames it over `path`; a file that fails the check is removed and raises fileWrite.
     void save(const std::string& path, SaveMode mode) override;
-    // Writes the document as save does, into memory.
+    // Writes the document as save does, into memory, and reads it back the same way.
     std::string saveToBytes(SaveMode mode);
+    // Opens the PDF file at `path`, saved from this document, on its own as a reader would, with the
+    // password this document was opened with, and raises HostException(fileWrite) naming `target` and
+    // what is wrong unless it opens without repair, is encrypted exactly when this document is (and
+    // then opens with the same password and rights), has as many pages, and every page box set since
+    // opening holds the value it was last set to. Only the changed pages are read, so the check costs
+    // little on a large file.
+    void checkSavedFile(const std::string& path, const std::string& target);
+    // The same for a saved file held in memory.
+    void checkSavedBytes(const std::string& bytes, const std::string& target);
 
-    DocumentSecurity security() override { return mSecurity; }
+    // The repair and appendability are read at each call: MuPDF may repair a file while loading an
+    // object long after opening it.
+    DocumentSecurity security() override;
     std::vector<std::string> notices() override { return mNotices; }
 
   private:
@@ -91,10 +105,40 @@ class PdfDocument : public DocumentBackend {
     void authenticate(const std::string& password);
     // Finds the pages in the page tree and puts wrong /Count values right.
     void walkPageTree();
+    // Finds the root of the page tree through the trailer's /Root and its /Pages; on failure both are
+    // null and the result says what is missing, in words for the user.
+    std::string findPageTree(pdf_obj*& rootRef, pdf_obj*& root);
+    // Rebuilds the cross-reference from the objects in the file, as MuPDF's repair on opening does;
+    // false when that fails too.
+    bool repairCrossReference();
     // Notes the document's certification, signatures and repair.
     void readSignatures();
     // Writes the document to `out` (incremental update or full rewrite); `target` names it in errors.
-    void write(fz_output* out, SaveMode mode, const std::string& target);
+    // Returns where the appended update's cross-reference table starts, or -1 when none was written
+    // (a full rewrite, a cross-reference stream, or nothing to append).
+    int64_t write(fz_output* out, SaveMode mode, const std::string& target);
+    // The update's cross-reference table `section` (from "xref" to the end of the file) as one
+    // subsection, the objects in between listed where the file already has them.
+    std::string joinUpdateXref(const std::string& section);
+    // The same for the saved file at `path`, in place.
+    void joinUpdateXrefInFile(const std::string& path, int64_t updateXref, const std::string& target);
+    // Puts the encryption dictionary back as the file holds it before a full rewrite (see write).
+    void restoreEncryptionDictionary(const std::string& target);
+    // The check of checkSaved on a saved file opened as `stream` (taken over with `ctx`, its own
+    // context).
+    void checkSavedStream(fz_context* ctx, fz_stream* stream, const std::string& target);
+    // The context a saved file is read back in, and how a fault found there is raised.
+    struct SavedFileCheck {
+        fz_context* ctx;
+        const std::string& target;
+        [[noreturn]] void fail(const std::string& what) const;
+        [[noreturn]] void failMuPdf(const std::string& what) const;
+    };
+    struct BoxChange;
+    // Every box set since opening holds, in the saved file `doc`, the value it was last set to.
+    void checkSavedBoxes(const SavedFileCheck& check, pdf_document* doc);
+    void checkSavedBox(const SavedFileCheck& check, pdf_obj* page, int pageIndex,
+                       const BoxChange& change) const;
 
     // Raises `code` with `what` and MuPDF's reason for the error it caught last.
     [[noreturn]] void failMuPdf(HostError code, const std::string& what) const;
@@ -111,15 +155,28 @@ class PdfDocument : public DocumentBackend {
     // The page's dictionary; raises pageOutOfRange or damagedPage.
     pdf_obj* pageDictionary(int index);
 
+    // A page box set since opening: the page, the box's interned name and the value set.
+    struct BoxChange {
+        int index;
+        pdf_obj* key;
+        ASFixedRect rect;
+    };
+
     std::string mPath;
+    // What the document was opened with; a saved file is read back with it.
+    std::string mPassword;
     fz_context* mCtx;
     pdf_document* mDoc;
     bool mPageTreeLoaded = false;
     // Each page's dictionary (kept alive), in page order; null where the tree holds no usable page.
     std::vector<pdf_obj*> mPages;
+    // Each page's object number, or 0 where the page is a direct object inside its parent's /Kids.
+    std::vector<int> mPageNumbers;
     std::unordered_map<int, std::string> mDamagedPages; // page index -> why it cannot be used
     DocumentSecurity mSecurity;
     std::vector<std::string> mNotices;
+    // Every setBox, in order; a later change of the same box supersedes an earlier one.
+    std::vector<BoxChange> mChanges;
     std::unordered_map<std::string, pdf_obj*> mNames;
     std::unordered_set<pdf_obj*> mKept;
 };

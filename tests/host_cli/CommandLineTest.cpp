@@ -110,6 +110,39 @@ TEST(CommandLine, AwkwardFilesGetAClearMessageOrTheCorrectResult) {
          {"(full rewrite)", "had to be repaired when opened; it was saved as a full rewrite"},
          true,
          ""},
+        {"an encrypted file MuPDF had to repair: a full rewrite that opens with the same password",
+         {"crop", "trim", fixture("encrypted-repaired.pdf"), "-o", "OUT"},
+         kOk,
+         {"3 cropped", "(full rewrite)", "had to be repaired"},
+         true,
+         ""},
+        {"a hybrid-reference file MuPDF cannot append to: a full rewrite, with a notice",
+         {"crop", "trim", fixture("hybrid-xref.pdf"), "-o", "OUT"},
+         kOk,
+         {"1 cropped", "(full rewrite)",
+          "cannot append an update to this file (its cross-reference mixes tables and streams), so it was "
+          "saved as a full rewrite"},
+         true,
+         ""},
+        {"an update whose /Prev loops back: the pages are found by rebuilding the xref",
+         {"crop", "trim", fixture("update-loop.pdf"), "-o", "OUT"},
+         kOk,
+         {"1 page, 1 cropped", "(full rewrite)"},
+         true,
+         ""},
+        {"an encryption key length MuPDF cannot use: refused, saying so",
+         {"boxes", fixture("encryption-bad-length.pdf")},
+         kDocumentError,
+         {"the file's encryption gives a key length (/Length) other than 40 to 128 bits"},
+         false,
+         nullptr},
+        {"a catalogue whose /Pages is missing: refused, saying so",
+         {"boxes", fixture("catalog-without-pages.pdf")},
+         kDocumentError,
+         {"the file's catalogue has no page tree (its /Pages is missing or not a dictionary), so its pages "
+          "cannot be found"},
+         false,
+         nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -132,6 +165,48 @@ TEST(CommandLine, AwkwardFilesGetAClearMessageOrTheCorrectResult) {
             EXPECT_EQ(check.exitCode, 0) << check.output;
         }
     }
+}
+
+// An encrypted file that had to be repaired is written whole with its encryption as it was: the same
+// method, no user password, and the owner password still the owner's.
+TEST(CommandLine, RepairedEncryptedFileKeepsItsPasswords) {
+    const kalvet_test::TempFolder folder;
+    const std::string out = folder.join("out.pdf");
+    const auto crop = kalvetHost({"crop", "trim", fixture("encrypted-repaired.pdf"), "-o", out});
+    ASSERT_EQ(crop.exitCode, kOk) << crop.output;
+    const auto asUser = kalvet_test::run({"qpdf", "--show-encryption", out});
+    EXPECT_EQ(asUser.exitCode, 0) << asUser.output;
+    EXPECT_NE(asUser.output.find("R = 6"), std::string::npos) << asUser.output;
+    EXPECT_NE(asUser.output.find("User password = \n"), std::string::npos) << asUser.output;
+    const auto asOwner = kalvet_test::run({"qpdf", "--show-encryption", "--password=kalvet-owner", out});
+    EXPECT_NE(asOwner.output.find("Supplied password is owner password"), std::string::npos)
+        << asOwner.output;
+    const auto boxes = kalvetHost({"boxes", out});
+    EXPECT_NE(boxes.output.find("1     MediaBox  own [36 36 576 756]"), std::string::npos) << boxes.output;
+}
+
+// A crop that changes no page saves nothing: -o writes a byte-for-byte copy, --in-place leaves the file
+// as it was, and neither appends a revision.
+TEST(CommandLine, CropThatChangesNothingSavesNothing) {
+    const kalvet_test::TempFolder folder;
+    const std::string original = kalvet_test::readBytes(fixture("no-boxes.pdf"));
+    const std::string out = folder.join("out.pdf");
+    const auto copy = kalvetHost({"crop", "trim", fixture("no-boxes.pdf"), "-o", out});
+    ASSERT_EQ(copy.exitCode, kOk) << copy.output;
+    EXPECT_NE(copy.output.find("0 cropped"), std::string::npos) << copy.output;
+    EXPECT_NE(copy.output.find("nothing changed; " + out + " is an unchanged copy"), std::string::npos)
+        << copy.output;
+    EXPECT_EQ(kalvet_test::readBytes(out), original);
+
+    const std::string inPlace = folder.join("in-place.pdf");
+    kalvet_test::writeBytes(inPlace, original);
+    const auto before = std::filesystem::last_write_time(inPlace);
+    const auto same = kalvetHost({"crop", "trim", inPlace, "--in-place"});
+    ASSERT_EQ(same.exitCode, kOk) << same.output;
+    EXPECT_NE(same.output.find("left as it was"), std::string::npos) << same.output;
+    EXPECT_EQ(kalvet_test::readBytes(inPlace), original);
+    EXPECT_EQ(std::filesystem::last_write_time(inPlace), before);
+    EXPECT_EQ(folder.entries().size(), 2u) << "no temporary file is left behind";
 }
 
 // The corrected /Count is what the saved file says.

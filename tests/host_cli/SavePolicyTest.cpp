@@ -10,12 +10,14 @@ using host::SaveRequest;
 
 namespace {
 
-DocumentSecurity security(bool changesAllowed, int certification, int signatures, bool repaired) {
+DocumentSecurity security(bool changesAllowed, int certification, int signatures, bool repaired,
+                          bool appendable = true) {
     DocumentSecurity s;
     s.changesAllowed = changesAllowed;
     s.certification = certification;
     s.signatures = signatures;
     s.repaired = repaired;
+    s.appendable = appendable && !repaired;
     return s;
 }
 
@@ -78,6 +80,26 @@ TEST(SavePolicy, SignedFilesAreSavedIncrementallyUnlessTheUserAcceptsBrokenSigna
          "can only be saved as a full rewrite, which would break its 1 signature"},
         {"repaired and signed, accepted",
          security(true, 0, 1, true),
+         {false, true},
+         false,
+         SaveMode::full,
+         "the full rewrite broke its 1 signature"},
+        {"no update can be appended",
+         security(true, 0, 0, false, false),
+         {false, false},
+         false,
+         SaveMode::full,
+         "cannot append an update to this file (its cross-reference mixes tables and streams), so it was "
+         "saved as a full rewrite"},
+        {"no update can be appended, signed",
+         security(true, 0, 1, false, false),
+         {false, false},
+         true,
+         SaveMode::incremental,
+         "mixes tables and streams), so it can only be saved as a full rewrite, which would break its 1 "
+         "signature; add --break-signatures"},
+        {"no update can be appended, signed, accepted",
+         security(true, 0, 1, false, false),
          {false, true},
          false,
          SaveMode::full,

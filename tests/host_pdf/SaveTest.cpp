@@ -212,6 +212,91 @@ TEST(PdfSave, aRepairedDocumentNeedsAFullRewrite) {
     expectArray(qpdfPageDictionary(target, 0), "CropBox", {36, 36, 576, 756});
 }
 
+// The read-back check of a save: a file that holds what the document set passes; one that opens
+// differently from what was set, or not at all, raises fileWrite naming the target and the fault.
+TEST(PdfSave, theReadBackCheckFindsAFileThatDoesNotHoldWhatWasSet) {
+    const TempFolder folder;
+    const std::string good = folder.join("good.pdf");
+    {
+        const auto document = open(fixture("own-trimbox.pdf"));
+        document->setBox(0, "CropBox", fixedRect({36, 36, 576, 756}));
+        document->setBox(1, "CropBox", fixedRect(a4Trim));
+        document->save(good, SaveMode::incremental);
+        document->checkSavedFile(good, "good.pdf");
+    }
+    const std::string original = readBytes(fixture("own-trimbox.pdf"));
+    const std::string truncated = folder.join("truncated.pdf");
+    kalvet_test::writeBytes(truncated, readBytes(good).substr(0, original.size() / 3));
+    const std::string otherBytes = folder.join("encrypted.pdf");
+    kalvet_test::writeBytes(otherBytes, readBytes(fixture("no-changes-allowed.pdf")));
+    const struct {
+        const char* label;
+        std::string file;
+        kalvet_test::Rect set; // what the document sets on page 1 before it checks `file`
+        const char* says;
+    } cases[] = {
+        {"a box other than the one set", good, {0, 0, 100, 100}, "holds /CropBox [36 36 576 756] on page 1"},
+        {"the original, which lacks the change",
+         fixture("own-trimbox.pdf"),
+         {36, 36, 576, 756},
+         "has no four numbers in page 1's /CropBox"},
+        {"a file cut short", truncated, {36, 36, 576, 756}, "the file as written"},
+        {"an encrypted file in place of a plain one", otherBytes, {36, 36, 576, 756}, "is encrypted"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto document = open(fixture("own-trimbox.pdf"));
+        document->setBox(0, "CropBox", fixedRect(c.set));
+        try {
+            document->checkSavedFile(c.file, "target.pdf");
+            ADD_FAILURE() << "the check passed";
+        } catch (const HostException& e) {
+            EXPECT_EQ(e.code(), HostError::fileWrite);
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind("target.pdf: ", 0), 0u) << message;
+            EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        }
+    }
+}
+
+// An incremental update that changes every other page of a file is appended with one cross-reference
+// subsection, the unchanged objects in between listed where the file has them, so that MuPDF reads it
+// back quickly; qpdf reads every page's boxes from it.
+TEST(PdfSave, anIncrementalUpdateListsItsObjectsInOneSubsection) {
+    const TempFolder folder;
+    const std::string output = folder.join("out.pdf");
+    const std::string original = readBytes(fixture("own-trimbox.pdf"));
+    {
+        const auto document = open(fixture("own-trimbox.pdf"));
+        document->setBox(0, "CropBox", fixedRect({36, 36, 576, 756}));
+        document->setBox(2, "CropBox", fixedRect({10, 20, 390, 280}));
+        document->save(output, SaveMode::incremental);
+    }
+    const std::string saved = readBytes(output);
+    ASSERT_EQ(saved.compare(0, original.size(), original), 0);
+    const std::string update = saved.substr(original.size());
+    const size_t xref = update.find("xref\n");
+    ASSERT_NE(xref, std::string::npos) << update;
+    const size_t trailer = update.find("trailer", xref);
+    const std::string table = update.substr(xref, trailer - xref);
+    // "xref", one "first count" line, and its entries.
+    int headerLines = 0;
+    size_t at = table.find('\n') + 1;
+    while (at < table.size()) {
+        const size_t end = table.find('\n', at);
+        const std::string line = table.substr(at, end - at);
+        if (line.size() < 18 && !line.empty())
+            ++headerLines;
+        at = end + 1;
+    }
+    EXPECT_EQ(headerLines, 1) << table;
+    const auto check = qpdfCheck(output);
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    expectArray(qpdfPageDictionary(output, 0), "CropBox", {36, 36, 576, 756});
+    expectArray(qpdfPageDictionary(output, 2), "CropBox", {10, 20, 390, 280});
+    expectArray(qpdfPageDictionary(output, 1), "TrimBox", a4Trim);
+}
+
 TEST(PdfSave, aSavedFileKeepsThePermissionsOfTheFileItReplaces) {
     const TempFolder folder;
     const std::string target = folder.join("existing.pdf");
