@@ -914,6 +914,7 @@ int64_t PdfDocument::write(fz_output* out, SaveMode mode, const std::string& tar
                     ", so it cannot be saved incrementally; save with a full rewrite instead");
     } else {
         restoreEncryptionDictionary(target);
+        dropMalformedIdentifier();
     }
 
     pdf_write_options options = pdf_default_write_options;
@@ -1174,6 +1175,24 @@ void PdfDocument::restoreEncryptionDictionary(const std::string& target) {
     }
     if (failed)
         failMuPdf(HostError::fileWrite, target + ": cannot read the file's encryption dictionary again");
+}
+
+void PdfDocument::dropMalformedIdentifier() {
+    // A repaired file may carry a trailer /ID that is not two strings (a damaged one read as it
+    // stands). MuPDF writes it on as it is, and other readers then stumble over the whole file. The
+    // /ID only names the file; an unencrypted file does without one. An encrypted file's key may
+    // depend on it, so there it stays as it is.
+    muPdfTry(mCtx, [&] {
+        pdf_obj* trailer = pdf_trailer(mCtx, mDoc);
+        pdf_obj* id = pdf_dict_get(mCtx, trailer, PDF_NAME(ID));
+        if (!id || mDoc->crypt)
+            return;
+        const bool twoStrings = pdf_is_array(mCtx, id) && pdf_array_len(mCtx, id) == 2 &&
+                                pdf_is_string(mCtx, pdf_array_get(mCtx, id, 0)) &&
+                                pdf_is_string(mCtx, pdf_array_get(mCtx, id, 1));
+        if (!twoStrings)
+            pdf_dict_del(mCtx, trailer, PDF_NAME(ID));
+    });
 }
 
 DocumentSecurity PdfDocument::security() {

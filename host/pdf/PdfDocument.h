@@ -135,6 +135,8 @@ class PdfDocument : public DocumentBackend {
     std::string joinUpdateXrefStream(const std::string& section);
     // The same for the saved file at `path`, in place.
     void joinUpdateXrefInFile(const std::string& path, int64_t updateXref, const std::string& target);
+    // Drops a trailer /ID that is not two strings from an unencrypted document before a full rewrite.
+    void dropMalformedIdentifier();
     // Puts the encryption dictionary back as the file holds it before a full rewrite (see write).
     void restoreEncryptionDictionary(const std::string& target);
     // The check of checkSaved on a saved file opened as `stream` (taken over with `ctx`, its own
