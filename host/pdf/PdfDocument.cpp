@@ -914,6 +914,7 @@ int64_t PdfDocument::write(fz_output* out, SaveMode mode, const std::string& tar
                     ", so it cannot be saved incrementally; save with a full rewrite instead");
     } else {
         restoreEncryptionDictionary(target);
+        dropMalformedIdentifier();
     }
 
     pdf_write_options options = pdf_default_write_options;
@@ -940,35 +941,211 @@ int64_t PdfDocument::write(fz_output* out, SaveMode mode, const std::string& tar
     }
     if (failed)
         failMuPdf(HostError::fileWrite, target);
-    // An update written with a cross-reference table (not a stream) whose table is worth joining.
-    const bool appendedTable =
-        incremental && !mDoc->has_xref_streams && writtenStartXref != originalStartXref;
-    return appendedTable ? writtenStartXref : -1;
+    return incremental && writtenStartXref != originalStartXref ? writtenStartXref : -1;
+}
+
+bool PdfDocument::entryInFile(int number, XrefEntry& entry) {
+    int type = 0;
+    int64_t offset = 0;
+    int generation = 0;
+    if (!muPdfTry(mCtx, [&] {
+            const pdf_xref_entry* found = pdf_get_xref_entry(mCtx, mDoc, number);
+            type = found ? found->type : 0;
+            offset = found ? found->ofs : 0;
+            generation = found ? found->gen : 0;
+        }))
+        return false;
+    if (offset < 0 || generation < 0 || generation > 65535)
+        return false;
+    switch (type) {
+    case 'n':
+        entry = XrefEntry{1, offset, generation};
+        return true;
+    case 'o': // in object stream `offset`, at index `generation`
+        entry = XrefEntry{2, offset, generation};
+        return true;
+    case 'f':
+        entry = XrefEntry{0, 0, generation};
+        return true;
+    case 0: // listed by no section: free
+        entry = XrefEntry{0, 0, 65535};
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::string PdfDocument::joinUpdateXref(const std::string& section) {
+    if (section.compare(0, 5, "xref\n") != 0)
+        return joinUpdateXrefStream(section);
     return joinXrefSubsections(section, [this](int number) {
         // Where the file already has the object: the entry the original's sections give it.
-        char entry[32] = "";
-        int type = 0;
-        int64_t offset = 0;
-        int generation = 0;
-        if (!muPdfTry(mCtx, [&] {
-                const pdf_xref_entry* found = pdf_get_xref_entry(mCtx, mDoc, number);
-                type = found ? found->type : 0;
-                offset = found ? found->ofs : 0;
-                generation = found ? found->gen : 0;
-            }))
-            return std::string();
-        if (type == 'n' && offset >= 0 && offset <= 9999999999LL && generation >= 0 && generation <= 65535)
-            std::snprintf(entry, sizeof entry, "%010lld %05d n \n", static_cast<long long>(offset),
-                          generation);
-        else if (type == 'f' && generation >= 0 && generation <= 65535)
-            std::snprintf(entry, sizeof entry, "%010d %05d f \n", 0, generation);
-        else if (type == 0)
-            std::snprintf(entry, sizeof entry, "%010d %05d f \n", 0, 65535);
-        return std::string(entry); // an object inside an object stream cannot be listed in a table
+        XrefEntry entry;
+        char text[32] = "";
+        if (!entryInFile(number, entry) || entry.type == 2 || entry.field2 > 9999999999LL)
+            return std::string(); // an object inside an object stream cannot be listed in a table
+        std::snprintf(text, sizeof text, "%010lld %05d %c \n", static_cast<long long>(entry.field2),
+                      entry.field3, entry.type == 1 ? 'n' : 'f');
+        return std::string(text);
     });
+}
+
+std::string PdfDocument::joinUpdateXrefStream(const std::string& section) {
+    // The update's cross-reference stream as MuPDF writes it: "N G obj", its dictionary, the entries
+    // unfiltered, "endstream", "endobj", then startxref. Anything else is left as it is.
+    pdf_obj* dict = nullptr;
+    pdf_obj* joined = nullptr;
+    fz_stream* stream = nullptr;
+    fz_buffer* printed = nullptr;
+    fz_output* out = nullptr;
+    int number = 0;
+    int generation = 0;
+    int64_t dataStart = 0;
+    std::vector<int> widths;
+    std::vector<std::pair<int, int>> ranges; // first object, count
+    int64_t length = -1;
+    bool usable = false;
+    if (!muPdfTry(mCtx, [&] {
+            stream =
+                fz_open_memory(mCtx, reinterpret_cast<const unsigned char*>(section.data()), section.size());
+            dict = pdf_parse_ind_obj(mCtx, mDoc, stream, &number, &generation, &dataStart, nullptr);
+            if (!pdf_name_eq(mCtx, pdf_dict_get(mCtx, dict, PDF_NAME(Type)), PDF_NAME(XRef)) ||
+                pdf_dict_get(mCtx, dict, PDF_NAME(Filter)) || pdf_dict_get(mCtx, dict, PDF_NAME(DecodeParms)))
+                return;
+            pdf_obj* w = pdf_dict_get(mCtx, dict, PDF_NAME(W));
+            pdf_obj* index = pdf_dict_get(mCtx, dict, PDF_NAME(Index));
+            pdf_obj* lengthObj = pdf_dict_get(mCtx, dict, PDF_NAME(Length));
+            if (pdf_array_len(mCtx, w) != 3 || !pdf_is_int(mCtx, lengthObj) ||
+                pdf_array_len(mCtx, index) % 2 != 0)
+                return;
+            for (int i = 0; i < 3; ++i) {
+                const int width = pdf_to_int(mCtx, pdf_array_get(mCtx, w, i));
+                if (width < 0 || width > 8)
+                    return;
+                widths.push_back(width);
+            }
+            for (int i = 0; i + 1 < pdf_array_len(mCtx, index); i += 2)
+                ranges.emplace_back(pdf_to_int(mCtx, pdf_array_get(mCtx, index, i)),
+                                    pdf_to_int(mCtx, pdf_array_get(mCtx, index, i + 1)));
+            length = pdf_to_int64(mCtx, lengthObj);
+            usable = true;
+        }))
+        usable = false;
+    auto release = [&] {
+        muPdfTry(mCtx, [&] {
+            fz_drop_output(mCtx, out);
+            fz_drop_buffer(mCtx, printed);
+            pdf_drop_obj(mCtx, joined);
+            pdf_drop_obj(mCtx, dict);
+            fz_drop_stream(mCtx, stream);
+        });
+    };
+    const size_t entrySize = usable ? static_cast<size_t>(widths[0] + widths[1] + widths[2]) : 0;
+    if (!usable || ranges.size() < 2 || dataStart <= 0 || length < 0 || entrySize == 0 ||
+        static_cast<uint64_t>(dataStart) + static_cast<uint64_t>(length) > section.size()) {
+        release();
+        return section;
+    }
+    const std::string data = section.substr(static_cast<size_t>(dataStart), static_cast<size_t>(length));
+    const size_t objectEnd = section.find("endobj", static_cast<size_t>(dataStart + length));
+    if (objectEnd == std::string::npos ||
+        section.compare(static_cast<size_t>(dataStart + length), 10, "\nendstream") != 0) {
+        release();
+        return section;
+    }
+    const std::string rest = section.substr(section.find('\n', objectEnd) + 1);
+
+    // The entries listed, in order of object number.
+    std::vector<std::pair<int, XrefEntry>> listed;
+    size_t at = 0;
+    for (const auto& range : ranges) {
+        for (int i = 0; i < range.second; ++i, at += entrySize) {
+            if (at + entrySize > data.size() || range.first < 0) {
+                release();
+                return section;
+            }
+            int64_t fields[3] = {widths[0] == 0 ? 1 : 0, 0, 0};
+            size_t byte = at;
+            for (int f = 0; f < 3; ++f)
+                for (int k = 0; k < widths[static_cast<size_t>(f)]; ++k)
+                    fields[f] = (fields[f] << 8) | static_cast<unsigned char>(data[byte++]);
+            listed.emplace_back(range.first + i, XrefEntry{static_cast<int>(fields[0]), fields[1],
+                                                           static_cast<int>(fields[2])});
+        }
+    }
+    for (size_t i = 1; i < listed.size(); ++i)
+        if (listed[i].first <= listed[i - 1].first) {
+            release();
+            return section;
+        }
+    const int first = listed.front().first;
+    const int last = listed.back().first;
+    std::vector<XrefEntry> entries;
+    entries.reserve(static_cast<size_t>(last - first + 1));
+    size_t next = 0;
+    for (int object = first; object <= last; ++object) {
+        XrefEntry entry;
+        if (listed[next].first == object)
+            entry = listed[next++].second;
+        else if (!entryInFile(object, entry)) {
+            release();
+            return section;
+        }
+        entries.push_back(entry);
+    }
+    // Widths wide enough for every entry.
+    auto bytesFor = [](int64_t value) {
+        int bytes = 1;
+        while (bytes < 8 && (value >> (8 * bytes)) != 0)
+            ++bytes;
+        return bytes;
+    };
+    int width1 = 1;
+    int width2 = 1;
+    for (const XrefEntry& entry : entries) {
+        width1 = std::max(width1, bytesFor(entry.field2));
+        width2 = std::max(width2, bytesFor(entry.field3));
+    }
+    std::string newData;
+    newData.reserve(entries.size() * static_cast<size_t>(1 + width1 + width2));
+    for (const XrefEntry& entry : entries) {
+        newData += static_cast<char>(entry.type);
+        for (int k = width1 - 1; k >= 0; --k)
+            newData += static_cast<char>((entry.field2 >> (8 * k)) & 0xff);
+        for (int k = width2 - 1; k >= 0; --k)
+            newData += static_cast<char>((entry.field3 >> (8 * k)) & 0xff);
+    }
+
+    // The same dictionary with the one subsection's /Index, the widths and the length.
+    unsigned char* text = nullptr;
+    size_t textLength = 0;
+    if (!muPdfTry(mCtx, [&] {
+            joined = pdf_copy_dict(mCtx, dict);
+            pdf_obj* index = pdf_dict_put_array(mCtx, joined, PDF_NAME(Index), 2);
+            pdf_array_push_int(mCtx, index, first);
+            pdf_array_push_int(mCtx, index, last - first + 1);
+            pdf_obj* w = pdf_dict_put_array(mCtx, joined, PDF_NAME(W), 3);
+            pdf_array_push_int(mCtx, w, 1);
+            pdf_array_push_int(mCtx, w, width1);
+            pdf_array_push_int(mCtx, w, width2);
+            pdf_dict_put_int(mCtx, joined, PDF_NAME(Length), static_cast<int64_t>(newData.size()));
+            printed = fz_new_buffer(mCtx, 256);
+            out = fz_new_output_with_buffer(mCtx, printed);
+            pdf_print_obj(mCtx, out, joined, 1, 0);
+            fz_close_output(mCtx, out);
+            textLength = fz_buffer_storage(mCtx, printed, &text);
+        })) {
+        release();
+        return section;
+    }
+    std::string result = std::to_string(number) + " " + std::to_string(generation) + " obj\n";
+    result.append(reinterpret_cast<const char*>(text), textLength);
+    release();
+    result += "\nstream\n";
+    result += newData;
+    result += "\nendstream\nendobj\n";
+    result += rest;
+    return result;
 }
 
 void PdfDocument::restoreEncryptionDictionary(const std::string& target) {
@@ -998,6 +1175,24 @@ void PdfDocument::restoreEncryptionDictionary(const std::string& target) {
     }
     if (failed)
         failMuPdf(HostError::fileWrite, target + ": cannot read the file's encryption dictionary again");
+}
+
+void PdfDocument::dropMalformedIdentifier() {
+    // A repaired file may carry a trailer /ID that is not two strings (a damaged one read as it
+    // stands). MuPDF writes it on as it is, and other readers then stumble over the whole file. The
+    // /ID only names the file; an unencrypted file does without one. An encrypted file's key may
+    // depend on it, so there it stays as it is.
+    muPdfTry(mCtx, [&] {
+        pdf_obj* trailer = pdf_trailer(mCtx, mDoc);
+        pdf_obj* id = pdf_dict_get(mCtx, trailer, PDF_NAME(ID));
+        if (!id || mDoc->crypt)
+            return;
+        const bool twoStrings = pdf_is_array(mCtx, id) && pdf_array_len(mCtx, id) == 2 &&
+                                pdf_is_string(mCtx, pdf_array_get(mCtx, id, 0)) &&
+                                pdf_is_string(mCtx, pdf_array_get(mCtx, id, 1));
+        if (!twoStrings)
+            pdf_dict_del(mCtx, trailer, PDF_NAME(ID));
+    });
 }
 
 DocumentSecurity PdfDocument::security() {

@@ -114,14 +114,29 @@ class PdfDocument : public DocumentBackend {
     // Notes the document's certification, signatures and repair.
     void readSignatures();
     // Writes the document to `out` (incremental update or full rewrite); `target` names it in errors.
-    // Returns where the appended update's cross-reference table starts, or -1 when none was written
-    // (a full rewrite, a cross-reference stream, or nothing to append).
+    // Returns where the appended update's cross-reference table or stream starts, or -1 when none
+    // was written (a full rewrite, or nothing to append).
     int64_t write(fz_output* out, SaveMode mode, const std::string& target);
-    // The update's cross-reference table `section` (from "xref" to the end of the file) as one
-    // subsection, the objects in between listed where the file already has them.
+    // An entry of the file's cross-reference as a cross-reference stream gives it: type 0 free (field3
+    // the generation), 1 at offset field2 (field3 the generation), 2 in object stream field2 at index
+    // field3.
+    struct XrefEntry {
+        int type = 0;
+        int64_t field2 = 0;
+        int field3 = 0;
+    };
+    // The entry the file's own sections give object `number`; false when there is none to give.
+    bool entryInFile(int number, XrefEntry& entry);
+    // The update's cross-reference `section` (a table from "xref", or a stream object, to the end of
+    // the file) with one subsection, the objects in between listed where the file already has them;
+    // unchanged when that cannot be done. MuPDF writes a subsection for each run of changed objects,
+    // and MuPDF 1.21 reads such a section in time that grows with the square of its subsections.
     std::string joinUpdateXref(const std::string& section);
+    std::string joinUpdateXrefStream(const std::string& section);
     // The same for the saved file at `path`, in place.
     void joinUpdateXrefInFile(const std::string& path, int64_t updateXref, const std::string& target);
+    // Drops a trailer /ID that is not two strings from an unencrypted document before a full rewrite.
+    void dropMalformedIdentifier();
     // Puts the encryption dictionary back as the file holds it before a full rewrite (see write).
     void restoreEncryptionDictionary(const std::string& target);
     // The check of checkSaved on a saved file opened as `stream` (taken over with `ctx`, its own

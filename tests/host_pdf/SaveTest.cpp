@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 using host::HostError;
 using host::HostException;
@@ -259,42 +260,67 @@ TEST(PdfSave, theReadBackCheckFindsAFileThatDoesNotHoldWhatWasSet) {
     }
 }
 
-// An incremental update that changes every other page of a file is appended with one cross-reference
-// subsection, the unchanged objects in between listed where the file has them, so that MuPDF reads it
-// back quickly; qpdf reads every page's boxes from it.
+// The subsections of the cross-reference an update appends: the "first count" pairs of a table, or the
+// /Index of a cross-reference stream.
+std::vector<long> subsectionsOfUpdate(const std::string& update) {
+    std::vector<long> numbers;
+    const size_t table = update.find("xref\n");
+    if (table != std::string::npos && update.find("/XRef") == std::string::npos) {
+        size_t at = table + 5;
+        const size_t trailer = update.find("trailer", at);
+        while (at < trailer) {
+            const size_t end = update.find('\n', at);
+            const std::string line = update.substr(at, end - at);
+            if (!line.empty() && line.size() < 18) { // "first count", not a 19-character entry
+                const size_t space = line.find(' ');
+                numbers.push_back(std::stol(line.substr(0, space)));
+                numbers.push_back(std::stol(line.substr(space + 1)));
+            }
+            at = end + 1;
+        }
+        return numbers;
+    }
+    const size_t index = update.find("/Index");
+    if (index == std::string::npos)
+        return numbers;
+    const size_t open = update.find('[', index);
+    const size_t close = update.find(']', open);
+    std::istringstream items(update.substr(open + 1, close - open - 1));
+    for (long n; items >> n;)
+        numbers.push_back(n);
+    return numbers;
+}
+
+// An incremental update that changes two pages apart is appended with one cross-reference subsection,
+// the unchanged objects in between listed where the file has them (in an object stream, too), so that
+// MuPDF reads it back quickly; qpdf reads every page's boxes from it. Both a file with a table and one
+// with a cross-reference stream and object streams (made by qpdf).
 TEST(PdfSave, anIncrementalUpdateListsItsObjectsInOneSubsection) {
     const TempFolder folder;
-    const std::string output = folder.join("out.pdf");
-    const std::string original = readBytes(fixture("own-trimbox.pdf"));
-    {
-        const auto document = open(fixture("own-trimbox.pdf"));
-        document->setBox(0, "CropBox", fixedRect({36, 36, 576, 756}));
-        document->setBox(2, "CropBox", fixedRect({10, 20, 390, 280}));
-        document->save(output, SaveMode::incremental);
+    const std::string withStreams = folder.join("object-streams.pdf");
+    const auto made =
+        kalvet_test::run({"qpdf", "--object-streams=generate", fixture("own-trimbox.pdf"), withStreams});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    for (const std::string& source : {fixture("own-trimbox.pdf"), withStreams}) {
+        SCOPED_TRACE(source);
+        const std::string output = folder.join("out.pdf");
+        const std::string original = readBytes(source);
+        {
+            const auto document = open(source);
+            document->setBox(0, "CropBox", fixedRect({36, 36, 576, 756}));
+            document->setBox(2, "CropBox", fixedRect({10, 20, 390, 280}));
+            document->save(output, SaveMode::incremental);
+        }
+        const std::string saved = readBytes(output);
+        ASSERT_EQ(saved.compare(0, original.size(), original), 0);
+        const std::vector<long> subsections = subsectionsOfUpdate(saved.substr(original.size()));
+        EXPECT_EQ(subsections.size(), 2u) << saved.substr(original.size());
+        const auto check = qpdfCheck(output);
+        EXPECT_EQ(check.exitCode, 0) << check.output;
+        expectArray(qpdfPageDictionary(output, 0), "CropBox", {36, 36, 576, 756});
+        expectArray(qpdfPageDictionary(output, 2), "CropBox", {10, 20, 390, 280});
+        expectArray(qpdfPageDictionary(output, 1), "TrimBox", a4Trim);
     }
-    const std::string saved = readBytes(output);
-    ASSERT_EQ(saved.compare(0, original.size(), original), 0);
-    const std::string update = saved.substr(original.size());
-    const size_t xref = update.find("xref\n");
-    ASSERT_NE(xref, std::string::npos) << update;
-    const size_t trailer = update.find("trailer", xref);
-    const std::string table = update.substr(xref, trailer - xref);
-    // "xref", one "first count" line, and its entries.
-    int headerLines = 0;
-    size_t at = table.find('\n') + 1;
-    while (at < table.size()) {
-        const size_t end = table.find('\n', at);
-        const std::string line = table.substr(at, end - at);
-        if (line.size() < 18 && !line.empty())
-            ++headerLines;
-        at = end + 1;
-    }
-    EXPECT_EQ(headerLines, 1) << table;
-    const auto check = qpdfCheck(output);
-    EXPECT_EQ(check.exitCode, 0) << check.output;
-    expectArray(qpdfPageDictionary(output, 0), "CropBox", {36, 36, 576, 756});
-    expectArray(qpdfPageDictionary(output, 2), "CropBox", {10, 20, 390, 280});
-    expectArray(qpdfPageDictionary(output, 1), "TrimBox", a4Trim);
 }
 
 TEST(PdfSave, aSavedFileKeepsThePermissionsOfTheFileItReplaces) {
