@@ -125,9 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {4, {}},
                   {5, {30, 40, 580, 750}},
                   {6, {15, 25, 597.5, 767}}}},
-        // No area; larger than the MediaBox; null, which is no entry.
-        CropCase{
-            "odd-trimboxes.pdf", kCropToTrimBox, {{0, {0, 0, 0, 0}}, {1, {-50, -50, 700, 900}}, {2, {}}}},
+        // No area, which is no page size and is left alone; larger than the MediaBox; null, which is
+        // no entry.
+        CropCase{"odd-trimboxes.pdf", kCropToTrimBox, {{0, {}}, {1, {-50, -50, 700, 900}}, {2, {}}}},
         CropCase{"mixed.pdf",
                  kCropToBleedBox,
                  {{0, {}}, {1, {}}, {2, {}}, {3, {}}, {4, {3, 3, 609, 789}}, {5, {}}, {6, {}}}}),
