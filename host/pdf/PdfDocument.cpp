@@ -36,6 +36,24 @@ constexpr size_t maxMuPdfTreeDepth = 1024;
 // for the host's callers, so both are dropped.
 void quiet(void*, const char*) {}
 
+// The real to write for the fixed value `v`: the shortest decimal, to at most five places (which
+// always tell 16.16 values apart), that reads back through MuPDF as `v` again. MuPDF holds reals in
+// single precision and prints them as short as they stay the same float, so a TrimBox of 42.52 read
+// in, handed to the plug-in as fixed 2786591 and set as the MediaBox is written as 42.52, not
+// 42.520006, the float nearest to v / 65536. A value the decimals cannot give back (a large one whose
+// float is coarser than 1/65536) is written as the float nearest to it.
+float realFor(ASFixed v) {
+    const double exact = v / 65536.0;
+    double scale = 1;
+    for (int places = 1; places <= 5; ++places) {
+        scale *= 10;
+        const float decimal = static_cast<float>(std::round(exact * scale) / scale);
+        if (std::llround(static_cast<double>(decimal) * 65536.0) == static_cast<long long>(v))
+            return decimal;
+    }
+    return static_cast<float>(exact);
+}
+
 // Pages as people count them, from 1.
 std::string pageName(int index) {
     return "page " + std::to_string(static_cast<long long>(index) + 1);
@@ -819,7 +837,7 @@ void PdfDocument::setBox(int index, const char* boxName, const ASFixedRect& rect
     pdf_obj* key = name(boxName);
 
     // [left bottom right top]; a whole number of points is written as an integer, anything else as
-    // a real (which MuPDF prints at float precision).
+    // the shortest decimal that reads back as the same fixed value (see realFor).
     const ASFixed values[4] = {rect.left, rect.bottom, rect.right, rect.top};
     pdf_obj* array = nullptr;
     bool failed = false;
@@ -830,7 +848,7 @@ void PdfDocument::setBox(int index, const char* boxName, const ASFixedRect& rect
             if (v % fixedOne == 0)
                 pdf_array_push_int(mCtx, array, v / fixedOne);
             else
-                pdf_array_push_real(mCtx, array, v / 65536.0);
+                pdf_array_push_real(mCtx, array, realFor(v));
         }
         pdf_dict_put(mCtx, page, key, array);
     }
@@ -1442,8 +1460,10 @@ void PdfDocument::checkSavedBox(const SavedFileCheck& check, pdf_obj* page, int 
     const double expected[4] = {change.rect.left / 65536.0, change.rect.bottom / 65536.0,
                                 change.rect.right / 65536.0, change.rect.top / 65536.0};
     for (int k = 0; k < 4; ++k) {
-        // MuPDF writes a fraction at float precision; anything further off is another box.
-        if (std::fabs(read[k] - expected[k]) > 1e-6 * std::max(1.0, std::fabs(expected[k])))
+        // A fraction is written as a decimal that reads back as the same fixed value (within one
+        // fixed step of it), or where single precision is coarser than that, as the nearest float;
+        // anything further off is another box.
+        if (std::fabs(read[k] - expected[k]) > 1.0 / 65536 + std::fabs(expected[k]) * 1.2e-7)
             check.fail("holds " + boxName + " " + numbersText(read) + " on " + pageName(pageIndex) +
                        " instead of " + numbersText(expected));
     }
