@@ -1,5 +1,6 @@
 // Cropping: every page of a document that has its own TrimBox (or BleedBox) gets its crop box and its
-// media box set to that box, exactly as the host reads it.
+// media box set to that box, exactly as the host reads it; a box without area is no page size, and its
+// page is left as it is.
 #pragma once
 
 #include "sdk/ASTypes.h"
@@ -15,7 +16,7 @@ enum {
 // false and leaves `rect` untouched.
 bool getPageBox(PDPage page, const char* boxName, ASFixedRect& rect);
 
-// Crops every page of `doc` that has its own box of `kind`; any other kind crops nothing.
+// Crops every page of `doc` that has its own box of `kind` with an area; any other kind crops nothing.
 void cropToBox(PDDoc doc, ASInt32 kind);
 
 // The crop command: crops the document of the active document window, or does nothing without one.

@@ -6,6 +6,8 @@
 #include "SavePolicy.h"
 #include "Warnings.h"
 
+#include "host/core/PageBoxes.h"
+
 #include <iostream>
 #include <set>
 
@@ -29,8 +31,13 @@ struct Tally {
     long cropped = 0;
     long missing = 0;   // no box of the kind at all
     long inherited = 0; // the box only on a node above the page
-    long other = 0;     // an own entry that is null, or a page that could not be read back
+    long noArea = 0;    // an own box without area, which is no page size
+    long other = 0;     // a page that could not be read back
 };
+
+bool hasNoArea(const ASFixedRect& rect) {
+    return rect.left == rect.right || rect.bottom == rect.top;
+}
 
 Tally tallyPages(host::HostDocument& document, const char* boxName) {
     Tally tally;
@@ -47,6 +54,10 @@ Tally tallyPages(host::HostDocument& document, const char* boxName) {
                 ++tally.missing;
             else if (entry.source == host::BoxEntry::Source::inherited)
                 ++tally.inherited;
+            else if (!entry.malformed &&
+                     hasNoArea(
+                         host::resolvePageBox(*document.backend, static_cast<int>(index), boxName).rect))
+                ++tally.noArea;
             else
                 ++tally.other;
         } catch (const std::exception&) {
@@ -73,6 +84,10 @@ void printTally(const std::string& file, const Tally& tally, const CropKind& kin
         }
         if (tally.inherited > 0) {
             std::cout << sep << tally.inherited << " with the " << kind.boxName << " only inherited";
+            sep = ", ";
+        }
+        if (tally.noArea > 0) {
+            std::cout << sep << tally.noArea << " whose " << kind.boxName << " has no area";
             sep = ", ";
         }
         if (tally.other > 0)

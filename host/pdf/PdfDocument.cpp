@@ -27,10 +27,32 @@ constexpr uintptr_t pageTag = uintptr_t(1) << (sizeof(uintptr_t) * 8 - 1);
 // and the nodes seen so far are kept in an array this long to stop at the first node seen twice.
 constexpr int maxTreeDepth = 64;
 
+// The deepest page tree whose pages MuPDF looks up: its page map and its page look-ups walk the tree
+// by recursion or check each level against every level above it.
+constexpr size_t maxMuPdfTreeDepth = 1024;
+
 // MuPDF prints its warnings and errors to stderr by default. The backend reports errors through
 // HostException with MuPDF's reason instead, and its warnings (such as a repair on opening) are noise
 // for the host's callers, so both are dropped.
 void quiet(void*, const char*) {}
+
+// The real to write for the fixed value `v`: the shortest decimal, to at most five places (which
+// always tell 16.16 values apart), that reads back through MuPDF as `v` again. MuPDF holds reals in
+// single precision and prints them as short as they stay the same float, so a TrimBox of 42.52 read
+// in, handed to the plug-in as fixed 2786591 and set as the MediaBox is written as 42.52, not
+// 42.520006, the float nearest to v / 65536. A value the decimals cannot give back (a large one whose
+// float is coarser than 1/65536) is written as the float nearest to it.
+float realFor(ASFixed v) {
+    const double exact = v / 65536.0;
+    double scale = 1;
+    for (int places = 1; places <= 5; ++places) {
+        scale *= 10;
+        const float decimal = static_cast<float>(std::round(exact * scale) / scale);
+        if (std::llround(static_cast<double>(decimal) * 65536.0) == static_cast<long long>(v))
+            return decimal;
+    }
+    return static_cast<float>(exact);
+}
 
 // Pages as people count them, from 1.
 std::string pageName(int index) {
@@ -416,6 +438,7 @@ void PdfDocument::walkPageTree() {
                 continue;
             }
             stack.push_back(node); // `top` is not used after this
+            mTreeDepth = std::max(mTreeDepth, stack.size());
             continue;
         }
         muPdfTry(mCtx, [&] { pdf_keep_obj(mCtx, kid); });
@@ -454,8 +477,16 @@ void PdfDocument::walkPageTree() {
                       " entries of the page tree are not usable pages; using one raises an error");
 
     // The page map makes MuPDF's own look-ups (rendering) a table look-up. MuPDF 1.21 refuses to build
-    // it when the tree holds anything but page and /Pages dictionaries; it is then left out.
-    if (mDamagedPages.empty())
+    // it when the tree holds anything but page and /Pages dictionaries; it is then left out. MuPDF
+    // builds it by recursion, checking each node against all the nodes above it: a tree tens of
+    // thousands of levels deep takes time that grows with the square of its depth and then overflows
+    // the stack. Real trees are a few levels deep; a deeper one is walked by the host alone, and its
+    // pages are not drawn, as MuPDF's look-ups would take as long.
+    if (mTreeDepth > maxMuPdfTreeDepth)
+        mNotices.push_back("the page tree is " + std::to_string(mTreeDepth) +
+                           " levels deep; its pages are read and cropped, but not drawn (deeper than " +
+                           std::to_string(maxMuPdfTreeDepth) + " levels)");
+    else if (mDamagedPages.empty())
         mPageTreeLoaded = muPdfTry(mCtx, [&] { pdf_load_page_tree(mCtx, mDoc); });
 }
 
@@ -806,7 +837,7 @@ void PdfDocument::setBox(int index, const char* boxName, const ASFixedRect& rect
     pdf_obj* key = name(boxName);
 
     // [left bottom right top]; a whole number of points is written as an integer, anything else as
-    // a real (which MuPDF prints at float precision).
+    // the shortest decimal that reads back as the same fixed value (see realFor).
     const ASFixed values[4] = {rect.left, rect.bottom, rect.right, rect.top};
     pdf_obj* array = nullptr;
     bool failed = false;
@@ -817,7 +848,7 @@ void PdfDocument::setBox(int index, const char* boxName, const ASFixedRect& rect
             if (v % fixedOne == 0)
                 pdf_array_push_int(mCtx, array, v / fixedOne);
             else
-                pdf_array_push_real(mCtx, array, v / 65536.0);
+                pdf_array_push_real(mCtx, array, realFor(v));
         }
         pdf_dict_put(mCtx, page, key, array);
     }
@@ -835,14 +866,34 @@ void PdfDocument::setBox(int index, const char* boxName, const ASFixedRect& rect
 int PdfDocument::pageRotation(int index) {
     pdf_obj* page = pageDictionary(index);
     int rotate = 0;
-    if (!muPdfTry(mCtx,
-                  [&] { rotate = pdf_to_int(mCtx, pdf_dict_get_inheritable(mCtx, page, PDF_NAME(Rotate))); }))
+    // Up /Parent as findBox goes, with the same bound, instead of MuPDF's inheritable look-up, which
+    // gives up with an error on a deep tree.
+    if (!muPdfTry(mCtx, [&] {
+            pdf_obj* seen[maxTreeDepth];
+            int depth = 0;
+            for (pdf_obj* node = page; node && depth < maxTreeDepth;) {
+                for (int i = 0; i < depth; ++i)
+                    if (seen[i] == node)
+                        return; // a /Parent loop: no node above has the entry
+                seen[depth++] = node;
+                pdf_obj* value = pdf_resolve_indirect_chain(mCtx, pdf_dict_get(mCtx, node, PDF_NAME(Rotate)));
+                if (pdf_is_number(mCtx, value)) {
+                    rotate = pdf_to_int(mCtx, value);
+                    return;
+                }
+                node = pdf_resolve_indirect_chain(mCtx, pdf_dict_get(mCtx, node, PDF_NAME(Parent)));
+                if (!pdf_is_dict(mCtx, node))
+                    node = nullptr;
+            }
+        }))
         failMuPdf(HostError::damagedPage, mPath + ": " + pageName(index) + ": cannot read /Rotate");
     return rotate;
 }
 
 void PdfDocument::renderPage(int index, const Affine& toDevice, ViewSurface& surface, const AVDevRect& clip) {
     pdf_obj* pageObject = pageDictionary(index); // raises for a page out of range or damaged
+    if (mTreeDepth > maxMuPdfTreeDepth)
+        return; // MuPDF's look-up of the page would take time that grows with the square of the depth
     // MuPDF runs a page through its own page transform (crop box, /Rotate, y flip) and then the matrix
     // given; undoing its transform first leaves exactly the view's own.
     const fz_matrix view = {static_cast<float>(toDevice.a), static_cast<float>(toDevice.b),
@@ -1409,8 +1460,10 @@ void PdfDocument::checkSavedBox(const SavedFileCheck& check, pdf_obj* page, int 
     const double expected[4] = {change.rect.left / 65536.0, change.rect.bottom / 65536.0,
                                 change.rect.right / 65536.0, change.rect.top / 65536.0};
     for (int k = 0; k < 4; ++k) {
-        // MuPDF writes a fraction at float precision; anything further off is another box.
-        if (std::fabs(read[k] - expected[k]) > 1e-6 * std::max(1.0, std::fabs(expected[k])))
+        // A fraction is written as a decimal that reads back as the same fixed value (within one
+        // fixed step of it), or where single precision is coarser than that, as the nearest float;
+        // anything further off is another box.
+        if (std::fabs(read[k] - expected[k]) > 1.0 / 65536 + std::fabs(expected[k]) * 1.2e-7)
             check.fail("holds " + boxName + " " + numbersText(read) + " on " + pageName(pageIndex) +
                        " instead of " + numbersText(expected));
     }

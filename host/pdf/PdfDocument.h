@@ -183,6 +183,8 @@ class PdfDocument : public DocumentBackend {
     fz_context* mCtx;
     pdf_document* mDoc;
     bool mPageTreeLoaded = false;
+    // The most /Pages levels the walk went down.
+    size_t mTreeDepth = 1;
     // Each page's dictionary (kept alive), in page order; null where the tree holds no usable page.
     std::vector<pdf_obj*> mPages;
     // Each page's object number, or 0 where the page is a direct object inside its parent's /Kids.

@@ -134,6 +134,26 @@ TEST(CliCrop, EveryCorpusFileInOneRunToAFolder) {
     }
 }
 
+// A page tree that is a chain of 100,000 /Pages nodes (MuPDF's own page map overflows the stack at
+// about 75,000 and takes time that grows with the square of the depth): every command ends with a
+// result. The one page is cropped and listed, and render (which reads the page's /Rotate, set on the top
+// node far above it) shows it undrawn instead of aborting.
+TEST(CliCrop, AChainOfAHundredThousandPageNodesIsCroppedListedAndShown) {
+    kalvet_test::TempFolder folder;
+    const std::string input = kalvet_test::writeDeepPdf(folder.path(), 100000);
+    const std::string out = folder.join("out.pdf");
+    const CommandResult crop = kalvetHost({"crop", "trim", input, "-o", out});
+    ASSERT_EQ(crop.exitCode, 0) << crop.output;
+    EXPECT_TRUE(contains(crop.output, "1 page, 1 cropped to their TrimBox")) << crop.output;
+    EXPECT_TRUE(contains(crop.output, "the page tree is 100000 levels deep")) << crop.output;
+    const CommandResult boxes = kalvetHost({"boxes", out});
+    ASSERT_EQ(boxes.exitCode, 0) << boxes.output;
+    EXPECT_TRUE(contains(boxes.output, "1     MediaBox  own [36 36 576 756]")) << boxes.output;
+    const CommandResult render = kalvetHost({"render", out, "-o", folder.join("view.png")});
+    EXPECT_EQ(render.exitCode, 0) << render.output;
+    EXPECT_TRUE(contains(render.output, "pages 1 to 1 of 1")) << render.output;
+}
+
 TEST(CliCrop, HundredThousandPagesCroppedCorrectly) {
     kalvet_test::TempFolder folder;
     std::string input = kalvet_test::writeLargePdf(folder.path(), 100000);

@@ -68,6 +68,30 @@ TEST_F(CropMemory, OwnTrimBoxPagesGetCropAndMediaBoxOthersStayAsTheyWere) {
     EXPECT_EQ(ownBox(*doc, 0, "BleedBox"), (std::vector<double>{5, 15, 305, 405}));
 }
 
+// A box without area is no page size: its page keeps its boxes, whether the box has no width, no height
+// (given by its other corners) or is a point; a box of the smallest area the host can express is used.
+TEST_F(CropMemory, APageWhoseBoxHasNoAreaIsLeftAlone) {
+    const struct {
+        double x0, y0, x1, y1;
+        bool cropped;
+    } cases[] = {
+        {100, 50, 100, 700, false}, {400, 700, 20, 700, false},    {0, 0, 0, 0, false},
+        {-5, -5, -5, -5, false},    {10, 10, 10.00002, 600, true}, // one fixed-point step wide (1/65536
+                                                                   // point)
+    };
+    auto backend = std::make_unique<MemoryDocument>();
+    MemoryDocument* pages = backend.get();
+    for (const auto& c : cases)
+        MemoryDocument::put(pages->addPage(), "TrimBox", pages->newRect(c.x0, c.y0, c.x1, c.y1));
+    kalvet.host.openDocument(std::move(backend), "no-area");
+    ASSERT_TRUE(kalvet.runCropCommand(kCropToTrimBox));
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ownBox(*pages, i, "CropBox").empty(), !cases[i].cropped);
+        EXPECT_EQ(ownBox(*pages, i, "MediaBox") == std::vector<double>({0, 0, 612, 792}), !cases[i].cropped);
+    }
+}
+
 TEST_F(CropMemory, BleedCommandUsesTheBleedBox) {
     ASSERT_TRUE(kalvet.runCropCommand(kCropToBleedBox));
     std::vector<double> bleed0 = {5, 15, 305, 405};

@@ -32,6 +32,16 @@ bool sameBox(const std::vector<double>& a, const std::vector<double>& b) {
     return true;
 }
 
+// Numbers that come through 16.16 fixed point and MuPDF's single-precision reals unchanged: at most
+// three decimal places and below 4096 in magnitude. A box of such numbers is written back exactly as
+// the file holds it (42.52 stays 42.52).
+bool exactInFixed(const std::vector<double>& box) {
+    for (double v : box)
+        if (std::fabs(v) >= 4096 || std::fabs(v * 1000 - std::round(v * 1000)) > 1e-6)
+            return false;
+    return !box.empty();
+}
+
 std::string boxText(const std::vector<double>& box) {
     std::string text = "[";
     for (double v : box)
@@ -125,9 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {4, {}},
                   {5, {30, 40, 580, 750}},
                   {6, {15, 25, 597.5, 767}}}},
-        // No area; larger than the MediaBox; null, which is no entry.
-        CropCase{
-            "odd-trimboxes.pdf", kCropToTrimBox, {{0, {0, 0, 0, 0}}, {1, {-50, -50, 700, 900}}, {2, {}}}},
+        // No area, which is no page size and is left alone; larger than the MediaBox; null, which is
+        // no entry.
+        CropCase{"odd-trimboxes.pdf", kCropToTrimBox, {{0, {}}, {1, {-50, -50, 700, 900}}, {2, {}}}},
         CropCase{"mixed.pdf",
                  kCropToBleedBox,
                  {{0, {}}, {1, {}}, {2, {}}, {3, {}}, {4, {3, 3, 609, 789}}, {5, {}}, {6, {}}}}),
@@ -288,8 +298,14 @@ TEST(CropCorpus, CroppedFilesAreSoundAndChangeOnlyTheCroppedPagesBoxes) {
                 }
                 const std::vector<double> normalised = {std::min(own[0], own[2]), std::min(own[1], own[3]),
                                                         std::max(own[0], own[2]), std::max(own[1], own[3])};
-                EXPECT_TRUE(sameBox(storedBox(after, key, "CropBox"), normalised)) << key;
-                EXPECT_TRUE(sameBox(storedBox(after, key, "MediaBox"), normalised)) << key;
+                for (const char* written : {"CropBox", "MediaBox"}) {
+                    if (exactInFixed(normalised)) {
+                        EXPECT_EQ(storedBox(after, key, written), normalised) << key << " " << written;
+                    } else {
+                        EXPECT_TRUE(sameBox(storedBox(after, key, written), normalised))
+                            << key << " " << written;
+                    }
+                }
                 nlohmann::json pageBefore = value.at("value");
                 nlohmann::json pageAfter = after.at(key).at("value");
                 for (nlohmann::json* page : {&pageBefore, &pageAfter}) {

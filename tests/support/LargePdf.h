@@ -10,4 +10,9 @@ namespace kalvet_test {
 // ...) also with its own TrimBox [18 18 594 774]. Returns its path.
 std::string writeLargePdf(const std::string& folder, int pages);
 
+// Writes (once, as writeLargePdf) a PDF whose page tree is a chain of `depth` /Pages nodes, each the
+// only kid of the one above, with one page at the bottom: own MediaBox [0 0 612 792] and own TrimBox
+// [36 36 576 756], and /Rotate 90 on the top node, for the page to inherit. Returns its path.
+std::string writeDeepPdf(const std::string& folder, int depth);
+
 } // namespace kalvet_test

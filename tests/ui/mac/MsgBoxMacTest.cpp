@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, MsgBoxAnswer,
                                                       1, 2}),
                          [](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
 
-// The settings store's write error: the key, absent from the tables, is the message and the path the
+// The settings store's write error: its text from the table is the message and the path the
 // informative text; the box after it has no informative text left over.
 TEST_F(MsgBoxMac, InformativeTextGoesToTheNextBoxOnly) {
     const char* path = "/Users/someone/Library/Application Support/Brenholt/Kalvet.ini";
@@ -81,7 +81,7 @@ TEST_F(MsgBoxMac, InformativeTextGoesToTheNextBoxOnly) {
 
     std::vector<KalvetDesktop::Alert> alerts = desktop.alerts();
     ASSERT_EQ(alerts.size(), 2u);
-    EXPECT_EQ(alerts[0].messageText, "writePrefsErr");
+    EXPECT_EQ(alerts[0].messageText, "The settings could not be saved.");
     EXPECT_EQ(alerts[0].informativeText, path);
     EXPECT_EQ(alerts[1].messageText, "OK");
     EXPECT_EQ(alerts[1].informativeText, "");

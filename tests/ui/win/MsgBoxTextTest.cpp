@@ -44,7 +44,7 @@ const TextCase kTextCases[] = {
     {"KeyFromTable", [] { return msgBox("ok"); }, L"OK"},
     {"TableTextFormatted", [] { return msgBox("about", "Kalvet", "1.60"); },
      L"Kalvet 1.60 crops pages to their TrimBox or BleedBox and shows the TrimBox of every page."},
-    {"MissingKeyShownAsWritten", [] { return msgBox("writePrefsErr"); }, L"writePrefsErr"},
+    {"MissingKeyShownAsWritten", [] { return msgBox("noSuchKey"); }, L"noSuchKey"},
     {"MissingKeyFormatted", [] { return msgBox("Page %d of %s", 5, "ten"); }, L"Page 5 of ten"},
     {"Format199BytesIsFormatted", [] { return msgBox((std::string(197, 'x') + "%d").c_str(), 7); },
      std::wstring(197, L'x') + L"7"},
@@ -63,7 +63,7 @@ const TextCase kTextCases[] = {
          setMsg2("%s", kPath.c_str());
          return msgBox("writePrefsErr");
      },
-     L"writePrefsErr\r\r" + widened(kPath)},
+     L"The settings could not be saved.\r\r" + widened(kPath)},
     {"EmptyInformativeNotShown",
      [] {
          setMsg2("");
@@ -113,7 +113,7 @@ const TextCase kTextCases[] = {
          setMsg2("%s", std::string(1100, 'i').c_str());
          return msgBox("writePrefsErr");
      },
-     L"writePrefsErr\r\r" + std::wstring(1021 - 13 - 1, L'i') + kEllipsis},
+     L"The settings could not be saved.\r\r" + std::wstring(1021 - 32 - 1, L'i') + kEllipsis},
     {"BothFillTheFieldExactly",
      [] {
          setMsg2("%s", std::string(21, 'i').c_str());
@@ -189,12 +189,12 @@ TEST_P(MsgBoxDismissalTest, AnswersAndEmptiesSlots) {
         },
         GetParam().how);
     ASSERT_TRUE(first.shown.seen);
-    EXPECT_EQ(first.shown.text, L"writePrefsErr\r\rC:\\Kalvet.ini");
+    EXPECT_EQ(first.shown.text, L"The settings could not be saved.\r\rC:\\Kalvet.ini");
     EXPECT_EQ(first.result, GetParam().result);
 
     BoxRun second = runBox([] { return msgBox("writePrefsErr"); }, Dismissal::OkButton);
     ASSERT_TRUE(second.shown.seen);
-    EXPECT_EQ(second.shown.text, L"writePrefsErr");
+    EXPECT_EQ(second.shown.text, L"The settings could not be saved.");
     EXPECT_EQ(second.result, 1);
 }
 
