@@ -58,11 +58,17 @@ FoundFace* findFace(const char* name) {
 
 KalvetCTFont* kalvetFontNamed(const char* name, CGFloat size, const CGAffineTransform* matrix) {
     FoundFace* found = findFace(name);
-    if (found == nullptr)
-        return nil;
     KalvetCTFont* font = [[KalvetCTFont alloc] init];
-    font->face = cairo_font_face_reference(found->face);
-    font->family = [found->family retain];
+    if (found != nullptr) {
+        font->face = cairo_font_face_reference(found->face);
+        font->family = [found->family retain];
+    } else {
+        // Core Text never gives nil for a name it does not know: it falls back to a system font. Where
+        // fontconfig matches nothing at all, cairo's own sans-serif face stands in.
+        font->face =
+            cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        font->family = [@"sans-serif" retain];
+    }
     font->size = size > 0 ? size : 12;
     font->matrix = matrix != NULL ? *matrix : CGAffineTransformIdentity;
     return font;
