@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #if defined(KALVET_PLATFORM_WIN)
 #include <windows.h>
+#else
+#include "host/core/mac/ScriptedDesktop.h"
 #endif
 
 using kalvet_test::LoadedKalvet;
@@ -92,6 +95,93 @@ TEST(Menus, SubmenuAtTheEndOfEditAfterASeparatorAndAboutInAboutExtensions) {
         EXPECT_EQ(item->pluginReferences, 0) << item->name;
     for (const host::HostMenuItem* item : submenu.items)
         EXPECT_EQ(item->pluginReferences, 0) << item->name;
+}
+
+// What the host keeps for each item and the tool button: flags, shortcut, owner and the client data each
+// procedure gets (the execute procedure the command number, compute-enabled the item itself,
+// compute-marked nothing), and the set-up's order: the drawing notification is registered last, after
+// the menus and the tool button.
+TEST(Menus, ItemsAndButtonCarryTheFlagsOwnerAndClientDataOfTheirSetUp) {
+    startWithoutSettings();
+    LoadedKalvet kalvet;
+    ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
+    const ExtensionID owner = reinterpret_cast<ExtensionID>(&kalvet.host.extension());
+
+    const host::HostMenuItem* opener = kalvet.host.findMenuItem("KALVET:kalvet");
+    ASSERT_NE(opener, nullptr);
+    EXPECT_EQ(opener->flags, 0);
+    EXPECT_EQ(opener->shortcut, 0);
+    EXPECT_FALSE(opener->longMenusOnly);
+    EXPECT_EQ(opener->icon, nullptr);
+    EXPECT_EQ(opener->owner, owner);
+    ASSERT_NE(opener->submenu, nullptr);
+    EXPECT_EQ(opener->submenu->owner, owner);
+
+    struct Item {
+        const char* name;
+        long command;
+        bool enabledProc;
+        bool markedProc;
+    };
+    const Item items[] = {{"KALVET:cropToTrimBox", 1, true, false},
+                          {"KALVET:cropToBleedBox", 2, true, false},
+                          {"KALVET:showTrimBox", 3, false, true},
+                          {"KALVET:about", 0, false, false}};
+    for (const Item& expected : items) {
+        SCOPED_TRACE(expected.name);
+        const host::HostMenuItem* item = kalvet.host.findMenuItem(expected.name);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->flags, 2);
+        EXPECT_EQ(item->shortcut, 0);
+        EXPECT_FALSE(item->longMenusOnly);
+        EXPECT_EQ(item->owner, owner);
+        EXPECT_EQ(item->submenu, nullptr);
+        EXPECT_NE(item->execute, nullptr);
+        EXPECT_EQ(reinterpret_cast<long>(item->executeData), expected.command);
+        EXPECT_EQ(item->computeEnabled != nullptr, expected.enabledProc);
+        EXPECT_EQ(item->computeEnabledData, expected.enabledProc ? static_cast<const void*>(item) : nullptr);
+        EXPECT_EQ(item->computeMarked != nullptr, expected.markedProc);
+        EXPECT_EQ(item->computeMarkedData, nullptr);
+    }
+
+    const host::HostToolButton* button = kalvet.host.findToolButton("Kalvet");
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->longOnly);
+    EXPECT_FALSE(button->isSeparator);
+    EXPECT_NE(button->execute, nullptr);
+    EXPECT_EQ(button->executeData, nullptr);
+
+    // The notification comes after the last menu item and the tool record: the set-up's step 10.
+    const std::vector<std::string> calls = kalvet.host.trace().operations();
+    const auto last = [&](const char* operation) {
+        return std::find(calls.rbegin(), calls.rend(), operation).base() - calls.begin();
+    };
+    const auto notification = last("AVAppRegisterNotification");
+    ASSERT_GT(notification, 0) << "the drawing notification is registered";
+    EXPECT_GT(notification, last("AVMenuAddMenuItem"));
+    EXPECT_GT(notification, last("AVAppRegisterTool"));
+    EXPECT_GT(notification, last("AVToolBarAddButton"));
+    ASSERT_EQ(kalvet.host.notifications().size(), 1u);
+    EXPECT_EQ(kalvet.host.notifications()[0].selector, AVPageViewDidDrawNSEL);
+    EXPECT_EQ(kalvet.host.notifications()[0].owner, owner);
+    EXPECT_EQ(kalvet.host.notifications()[0].clientData, nullptr);
+}
+
+// A host without the "Editing" tool bar: the button is made and its tool registered, on no bar, and the
+// plug-in starts all the same.
+TEST(ToolButton, AHostWithoutTheEditingBarStartsThePlugInWithTheButtonOnNoBar) {
+    startWithoutSettings();
+    host::HostSettings settings = host::defaultHostSettings();
+    settings.toolBars = {"File", "Navigation"};
+    LoadedKalvet kalvet(settings);
+    ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
+    EXPECT_TRUE(kalvet.host.caughtExceptions().empty());
+    EXPECT_EQ(kalvet.host.trace().operations("AVToolButtonNew").size(), 1u);
+    EXPECT_EQ(kalvet.host.findToolButton("Kalvet"), nullptr) << "on no bar";
+    for (const char* bar : {"File", "Navigation"})
+        EXPECT_TRUE(kalvet.host.toolBarByName(bar)->buttons.empty()) << bar;
+    EXPECT_EQ(kalvet.host.registeredTools().size(), 1u);
+    EXPECT_NE(kalvet.host.findMenuItem("KALVET:cropToTrimBox"), nullptr);
 }
 
 TEST(Menus, CropItemsAreGreyWithoutADocumentAndEnabledWithOne) {
@@ -270,6 +360,9 @@ TEST(ToolButton, PopUpListsTheCommandsAndADismissedPopUpDispatchesNothing) {
     ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
     openDocument(kalvet);
     kalvet.host.trace().clear();
+#if defined(KALVET_PLATFORM_MAC)
+    host::ScriptedDesktop desktop; // records any box a command would show
+#endif
     ASSERT_TRUE(kalvet.chooseFromToolButton(-1));
     ASSERT_EQ(kalvet.host.popUpsShown().size(), 1u);
     const host::PopUpShown& shown = kalvet.host.popUpsShown()[0];
@@ -279,7 +372,14 @@ TEST(ToolButton, PopUpListsTheCommandsAndADismissedPopUpDispatchesNothing) {
     EXPECT_EQ(shown.entries[2].title, "Show TrimBox");
     for (const host::PopUpEntryShown& entry : shown.entries)
         EXPECT_FALSE(entry.checked) << entry.title;
-    EXPECT_TRUE(kalvet.host.trace().entries().empty()) << "no host call: nothing was dispatched";
+    // Nothing was dispatched: no crop (no host call at all), no toggle (the settings file is still not
+    // there) and no About box (which makes no host call; on Windows its modal box would never close).
+    EXPECT_TRUE(kalvet.host.trace().entries().empty()) << "no host call";
+    EXPECT_FALSE(std::filesystem::exists(kalvet_test::testAppSupportFolder() / "Brenholt" / "Kalvet.ini"));
+#if defined(KALVET_PLATFORM_MAC)
+    EXPECT_TRUE(desktop.alerts().empty());
+    EXPECT_EQ(desktop.beeps(), 0);
+#endif
     EXPECT_TRUE(kalvet.host.caughtExceptions().empty());
 
     // Picking the first entry crops.
