@@ -119,7 +119,7 @@ TEST(Menus, ItemsAndButtonCarryTheFlagsOwnerAndClientDataOfTheirSetUp) {
 
     struct Item {
         const char* name;
-        long command;
+        intptr_t command;
         bool enabledProc;
         bool markedProc;
     };
@@ -137,7 +137,7 @@ TEST(Menus, ItemsAndButtonCarryTheFlagsOwnerAndClientDataOfTheirSetUp) {
         EXPECT_EQ(item->owner, owner);
         EXPECT_EQ(item->submenu, nullptr);
         EXPECT_NE(item->execute, nullptr);
-        EXPECT_EQ(reinterpret_cast<long>(item->executeData), expected.command);
+        EXPECT_EQ(reinterpret_cast<intptr_t>(item->executeData), expected.command);
         EXPECT_EQ(item->computeEnabled != nullptr, expected.enabledProc);
         EXPECT_EQ(item->computeEnabledData, expected.enabledProc ? static_cast<const void*>(item) : nullptr);
         EXPECT_EQ(item->computeMarked != nullptr, expected.markedProc);
@@ -450,6 +450,28 @@ TEST(ToolButton, WithoutItsIconTheButtonStillWorks) {
     }
 }
 #else
+// On Windows the button has its icon from the start, whatever the host's version: it is made with it,
+// and never set later.
+TEST(ToolButton, MadeWithItsIconAtEveryHostVersion) {
+    for (ASInt16 version : {9, 14, 15, 16, 20}) {
+        SCOPED_TRACE(version);
+        startWithoutSettings();
+        host::HostSettings settings = host::defaultHostSettings();
+        settings.versionMajor = version;
+        LoadedKalvet kalvet(settings);
+        ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
+        const std::vector<host::TraceEntry>& calls = kalvet.host.trace().entries();
+        const auto made = std::find_if(calls.begin(), calls.end(), [](const host::TraceEntry& call) {
+            return call.operation == "AVToolButtonNew";
+        });
+        ASSERT_NE(made, calls.end());
+        EXPECT_EQ(made->detail, "with icon");
+        EXPECT_TRUE(kalvet.host.trace().operations("AVToolButtonSetIcon").empty());
+        ASSERT_NE(kalvet.host.findToolButton("Kalvet"), nullptr);
+        EXPECT_NE(kalvet.host.findToolButton("Kalvet")->icon, nullptr);
+    }
+}
+
 // A library whose icon the host cannot read: a copy of the shipped Kalvet.api whose PNG resource
 // "KALVET" is replaced by bytes that are no image, through Windows' own resource update. (Wine's
 // UpdateResource does not delete a resource, so the resource cannot be taken out altogether.)
