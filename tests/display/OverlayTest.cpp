@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(KALVET_PLATFORM_MAC)
+#include <CoreText/KalvetCTFontRequests.h>
+#endif
+
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -204,6 +208,19 @@ TEST_F(Overlay, LabelSitsJustAboveAndRightOfTheLowerLeftCorner) {
     EXPECT_GE(label.right - label.left, 45) << "a label of eleven characters";
     EXPECT_LE(label.right - label.left, 100);
 }
+
+#if defined(KALVET_PLATFORM_MAC)
+// The label asks Core Text for "LucidaGrande" at 12 points, one font per label. fontconfig may answer
+// other names with the same face, so the request is read, not the pixels.
+TEST_F(Overlay, LabelAsksForLucidaGrandeAtTwelvePoints) {
+    start("1");
+    KalvetCTFontRequestsClear();
+    draw(layout(host::PageLayout::facing, 0));
+    ASSERT_EQ(KalvetCTFontRequestCount(), 1u) << "page 0 has its own TrimBox, page 1 inherits one";
+    EXPECT_STREQ(KalvetCTFontRequestName(0), "LucidaGrande");
+    EXPECT_EQ(KalvetCTFontRequestSize(0), 12);
+}
+#endif
 
 TEST_F(Overlay, WithoutALentSurfaceTheOutlineIsDrawnAndNoLabelNorFailure) {
     host::HostSettings settings = host::defaultHostSettings();

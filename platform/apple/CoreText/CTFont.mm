@@ -4,6 +4,11 @@
 #import "CTInternal.h"
 
 #include <CoreText/CoreText.h>
+#include <CoreText/KalvetCTFontRequests.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
@@ -74,7 +79,33 @@ KalvetCTFont* kalvetFontNamed(const char* name, CGFloat size, const CGAffineTran
     return font;
 }
 
+namespace {
+
+std::vector<std::pair<std::string, CGFloat>>& fontRequests() {
+    static std::vector<std::pair<std::string, CGFloat>> requests;
+    return requests;
+}
+
+} // namespace
+
+size_t KalvetCTFontRequestCount(void) {
+    return fontRequests().size();
+}
+
+const char* KalvetCTFontRequestName(size_t index) {
+    return index < fontRequests().size() ? fontRequests()[index].first.c_str() : NULL;
+}
+
+CGFloat KalvetCTFontRequestSize(size_t index) {
+    return index < fontRequests().size() ? fontRequests()[index].second : 0;
+}
+
+void KalvetCTFontRequestsClear(void) {
+    fontRequests().clear();
+}
+
 CTFontRef CTFontCreateWithName(CFStringRef name, CGFloat size, const CGAffineTransform* matrix) {
+    fontRequests().emplace_back(name == NULL ? "" : [(NSString*)name UTF8String], size);
     const char* text = name == NULL ? "Helvetica" : [(NSString*)name UTF8String];
     return (CTFontRef)kalvetFontNamed(text, size, matrix);
 }
