@@ -9,8 +9,11 @@
 
 #if defined(KALVET_PLATFORM_MAC)
 #include <CoreText/KalvetCTFontRequests.h>
+#else
+#include "tests/display/win/FontRequests.h"
 #endif
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -219,6 +222,24 @@ TEST_F(Overlay, LabelAsksForLucidaGrandeAtTwelvePoints) {
     ASSERT_EQ(KalvetCTFontRequestCount(), 1u) << "page 0 has its own TrimBox, page 1 inherits one";
     EXPECT_STREQ(KalvetCTFontRequestName(0), "LucidaGrande");
     EXPECT_EQ(KalvetCTFontRequestSize(0), 12);
+}
+#else
+// The label asks GDI for the face "Microsoft Sans Serif Standard", 12 pixels high, every other
+// attribute zero, one font per label. Wine answers with another face, so the request is read, not the
+// pixels.
+TEST_F(Overlay, LabelAsksForMicrosoftSansSerifStandardTwelvePixelsHigh) {
+    start("1");
+    ASSERT_TRUE(kalvet_test::recordFontRequests(GetModuleHandleA("Kalvet.api")));
+    kalvet_test::fontRequests().clear();
+    draw(layout(host::PageLayout::facing, 0));
+    ASSERT_EQ(kalvet_test::fontRequests().size(), 1u) << "page 0 has its own TrimBox, page 1 inherits one";
+    LOGFONTA expected;
+    std::memset(&expected, 0, sizeof expected);
+    expected.lfHeight = 12;
+    std::strcpy(expected.lfFaceName, "Microsoft Sans Serif Standard");
+    const LOGFONTA& asked = kalvet_test::fontRequests()[0];
+    EXPECT_STREQ(asked.lfFaceName, expected.lfFaceName);
+    EXPECT_EQ(std::memcmp(&asked, &expected, sizeof expected), 0) << "every other attribute zero";
 }
 #endif
 
