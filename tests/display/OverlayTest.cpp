@@ -2,6 +2,7 @@
 // setting is written to the settings file before the plug-in starts, and each page view is drawn by the
 // host, whose did-draw notification reaches the plug-in. Pixels are read back from the view.
 #include "OverlaySupport.h"
+#include "host/core/HostPlatform.h"
 #include "host/memory/MemoryDocument.h"
 #include "tests/support/LoadedKalvet.h"
 
@@ -273,16 +274,8 @@ TEST_F(Overlay, HostVersionNineOrLessLendsNoContextAndGetsNoLabel) {
 
 namespace {
 
-// Reads a big-endian 32-bit number of a PNG header.
-unsigned long bigEndian(const std::string& bytes, size_t at) {
-    unsigned long value = 0;
-    for (size_t i = 0; i < 4; ++i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
 // The view with its overlay as a PNG file, kept in the build folder (overlay-view.png) for people to
-// look at.
+// look at: decoded again, it holds every pixel of the view, outline and label included.
 TEST_F(Overlay, ViewIsWrittenAsAPngFile) {
     start("1");
     draw(layout(host::PageLayout::facing, 0, 1260, 880));
@@ -293,8 +286,24 @@ TEST_F(Overlay, ViewIsWrittenAsAPngFile) {
     ASSERT_GT(bytes.size(), 33u);
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     EXPECT_EQ(bytes.substr(12, 4), "IHDR");
-    EXPECT_EQ(bigEndian(bytes, 16), 1260u);
-    EXPECT_EQ(bigEndian(bytes, 20), 880u);
+
+    host::HostIcon image;
+    ASSERT_TRUE(
+        host::decodePngIcon(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), image));
+    ASSERT_EQ(image.width, 1260);
+    ASSERT_EQ(image.height, 880);
+    host::ViewSurface& surface = *view().surface;
+    long red = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const ASUns32 argb = image.pixels[static_cast<size_t>(y) * 1260 + static_cast<size_t>(x)];
+            const host::Rgb decoded{static_cast<std::uint8_t>(argb >> 16),
+                                    static_cast<std::uint8_t>(argb >> 8), static_cast<std::uint8_t>(argb)};
+            ASSERT_EQ(argb >> 24, 0xFFu) << "opaque at " << x << ", " << y;
+            ASSERT_EQ(decoded, surface.pixel(x, y)) << "at " << x << ", " << y;
+            red += kalvet_test::isPureRed(decoded) ? 1 : 0;
+        }
+    EXPECT_GT(red, 1000) << "the outlines are in the file";
 }
 
 } // namespace
