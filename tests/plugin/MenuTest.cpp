@@ -51,6 +51,25 @@ void openDocument(LoadedKalvet& kalvet) {
     kalvet.host.openDocument(std::move(backend), "memory");
 }
 
+// Starts the plug-in at `path` without a settings file, once in English and once in German, and
+// expects the overlay setting of that language's default settings: off in English, on in German.
+void expectDefaultSettingsFromTheLanguage(const std::string& path) {
+    const std::filesystem::path settingsFile =
+        kalvet_test::testAppSupportFolder() / "Brenholt" / "Kalvet.ini";
+    for (const char* language : {"ENU", "DEU"}) {
+        SCOPED_TRACE(language);
+        startWithoutSettings();
+        host::HostSettings settings = host::defaultHostSettings();
+        settings.language = language;
+        LoadedKalvet kalvet(settings, path);
+        ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
+        host::HostMenuItem* show = kalvet.host.findMenuItem("KALVET:showTrimBox");
+        ASSERT_NE(show, nullptr);
+        EXPECT_EQ(kalvet.host.isMenuItemMarked(show), std::string(language) == "DEU");
+        EXPECT_FALSE(std::filesystem::exists(settingsFile)) << "defaults are not written at start";
+    }
+}
+
 TEST(Menus, SubmenuAtTheEndOfEditAfterASeparatorAndAboutInAboutExtensions) {
     host::Host hostApp;
     // "Edit" already holds an item of the host's.
@@ -449,6 +468,25 @@ TEST(ToolButton, WithoutItsIconTheButtonStillWorks) {
         EXPECT_EQ(kalvet.host.popUpsShown().size(), 1u);
     }
 }
+
+// A bundle whose resources hold default settings, "Prefs_E.ini" with the overlay off and "Prefs_D.ini"
+// with it on: without a settings file the plug-in starts from the one of the host's language (the
+// check mark of "Show TrimBox" tells which), and writes no file for it.
+TEST(DefaultSettings, WithoutASettingsFileThePrefsResourceOfTheLanguageIsTheText) {
+    namespace fs = std::filesystem;
+    kalvet_test::TempFolder folder;
+    fs::path shipped = kalvet_test::pluginPath();
+    fs::path copy = fs::path(folder.path()) / "WithPrefs.acroplugin";
+    fs::create_directories(copy / "Contents" / "MacOS");
+    fs::create_symlink(shipped / "Contents" / "MacOS" / "Kalvet", copy / "Contents" / "MacOS" / "Kalvet");
+    fs::copy(shipped / "Contents" / "Info.plist", copy / "Contents" / "Info.plist");
+    fs::copy(shipped / "Contents" / "Resources", copy / "Contents" / "Resources");
+    kalvet_test::writeBytes((copy / "Contents" / "Resources" / "Prefs_E.ini").string(),
+                            "\r[General]\rShowTrimBox=0\r");
+    kalvet_test::writeBytes((copy / "Contents" / "Resources" / "Prefs_D.ini").string(),
+                            "\r[General]\rShowTrimBox=1\r");
+    expectDefaultSettingsFromTheLanguage(copy.string());
+}
 #else
 // On Windows the button has its icon from the start, whatever the host's version: it is made with it,
 // and never set later.
@@ -486,6 +524,25 @@ std::wstring wide(const std::string& text) {
 BOOL CALLBACK collectLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR languages) {
     reinterpret_cast<std::vector<WORD>*>(languages)->push_back(language);
     return TRUE;
+}
+
+// A library whose resources hold default settings, "PREFS_E" of type "INI" with the overlay off and
+// "PREFS_D" with it on, added to a copy of the shipped Kalvet.api through Windows' own resource update:
+// without a settings file the plug-in starts from the one of the host's language, and writes no file
+// for it.
+TEST(DefaultSettings, WithoutASettingsFileThePrefsResourceOfTheLanguageIsTheText) {
+    kalvet_test::TempFolder folder;
+    std::string copy = folder.join("WithPrefs.api");
+    ASSERT_TRUE(CopyFileW(wide(kalvet_test::pluginPath()).c_str(), wide(copy).c_str(), FALSE));
+    HANDLE update = BeginUpdateResourceW(wide(copy).c_str(), FALSE);
+    ASSERT_NE(update, nullptr);
+    char off[] = "\r[General]\rShowTrimBox=0\r";
+    char on[] = "\r[General]\rShowTrimBox=1\r";
+    const WORD neutral = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
+    ASSERT_TRUE(UpdateResourceW(update, L"INI", L"PREFS_E", neutral, off, sizeof off - 1));
+    ASSERT_TRUE(UpdateResourceW(update, L"INI", L"PREFS_D", neutral, on, sizeof on - 1));
+    ASSERT_TRUE(EndUpdateResourceW(update, FALSE));
+    expectDefaultSettingsFromTheLanguage(copy);
 }
 
 TEST(ToolButton, WithAnUnreadableIconTheButtonStillWorks) {
