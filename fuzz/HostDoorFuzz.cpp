@@ -87,5 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     loaded.host.closeWindow(window);
+    // What the crops raised stays recorded in the host; let it go, so that an input leaves the heap as
+    // it found it and the leak check has nothing to look at.
+    loaded.host.forgetCaughtExceptions();
     return 0;
 }

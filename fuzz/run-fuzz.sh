@@ -10,7 +10,9 @@
 # reader and the string-table lookups, seeded with the shipped string tables and the tests' tables) and
 # host (the host's door: bytes opened as a PDF file, listed, cropped by the loaded plug-in and saved;
 # seeded with the test fixtures and, when it is beside the project, the shared corpus of real PDFs).
-# An input that fails is left in build/fuzz/artifacts-TARGET/, to become a fixture and a test.
+# An input that fails is left in build/fuzz/artifacts-TARGET/, to become a fixture and a test. The host
+# target mutates with the PDF tokens of fuzz/pdf.dict. To fuzz for hours, give the seconds (the working
+# corpus in build/fuzz/corpus-TARGET/ grows from run to run): fuzz/run-fuzz.sh host 14400
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,7 +26,7 @@ case "$target" in
         target=host_door
         seeds=(tests/fixtures)
         [ -d ../shared/corpus ] && seeds+=(../shared/corpus)
-        limits=(-timeout=20 -rss_limit_mb=4096 -max_len=262144)
+        limits=(-timeout=20 -rss_limit_mb=4096 -max_len=262144 -dict=fuzz/pdf.dict)
         ;;
     *) echo "run-fuzz.sh: no fuzz target '$target'" >&2; exit 2 ;;
 esac

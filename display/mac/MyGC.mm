@@ -16,6 +16,9 @@ MyGC::MyGC(AVPageView pageView) : mPageView(pageView) {
     if (mSurface.lent == nullptr)
         return;
     CGContextRef context = static_cast<CGContextRef>(mSurface.lent);
+    // A host may lend one context for the whole draw: the flip below is undone when the context goes
+    // back, so that the next label finds the context as the host set it up.
+    CGContextSaveGState(context);
     AVDevRect view = {0, 0, 0, 0};
     AVPageViewGetAperture(pageView, &view);
     // The lent context has its origin at the view's lower left and y upward; turn it into the host's
@@ -27,8 +30,10 @@ MyGC::MyGC(AVPageView pageView) : mPageView(pageView) {
 }
 
 MyGC::~MyGC() noexcept(false) {
-    if (mSurface.lent != nullptr)
-        AVPageViewReleaseCGContext(mPageView, nullptr, mSurface.lent);
+    if (mSurface.lent == nullptr)
+        return;
+    CGContextRestoreGState(static_cast<CGContextRef>(mSurface.lent));
+    AVPageViewReleaseCGContext(mPageView, nullptr, mSurface.lent);
 }
 
 void MyGC::drawLabel(ASFixedPoint point, const char* text, ASInt32 size) {

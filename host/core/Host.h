@@ -81,6 +81,9 @@ class Host {
     // here, recorded, and reported as false; the host carries on.
     bool guard(const char* callback, const std::function<void()>& call);
     const std::vector<CaughtException>& caughtExceptions() const { return mCaught; }
+    // Lets go of the exceptions recorded so far, for a caller that runs one host for many documents
+    // and has read them.
+    void forgetCaughtExceptions() { mCaught.clear(); }
     // Gives the run loop one turn without waiting, as the real host's event loop does between events, so
     // timers that are due fire. guard does it after each outermost callback; tests may call it as well.
     // An exception from a timer's procedure is caught and recorded under the callback "run loop".

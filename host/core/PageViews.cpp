@@ -134,6 +134,7 @@ void drawPageView(Host& host, HostPageView& view) {
                    [&] { proc(reinterpret_cast<AVPageView>(&view), notification.clientData); });
     }
     view.drawing = false;
+    surface.endDraw();
 }
 
 } // namespace host

@@ -1312,28 +1312,23 @@ void PdfDocument::joinUpdateXrefInFile(const std::string& path, int64_t updateXr
 }
 
 void PdfDocument::checkSavedFile(const std::string& path, const std::string& target) {
-    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-    if (!ctx)
-        throw HostException(HostError::fileWrite, target + ": cannot read the written file back: no memory");
-    fz_set_warning_callback(ctx, quiet, nullptr);
-    fz_set_error_callback(ctx, quiet, nullptr);
     fz_stream* stream = nullptr;
-    if (!muPdfTry(ctx, [&] { stream = fz_open_file(ctx, path.c_str()); })) {
-        const std::string reason = muPdfReason(ctx);
-        fz_drop_context(ctx);
-        throw HostException(HostError::fileWrite, target + ": cannot read the written file back: " + reason);
-    }
-    checkSavedStream(ctx, stream, target);
+    if (!muPdfTry(mCtx, [&] { stream = fz_open_file(mCtx, path.c_str()); }))
+        throw HostException(HostError::fileWrite,
+                            target + ": cannot read the written file back: " + muPdfReason(mCtx));
+    checkSavedStream(stream, target);
 }
 
-void PdfDocument::checkSavedStream(fz_context* ctx, fz_stream* stream, const std::string& target) {
+void PdfDocument::checkSavedStream(fz_stream* stream, const std::string& target) {
+    // The saved file is a document of its own in this document's context, which shares nothing with
+    // this document but the context's caches.
+    fz_context* ctx = mCtx;
     pdf_document* doc = nullptr;
     struct Release {
         fz_context* ctx;
         pdf_document*& doc;
         ~Release() {
             muPdfTry(ctx, [&] { pdf_drop_document(ctx, doc); });
-            fz_drop_context(ctx);
         }
     } release{ctx, doc};
     const SavedFileCheck check{ctx, target};
@@ -1511,32 +1506,26 @@ std::string PdfDocument::saveToBytes(SaveMode mode) {
 }
 
 void PdfDocument::checkSavedBytes(const std::string& bytes, const std::string& target) {
-    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-    if (!ctx)
-        throw HostException(HostError::fileWrite, target + ": cannot read the written file back: no memory");
-    fz_set_warning_callback(ctx, quiet, nullptr);
-    fz_set_error_callback(ctx, quiet, nullptr);
     fz_stream* stream = nullptr;
     fz_buffer* buffer = nullptr;
+    fz_var(stream);
     fz_var(buffer);
     bool failed = false;
-    fz_try(ctx) {
-        buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(bytes.data()),
+    fz_try(mCtx) {
+        buffer = fz_new_buffer_from_copied_data(mCtx, reinterpret_cast<const unsigned char*>(bytes.data()),
                                                 bytes.size());
-        stream = fz_open_buffer(ctx, buffer);
+        stream = fz_open_buffer(mCtx, buffer);
     }
-    fz_always(ctx) {
-        fz_drop_buffer(ctx, buffer);
+    fz_always(mCtx) {
+        fz_drop_buffer(mCtx, buffer);
     }
-    fz_catch(ctx) {
+    fz_catch(mCtx) {
         failed = true;
     }
-    if (failed) {
-        const std::string reason = muPdfReason(ctx);
-        fz_drop_context(ctx);
-        throw HostException(HostError::fileWrite, target + ": cannot read the written file back: " + reason);
-    }
-    checkSavedStream(ctx, stream, target);
+    if (failed)
+        throw HostException(HostError::fileWrite,
+                            target + ": cannot read the written file back: " + muPdfReason(mCtx));
+    checkSavedStream(stream, target);
 }
 
 } // namespace host

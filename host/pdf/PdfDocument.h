@@ -139,9 +139,8 @@ class PdfDocument : public DocumentBackend {
     void dropMalformedIdentifier();
     // Puts the encryption dictionary back as the file holds it before a full rewrite (see write).
     void restoreEncryptionDictionary(const std::string& target);
-    // The check of checkSaved on a saved file opened as `stream` (taken over with `ctx`, its own
-    // context).
-    void checkSavedStream(fz_context* ctx, fz_stream* stream, const std::string& target);
+    // The check of checkSavedFile on a saved file opened as `stream` (taken over).
+    void checkSavedStream(fz_stream* stream, const std::string& target);
     // The context a saved file is read back in, and how a fault found there is raised.
     struct SavedFileCheck {
         fz_context* ctx;

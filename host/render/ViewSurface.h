@@ -42,6 +42,9 @@ class ViewSurface {
     virtual void* lendContext() = 0;
     // Raises HostException(badParameter) for a context this surface did not lend or got back already.
     virtual void returnContext(void* context) = 0;
+    // The draw that lent contexts is over. A surface that lends one context for a whole draw, as a
+    // real host may, lets it go here; the next draw gets a fresh one.
+    virtual void endDraw() {}
     int contextsOut() const { return mContextsOut; }
 
     // Writes the surface as a PNG file, through a temporary file renamed into place. Raises

@@ -2,11 +2,19 @@
 // setting is written to the settings file before the plug-in starts, and each page view is drawn by the
 // host, whose did-draw notification reaches the plug-in. Pixels are read back from the view.
 #include "OverlaySupport.h"
+#include "host/core/HostPlatform.h"
 #include "host/memory/MemoryDocument.h"
 #include "tests/support/LoadedKalvet.h"
 
 #include <gtest/gtest.h>
 
+#if defined(KALVET_PLATFORM_MAC)
+#include <CoreText/KalvetCTFontRequests.h>
+#else
+#include "tests/display/win/FontRequests.h"
+#endif
+
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -205,6 +213,37 @@ TEST_F(Overlay, LabelSitsJustAboveAndRightOfTheLowerLeftCorner) {
     EXPECT_LE(label.right - label.left, 100);
 }
 
+#if defined(KALVET_PLATFORM_MAC)
+// The label asks Core Text for "LucidaGrande" at 12 points, one font per label. fontconfig may answer
+// other names with the same face, so the request is read, not the pixels.
+TEST_F(Overlay, LabelAsksForLucidaGrandeAtTwelvePoints) {
+    start("1");
+    KalvetCTFontRequestsClear();
+    draw(layout(host::PageLayout::facing, 0));
+    ASSERT_EQ(KalvetCTFontRequestCount(), 1u) << "page 0 has its own TrimBox, page 1 inherits one";
+    EXPECT_STREQ(KalvetCTFontRequestName(0), "LucidaGrande");
+    EXPECT_EQ(KalvetCTFontRequestSize(0), 12);
+}
+#else
+// The label asks GDI for the face "Microsoft Sans Serif Standard", 12 pixels high, every other
+// attribute zero, one font per label. Wine answers with another face, so the request is read, not the
+// pixels.
+TEST_F(Overlay, LabelAsksForMicrosoftSansSerifStandardTwelvePixelsHigh) {
+    start("1");
+    ASSERT_TRUE(kalvet_test::recordFontRequests(GetModuleHandleA("Kalvet.api")));
+    kalvet_test::fontRequests().clear();
+    draw(layout(host::PageLayout::facing, 0));
+    ASSERT_EQ(kalvet_test::fontRequests().size(), 1u) << "page 0 has its own TrimBox, page 1 inherits one";
+    LOGFONTA expected;
+    std::memset(&expected, 0, sizeof expected);
+    expected.lfHeight = 12;
+    std::strcpy(expected.lfFaceName, "Microsoft Sans Serif Standard");
+    const LOGFONTA& asked = kalvet_test::fontRequests()[0];
+    EXPECT_STREQ(asked.lfFaceName, expected.lfFaceName);
+    EXPECT_EQ(std::memcmp(&asked, &expected, sizeof expected), 0) << "every other attribute zero";
+}
+#endif
+
 TEST_F(Overlay, WithoutALentSurfaceTheOutlineIsDrawnAndNoLabelNorFailure) {
     host::HostSettings settings = host::defaultHostSettings();
     settings.lendsDrawingSurface = false;
@@ -235,16 +274,8 @@ TEST_F(Overlay, HostVersionNineOrLessLendsNoContextAndGetsNoLabel) {
 
 namespace {
 
-// Reads a big-endian 32-bit number of a PNG header.
-unsigned long bigEndian(const std::string& bytes, size_t at) {
-    unsigned long value = 0;
-    for (size_t i = 0; i < 4; ++i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
 // The view with its overlay as a PNG file, kept in the build folder (overlay-view.png) for people to
-// look at.
+// look at: decoded again, it holds every pixel of the view, outline and label included.
 TEST_F(Overlay, ViewIsWrittenAsAPngFile) {
     start("1");
     draw(layout(host::PageLayout::facing, 0, 1260, 880));
@@ -255,8 +286,24 @@ TEST_F(Overlay, ViewIsWrittenAsAPngFile) {
     ASSERT_GT(bytes.size(), 33u);
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     EXPECT_EQ(bytes.substr(12, 4), "IHDR");
-    EXPECT_EQ(bigEndian(bytes, 16), 1260u);
-    EXPECT_EQ(bigEndian(bytes, 20), 880u);
+
+    host::HostIcon image;
+    ASSERT_TRUE(
+        host::decodePngIcon(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), image));
+    ASSERT_EQ(image.width, 1260);
+    ASSERT_EQ(image.height, 880);
+    host::ViewSurface& surface = *view().surface;
+    long red = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const ASUns32 argb = image.pixels[static_cast<size_t>(y) * 1260 + static_cast<size_t>(x)];
+            const host::Rgb decoded{static_cast<std::uint8_t>(argb >> 16),
+                                    static_cast<std::uint8_t>(argb >> 8), static_cast<std::uint8_t>(argb)};
+            ASSERT_EQ(argb >> 24, 0xFFu) << "opaque at " << x << ", " << y;
+            ASSERT_EQ(decoded, surface.pixel(x, y)) << "at " << x << ", " << y;
+            red += kalvet_test::isPureRed(decoded) ? 1 : 0;
+        }
+    EXPECT_GT(red, 1000) << "the outlines are in the file";
 }
 
 } // namespace

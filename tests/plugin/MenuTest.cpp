@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #if defined(KALVET_PLATFORM_WIN)
 #include <windows.h>
+#else
+#include "host/core/mac/ScriptedDesktop.h"
 #endif
 
 using kalvet_test::LoadedKalvet;
@@ -46,6 +49,25 @@ void openDocument(LoadedKalvet& kalvet) {
     auto backend = std::make_unique<host::MemoryDocument>();
     host::MemoryDocument::put(backend->addPage(), "TrimBox", backend->newRect(10, 10, 100, 100));
     kalvet.host.openDocument(std::move(backend), "memory");
+}
+
+// Starts the plug-in at `path` without a settings file, once in English and once in German, and
+// expects the overlay setting of that language's default settings: off in English, on in German.
+void expectDefaultSettingsFromTheLanguage(const std::string& path) {
+    const std::filesystem::path settingsFile =
+        kalvet_test::testAppSupportFolder() / "Brenholt" / "Kalvet.ini";
+    for (const char* language : {"ENU", "DEU"}) {
+        SCOPED_TRACE(language);
+        startWithoutSettings();
+        host::HostSettings settings = host::defaultHostSettings();
+        settings.language = language;
+        LoadedKalvet kalvet(settings, path);
+        ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
+        host::HostMenuItem* show = kalvet.host.findMenuItem("KALVET:showTrimBox");
+        ASSERT_NE(show, nullptr);
+        EXPECT_EQ(kalvet.host.isMenuItemMarked(show), std::string(language) == "DEU");
+        EXPECT_FALSE(std::filesystem::exists(settingsFile)) << "defaults are not written at start";
+    }
 }
 
 TEST(Menus, SubmenuAtTheEndOfEditAfterASeparatorAndAboutInAboutExtensions) {
@@ -92,6 +114,93 @@ TEST(Menus, SubmenuAtTheEndOfEditAfterASeparatorAndAboutInAboutExtensions) {
         EXPECT_EQ(item->pluginReferences, 0) << item->name;
     for (const host::HostMenuItem* item : submenu.items)
         EXPECT_EQ(item->pluginReferences, 0) << item->name;
+}
+
+// What the host keeps for each item and the tool button: flags, shortcut, owner and the client data each
+// procedure gets (the execute procedure the command number, compute-enabled the item itself,
+// compute-marked nothing), and the set-up's order: the drawing notification is registered last, after
+// the menus and the tool button.
+TEST(Menus, ItemsAndButtonCarryTheFlagsOwnerAndClientDataOfTheirSetUp) {
+    startWithoutSettings();
+    LoadedKalvet kalvet;
+    ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
+    const ExtensionID owner = reinterpret_cast<ExtensionID>(&kalvet.host.extension());
+
+    const host::HostMenuItem* opener = kalvet.host.findMenuItem("KALVET:kalvet");
+    ASSERT_NE(opener, nullptr);
+    EXPECT_EQ(opener->flags, 0);
+    EXPECT_EQ(opener->shortcut, 0);
+    EXPECT_FALSE(opener->longMenusOnly);
+    EXPECT_EQ(opener->icon, nullptr);
+    EXPECT_EQ(opener->owner, owner);
+    ASSERT_NE(opener->submenu, nullptr);
+    EXPECT_EQ(opener->submenu->owner, owner);
+
+    struct Item {
+        const char* name;
+        intptr_t command;
+        bool enabledProc;
+        bool markedProc;
+    };
+    const Item items[] = {{"KALVET:cropToTrimBox", 1, true, false},
+                          {"KALVET:cropToBleedBox", 2, true, false},
+                          {"KALVET:showTrimBox", 3, false, true},
+                          {"KALVET:about", 0, false, false}};
+    for (const Item& expected : items) {
+        SCOPED_TRACE(expected.name);
+        const host::HostMenuItem* item = kalvet.host.findMenuItem(expected.name);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->flags, 2);
+        EXPECT_EQ(item->shortcut, 0);
+        EXPECT_FALSE(item->longMenusOnly);
+        EXPECT_EQ(item->owner, owner);
+        EXPECT_EQ(item->submenu, nullptr);
+        EXPECT_NE(item->execute, nullptr);
+        EXPECT_EQ(reinterpret_cast<intptr_t>(item->executeData), expected.command);
+        EXPECT_EQ(item->computeEnabled != nullptr, expected.enabledProc);
+        EXPECT_EQ(item->computeEnabledData, expected.enabledProc ? static_cast<const void*>(item) : nullptr);
+        EXPECT_EQ(item->computeMarked != nullptr, expected.markedProc);
+        EXPECT_EQ(item->computeMarkedData, nullptr);
+    }
+
+    const host::HostToolButton* button = kalvet.host.findToolButton("Kalvet");
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->longOnly);
+    EXPECT_FALSE(button->isSeparator);
+    EXPECT_NE(button->execute, nullptr);
+    EXPECT_EQ(button->executeData, nullptr);
+
+    // The notification comes after the last menu item and the tool record: the set-up's step 10.
+    const std::vector<std::string> calls = kalvet.host.trace().operations();
+    const auto last = [&](const char* operation) {
+        return std::find(calls.rbegin(), calls.rend(), operation).base() - calls.begin();
+    };
+    const auto notification = last("AVAppRegisterNotification");
+    ASSERT_GT(notification, 0) << "the drawing notification is registered";
+    EXPECT_GT(notification, last("AVMenuAddMenuItem"));
+    EXPECT_GT(notification, last("AVAppRegisterTool"));
+    EXPECT_GT(notification, last("AVToolBarAddButton"));
+    ASSERT_EQ(kalvet.host.notifications().size(), 1u);
+    EXPECT_EQ(kalvet.host.notifications()[0].selector, AVPageViewDidDrawNSEL);
+    EXPECT_EQ(kalvet.host.notifications()[0].owner, owner);
+    EXPECT_EQ(kalvet.host.notifications()[0].clientData, nullptr);
+}
+
+// A host without the "Editing" tool bar: the button is made and its tool registered, on no bar, and the
+// plug-in starts all the same.
+TEST(ToolButton, AHostWithoutTheEditingBarStartsThePlugInWithTheButtonOnNoBar) {
+    startWithoutSettings();
+    host::HostSettings settings = host::defaultHostSettings();
+    settings.toolBars = {"File", "Navigation"};
+    LoadedKalvet kalvet(settings);
+    ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
+    EXPECT_TRUE(kalvet.host.caughtExceptions().empty());
+    EXPECT_EQ(kalvet.host.trace().operations("AVToolButtonNew").size(), 1u);
+    EXPECT_EQ(kalvet.host.findToolButton("Kalvet"), nullptr) << "on no bar";
+    for (const char* bar : {"File", "Navigation"})
+        EXPECT_TRUE(kalvet.host.toolBarByName(bar)->buttons.empty()) << bar;
+    EXPECT_EQ(kalvet.host.registeredTools().size(), 1u);
+    EXPECT_NE(kalvet.host.findMenuItem("KALVET:cropToTrimBox"), nullptr);
 }
 
 TEST(Menus, CropItemsAreGreyWithoutADocumentAndEnabledWithOne) {
@@ -270,6 +379,9 @@ TEST(ToolButton, PopUpListsTheCommandsAndADismissedPopUpDispatchesNothing) {
     ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
     openDocument(kalvet);
     kalvet.host.trace().clear();
+#if defined(KALVET_PLATFORM_MAC)
+    host::ScriptedDesktop desktop; // records any box a command would show
+#endif
     ASSERT_TRUE(kalvet.chooseFromToolButton(-1));
     ASSERT_EQ(kalvet.host.popUpsShown().size(), 1u);
     const host::PopUpShown& shown = kalvet.host.popUpsShown()[0];
@@ -279,7 +391,14 @@ TEST(ToolButton, PopUpListsTheCommandsAndADismissedPopUpDispatchesNothing) {
     EXPECT_EQ(shown.entries[2].title, "Show TrimBox");
     for (const host::PopUpEntryShown& entry : shown.entries)
         EXPECT_FALSE(entry.checked) << entry.title;
-    EXPECT_TRUE(kalvet.host.trace().entries().empty()) << "no host call: nothing was dispatched";
+    // Nothing was dispatched: no crop (no host call at all), no toggle (the settings file is still not
+    // there) and no About box (which makes no host call; on Windows its modal box would never close).
+    EXPECT_TRUE(kalvet.host.trace().entries().empty()) << "no host call";
+    EXPECT_FALSE(std::filesystem::exists(kalvet_test::testAppSupportFolder() / "Brenholt" / "Kalvet.ini"));
+#if defined(KALVET_PLATFORM_MAC)
+    EXPECT_TRUE(desktop.alerts().empty());
+    EXPECT_EQ(desktop.beeps(), 0);
+#endif
     EXPECT_TRUE(kalvet.host.caughtExceptions().empty());
 
     // Picking the first entry crops.
@@ -349,7 +468,48 @@ TEST(ToolButton, WithoutItsIconTheButtonStillWorks) {
         EXPECT_EQ(kalvet.host.popUpsShown().size(), 1u);
     }
 }
+
+// A bundle whose resources hold default settings, "Prefs_E.ini" with the overlay off and "Prefs_D.ini"
+// with it on: without a settings file the plug-in starts from the one of the host's language (the
+// check mark of "Show TrimBox" tells which), and writes no file for it.
+TEST(DefaultSettings, WithoutASettingsFileThePrefsResourceOfTheLanguageIsTheText) {
+    namespace fs = std::filesystem;
+    kalvet_test::TempFolder folder;
+    fs::path shipped = kalvet_test::pluginPath();
+    fs::path copy = fs::path(folder.path()) / "WithPrefs.acroplugin";
+    fs::create_directories(copy / "Contents" / "MacOS");
+    fs::create_symlink(shipped / "Contents" / "MacOS" / "Kalvet", copy / "Contents" / "MacOS" / "Kalvet");
+    fs::copy(shipped / "Contents" / "Info.plist", copy / "Contents" / "Info.plist");
+    fs::copy(shipped / "Contents" / "Resources", copy / "Contents" / "Resources");
+    kalvet_test::writeBytes((copy / "Contents" / "Resources" / "Prefs_E.ini").string(),
+                            "\r[General]\rShowTrimBox=0\r");
+    kalvet_test::writeBytes((copy / "Contents" / "Resources" / "Prefs_D.ini").string(),
+                            "\r[General]\rShowTrimBox=1\r");
+    expectDefaultSettingsFromTheLanguage(copy.string());
+}
 #else
+// On Windows the button has its icon from the start, whatever the host's version: it is made with it,
+// and never set later.
+TEST(ToolButton, MadeWithItsIconAtEveryHostVersion) {
+    for (ASInt16 version : {9, 14, 15, 16, 20}) {
+        SCOPED_TRACE(version);
+        startWithoutSettings();
+        host::HostSettings settings = host::defaultHostSettings();
+        settings.versionMajor = version;
+        LoadedKalvet kalvet(settings);
+        ASSERT_TRUE(kalvet.loaded()) << kalvet.loadError();
+        const std::vector<host::TraceEntry>& calls = kalvet.host.trace().entries();
+        const auto made = std::find_if(calls.begin(), calls.end(), [](const host::TraceEntry& call) {
+            return call.operation == "AVToolButtonNew";
+        });
+        ASSERT_NE(made, calls.end());
+        EXPECT_EQ(made->detail, "with icon");
+        EXPECT_TRUE(kalvet.host.trace().operations("AVToolButtonSetIcon").empty());
+        ASSERT_NE(kalvet.host.findToolButton("Kalvet"), nullptr);
+        EXPECT_NE(kalvet.host.findToolButton("Kalvet")->icon, nullptr);
+    }
+}
+
 // A library whose icon the host cannot read: a copy of the shipped Kalvet.api whose PNG resource
 // "KALVET" is replaced by bytes that are no image, through Windows' own resource update. (Wine's
 // UpdateResource does not delete a resource, so the resource cannot be taken out altogether.)
@@ -364,6 +524,25 @@ std::wstring wide(const std::string& text) {
 BOOL CALLBACK collectLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR languages) {
     reinterpret_cast<std::vector<WORD>*>(languages)->push_back(language);
     return TRUE;
+}
+
+// A library whose resources hold default settings, "PREFS_E" of type "INI" with the overlay off and
+// "PREFS_D" with it on, added to a copy of the shipped Kalvet.api through Windows' own resource update:
+// without a settings file the plug-in starts from the one of the host's language, and writes no file
+// for it.
+TEST(DefaultSettings, WithoutASettingsFileThePrefsResourceOfTheLanguageIsTheText) {
+    kalvet_test::TempFolder folder;
+    std::string copy = folder.join("WithPrefs.api");
+    ASSERT_TRUE(CopyFileW(wide(kalvet_test::pluginPath()).c_str(), wide(copy).c_str(), FALSE));
+    HANDLE update = BeginUpdateResourceW(wide(copy).c_str(), FALSE);
+    ASSERT_NE(update, nullptr);
+    char off[] = "\r[General]\rShowTrimBox=0\r";
+    char on[] = "\r[General]\rShowTrimBox=1\r";
+    const WORD neutral = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
+    ASSERT_TRUE(UpdateResourceW(update, L"INI", L"PREFS_E", neutral, off, sizeof off - 1));
+    ASSERT_TRUE(UpdateResourceW(update, L"INI", L"PREFS_D", neutral, on, sizeof on - 1));
+    ASSERT_TRUE(EndUpdateResourceW(update, FALSE));
+    expectDefaultSettingsFromTheLanguage(copy);
 }
 
 TEST(ToolButton, WithAnUnreadableIconTheButtonStillWorks) {

@@ -7,7 +7,6 @@
 #include <cairo.h>
 
 #include <cstdio>
-#include <set>
 
 namespace host {
 
@@ -23,7 +22,10 @@ class CairoSurface : public ViewSurface {
                                                         " x " + std::to_string(height) + " pixels");
         fill(AVDevRect{0, 0, width, height}, Rgb{255, 255, 255});
     }
-    ~CairoSurface() override { cairo_surface_destroy(mSurface); }
+    ~CairoSurface() override {
+        endDraw();
+        cairo_surface_destroy(mSurface);
+    }
 
     void fill(const AVDevRect& area, Rgb colour) override {
         AVDevRect rect = area;
@@ -42,20 +44,30 @@ class CairoSurface : public ViewSurface {
     void beginDirectAccess() override { cairo_surface_flush(mSurface); }
     void endDirectAccess() override { cairo_surface_mark_dirty(mSurface); }
 
+    // One Core Graphics context for the whole draw, lent again to every label as it stands: what one
+    // label did to its transformation, the next label finds, as with a host that lends one context
+    // for the whole draw. endDraw lets it go.
     void* lendContext() override {
-        cairo_t* cr = cairo_create(mSurface);
-        CGContextRef context = KalvetCGContextCreateForCairo(cr, mHeight);
-        cairo_destroy(cr); // the Core Graphics context holds its own reference
-        mLent.insert(context);
+        if (mDrawContext == nullptr) {
+            cairo_t* cr = cairo_create(mSurface);
+            mDrawContext = KalvetCGContextCreateForCairo(cr, mHeight);
+            cairo_destroy(cr); // the Core Graphics context holds its own reference
+        }
         ++mContextsOut;
-        return context;
+        return mDrawContext;
     }
 
     void returnContext(void* context) override {
-        if (mLent.erase(context) == 0)
+        if (context == nullptr || context != mDrawContext || mContextsOut == 0)
             throw HostException(HostError::badParameter, "a drawing context this page view did not lend");
         --mContextsOut;
-        CGContextRelease(static_cast<CGContextRef>(context));
+        cairo_surface_flush(mSurface);
+    }
+
+    void endDraw() override {
+        if (mDrawContext != nullptr)
+            CGContextRelease(mDrawContext);
+        mDrawContext = nullptr;
         cairo_surface_flush(mSurface);
     }
 
@@ -72,7 +84,7 @@ class CairoSurface : public ViewSurface {
 
   private:
     cairo_surface_t* mSurface;
-    std::set<void*> mLent;
+    CGContextRef mDrawContext = nullptr;
 };
 
 } // namespace

@@ -6,6 +6,8 @@
 // omega at 0xBD) come out as on a Mac, where iconv's and GNUstep's tables lack them.
 #import <Foundation/Foundation.h>
 
+#include "CFInternal.h"
+
 #include <CoreFoundation/CFString.h>
 
 #include <unicode/ucnv.h>
@@ -61,15 +63,21 @@ CFStringRef CFStringCreateWithBytes(CFAllocatorRef, const UInt8* bytes, CFIndex 
 }
 
 CFStringRef CFStringCreateCopy(CFAllocatorRef, CFStringRef string) {
-    return string == NULL ? NULL : (CFStringRef)[(NSString*)string copy];
+    if (string == NULL)
+        kalvetCrashOnNull("CFStringCreateCopy");
+    return (CFStringRef)[(NSString*)string copy];
 }
 
 CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef, CFIndex, CFStringRef string) {
-    return string == NULL ? NULL : (CFMutableStringRef)[(NSString*)string mutableCopy];
+    if (string == NULL)
+        kalvetCrashOnNull("CFStringCreateMutableCopy");
+    return (CFMutableStringRef)[(NSString*)string mutableCopy];
 }
 
 CFIndex CFStringGetLength(CFStringRef string) {
-    return string == NULL ? 0 : (CFIndex)[(NSString*)string length];
+    if (string == NULL)
+        kalvetCrashOnNull("CFStringGetLength");
+    return (CFIndex)[(NSString*)string length];
 }
 
 UniChar CFStringGetCharacterAtIndex(CFStringRef string, CFIndex index) {
@@ -90,7 +98,9 @@ CFIndex CFStringGetMaximumSizeForEncoding(CFIndex length, CFStringEncoding encod
 }
 
 Boolean CFStringGetCString(CFStringRef string, char* buffer, CFIndex bufferSize, CFStringEncoding encoding) {
-    if (string == NULL || buffer == NULL || bufferSize <= 0 || nsEncoding(encoding) == (NSStringEncoding)0)
+    if (string == NULL)
+        kalvetCrashOnNull("CFStringGetCString");
+    if (buffer == NULL || bufferSize <= 0 || nsEncoding(encoding) == (NSStringEncoding)0)
         return false;
     CFIndex length = CFStringGetLength(string);
     CFIndex used = 0;
@@ -185,6 +195,8 @@ static CFIndex convertEach(NSString* string, NSRange range, NSStringEncoding enc
 
 CFIndex CFStringGetBytes(CFStringRef string, CFRange range, CFStringEncoding encoding, UInt8 lossByte,
                          Boolean, UInt8* buffer, CFIndex maxBufLen, CFIndex* usedBufLen) {
+    if (string == NULL)
+        kalvetCrashOnNull("CFStringGetBytes");
     NSStringEncoding ns = nsEncoding(encoding);
     CFIndex used = 0;
     CFIndex converted = 0;
@@ -206,8 +218,7 @@ CFIndex CFStringGetBytes(CFStringRef string, CFRange range, CFStringEncoding enc
 
 CFComparisonResult CFStringCompare(CFStringRef first, CFStringRef second, CFStringCompareFlags options) {
     if (first == NULL || second == NULL)
-        return first == second ? kCFCompareEqualTo
-                               : (first == NULL ? kCFCompareLessThan : kCFCompareGreaterThan);
+        kalvetCrashOnNull("CFStringCompare");
     NSStringCompareOptions ns = 0;
     if (options & kCFCompareCaseInsensitive)
         ns |= NSCaseInsensitiveSearch;
@@ -235,7 +246,7 @@ static NSString* normalized(NSString* string, CFStringNormalizationForm form) {
 
 void CFStringNormalize(CFMutableStringRef string, CFStringNormalizationForm form) {
     if (string == NULL)
-        return;
+        kalvetCrashOnNull("CFStringNormalize");
     NSAutoreleasePool* pool = [[NSAutoreleasePool alloc] init];
     NSMutableString* text = (NSMutableString*)string;
     [text setString:normalized(text, form)];

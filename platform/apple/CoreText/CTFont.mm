@@ -4,6 +4,11 @@
 #import "CTInternal.h"
 
 #include <CoreText/CoreText.h>
+#include <CoreText/KalvetCTFontRequests.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
@@ -58,17 +63,49 @@ FoundFace* findFace(const char* name) {
 
 KalvetCTFont* kalvetFontNamed(const char* name, CGFloat size, const CGAffineTransform* matrix) {
     FoundFace* found = findFace(name);
-    if (found == nullptr)
-        return nil;
     KalvetCTFont* font = [[KalvetCTFont alloc] init];
-    font->face = cairo_font_face_reference(found->face);
-    font->family = [found->family retain];
+    if (found != nullptr) {
+        font->face = cairo_font_face_reference(found->face);
+        font->family = [found->family retain];
+    } else {
+        // Core Text never gives nil for a name it does not know: it falls back to a system font. Where
+        // fontconfig matches nothing at all, cairo's own sans-serif face stands in.
+        font->face =
+            cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        font->family = [@"sans-serif" retain];
+    }
     font->size = size > 0 ? size : 12;
     font->matrix = matrix != NULL ? *matrix : CGAffineTransformIdentity;
     return font;
 }
 
+namespace {
+
+std::vector<std::pair<std::string, CGFloat>>& fontRequests() {
+    static std::vector<std::pair<std::string, CGFloat>> requests;
+    return requests;
+}
+
+} // namespace
+
+size_t KalvetCTFontRequestCount(void) {
+    return fontRequests().size();
+}
+
+const char* KalvetCTFontRequestName(size_t index) {
+    return index < fontRequests().size() ? fontRequests()[index].first.c_str() : NULL;
+}
+
+CGFloat KalvetCTFontRequestSize(size_t index) {
+    return index < fontRequests().size() ? fontRequests()[index].second : 0;
+}
+
+void KalvetCTFontRequestsClear(void) {
+    fontRequests().clear();
+}
+
 CTFontRef CTFontCreateWithName(CFStringRef name, CGFloat size, const CGAffineTransform* matrix) {
+    fontRequests().emplace_back(name == NULL ? "" : [(NSString*)name UTF8String], size);
     const char* text = name == NULL ? "Helvetica" : [(NSString*)name UTF8String];
     return (CTFontRef)kalvetFontNamed(text, size, matrix);
 }

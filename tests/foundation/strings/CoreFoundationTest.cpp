@@ -1,9 +1,11 @@
-// The Core Foundation stand-in's strings, arrays and file URLs, held to what macOS's own functions do.
+// The Core Foundation stand-in's strings, arrays and file URLs, held to what macOS's own functions do,
+// and Core Text's font look-up.
 #include "AutoreleasePool.h"
 
 #include <gtest/gtest.h>
 
 #include <CoreFoundation/CoreFoundation.h>
+#include <CoreText/CoreText.h>
 
 #include <string>
 
@@ -163,10 +165,32 @@ TEST(CoreFoundation, ArraysOfObjectsKeepTheirObjects) {
     CFRelease(raw);
 }
 
-TEST(CoreFoundation, EqualAcceptsNull) {
-    EXPECT_TRUE(CFEqual(nullptr, nullptr));
-    EXPECT_FALSE(CFEqual(nullptr, CFSTR("")));
-    EXPECT_FALSE(CFEqual(CFSTR(""), nullptr));
+// Core Foundation does not check for NULL where it wants an object: on a Mac these crash, and so they
+// do here, with Core Foundation's message.
+TEST(CoreFoundationDeathTest, NullWhereAnObjectIsWantedCrashesAsOnAMac) {
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_DEATH(CFRetain(nullptr), "CFRetain\\(\\) called with NULL");
+    EXPECT_DEATH(CFRelease(nullptr), "CFRelease\\(\\) called with NULL");
+    EXPECT_DEATH(CFEqual(CFSTR(""), nullptr), "CFEqual\\(\\) called with NULL");
+    EXPECT_DEATH(CFStringGetLength(nullptr), "CFStringGetLength\\(\\) called with NULL");
+    char buffer[8];
+    EXPECT_DEATH(CFStringGetCString(nullptr, buffer, sizeof buffer, kCFStringEncodingUTF8),
+                 "CFStringGetCString\\(\\) called with NULL");
+    EXPECT_TRUE(CFEqual(CFSTR("a"), CFSTR("a")));
+}
+
+// Core Text never answers a font name with nil: a name it does not know falls back to a system font.
+TEST(CoreText, AnUnknownFontNameFallsBackToAFont) {
+    for (CFStringRef name : {CFSTR("No Such Font Kalvet 1.60"), CFSTR("LucidaGrande"), CFSTR("")}) {
+        CTFontRef font = CTFontCreateWithName(name, 11, nullptr);
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(CTFontGetSize(font), 11);
+        CFStringRef family = CTFontCopyFamilyName(font);
+        ASSERT_NE(family, nullptr);
+        EXPECT_GT(CFStringGetLength(family), 0);
+        CFRelease(family);
+        CFRelease(font);
+    }
 }
 
 std::string pathOf(CFURLRef url) {
