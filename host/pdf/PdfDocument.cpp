@@ -1262,7 +1262,9 @@ DocumentSecurity PdfDocument::security() {
 void PdfDocument::save(const std::string& path, SaveMode mode) {
     ReplacingFile file(path);
     fz_output* out = nullptr;
-    if (!muPdfTry(mCtx, [&] { out = fz_new_output_with_path(mCtx, file.path().c_str(), 0); }))
+    // Opened for appending, MuPDF writes into the temporary as it is, owner-only, instead of removing
+    // it and making a new one with the umask's permissions; it is empty, so nothing comes before.
+    if (!muPdfTry(mCtx, [&] { out = fz_new_output_with_path(mCtx, file.path().c_str(), 1); }))
         failMuPdf(HostError::fileWrite, path); // the ReplacingFile removes the temporary
     int64_t updateXref = -1;
     try {
