@@ -249,6 +249,23 @@ TEST(CommandLine, ChooseSaysWhatHappened) {
     EXPECT_EQ(failed.output.find("chose"), std::string::npos) << failed.output;
 }
 
+// A second crop finds every page at its TrimBox already: it says so, and appends no revision.
+TEST(CommandLine, ASecondCropFindsThePagesAtTheirBoxAndAppendsNothing) {
+    const kalvet_test::TempFolder folder;
+    const std::string file = folder.join("twice.pdf");
+    kalvet_test::writeBytes(file, kalvet_test::readBytes(fixture("own-trimbox.pdf")));
+    const auto first = kalvetHost({"crop", "trim", file, "--in-place"});
+    ASSERT_EQ(first.exitCode, kOk) << first.output;
+    EXPECT_NE(first.output.find("3 pages, 3 cropped to their TrimBox"), std::string::npos) << first.output;
+    const std::string once = kalvet_test::readBytes(file);
+    const auto second = kalvetHost({"crop", "trim", file, "--in-place"});
+    ASSERT_EQ(second.exitCode, kOk) << second.output;
+    EXPECT_NE(second.output.find("3 pages, 0 cropped to their TrimBox, 3 already at their TrimBox"),
+              std::string::npos)
+        << second.output;
+    EXPECT_EQ(kalvet_test::readBytes(file), once);
+}
+
 // The corrected /Count is what the saved file says.
 TEST(CommandLine, SavedFileCarriesTheCorrectedCount) {
     const kalvet_test::TempFolder folder;
