@@ -29,6 +29,7 @@ const CropKind kBleed = {"BleedBox", "KALVET:cropToBleedBox", 1, "Crop to BleedB
 struct Tally {
     long pages = 0;
     long cropped = 0;
+    long already = 0;   // the crop and media box were the box already
     long missing = 0;   // no box of the kind at all
     long inherited = 0; // the box only on a node above the page
     long noArea = 0;    // an own box without area, which is no page size
@@ -45,7 +46,10 @@ Tally tallyPages(host::HostDocument& document, const char* boxName) {
     for (long index = 0; index < tally.pages; ++index) {
         if (static_cast<size_t>(index) < document.boxesSet.size() &&
             document.boxesSet[static_cast<size_t>(index)]) {
-            ++tally.cropped;
+            if (document.backend->boxesChanged(static_cast<int>(index)))
+                ++tally.cropped;
+            else
+                ++tally.already;
             continue;
         }
         try {
@@ -74,7 +78,9 @@ std::string count(long n, const char* one, const char* many) {
 void printTally(const std::string& file, const Tally& tally, const CropKind& kind, bool dryRun) {
     std::cout << file << ": " << count(tally.pages, "page", "pages") << ", " << tally.cropped
               << (dryRun ? " would be cropped" : " cropped") << " to their " << kind.boxName;
-    long leftAlone = tally.pages - tally.cropped;
+    if (tally.already > 0)
+        std::cout << ", " << tally.already << " already at their " << kind.boxName;
+    long leftAlone = tally.pages - tally.cropped - tally.already;
     if (leftAlone > 0) {
         std::cout << ", " << leftAlone << " left alone (";
         std::string sep;

@@ -132,6 +132,12 @@ int runChoose(Session& session) {
         std::cerr << "kalvet-host: choose wants a menu item and at most one PDF file\n" << kUsage;
         return kUsageError;
     }
+    if (args[1].find_first_not_of(" >") == std::string::npos) {
+        std::cerr
+            << "kalvet-host: choose wants a menu item, by its titles (\"Edit > Kalvet > Show TrimBox\") or "
+               "its name\n";
+        return kUsageError;
+    }
     if (!session.loadPlugin())
         return kPluginError;
     if (!openOptionalFile(session, 2))
@@ -149,20 +155,45 @@ int runChoose(Session& session) {
         std::cerr << "kalvet-host: no menu item " << args[1] << "\n";
         return kPluginError;
     }
+    if (item->submenu != nullptr || item->title == "-") {
+        std::cerr << "kalvet-host: " << args[1]
+                  << (item->submenu != nullptr ? " opens a submenu; choose one of its items"
+                                               : " is a separator")
+                  << "\n";
+        return kUsageError;
+    }
     size_t caughtBefore = hostApp.caughtExceptions().size();
     if (!hostApp.isMenuItemEnabled(item)) {
         std::cerr << "kalvet-host: " << args[1] << " is greyed out\n";
         return kPluginError;
     }
     hostApp.trace().clear();
+    // Every box the plug-in shows is printed. Besides the About box it shows one only to report a
+    // failure (the settings file that cannot be written), and then the command has failed.
+    host::ScriptedDesktop desktop;
     hostApp.executeMenuItem(item);
     session.printTrace();
+    for (const KalvetDesktop::Alert& alert : desktop.alerts()) {
+        std::cerr << "kalvet-host: the plug-in showed a box: " << alert.windowTitle << ": "
+                  << alert.messageText;
+        if (!alert.informativeText.empty())
+            std::cerr << " (" << alert.informativeText << ")";
+        std::cerr << "\n";
+    }
     if (hostApp.caughtExceptions().size() != caughtBefore) {
         std::cerr << "kalvet-host: " << args[1] << " failed: " << hostApp.caughtExceptions().back().message
                   << "\n";
         return kDocumentError;
     }
-    std::cout << "chose " << utf8Title(item->title) << " (" << item->name << ")\n";
+    const std::string title = utf8Title(item->title);
+    if (!desktop.alerts().empty() && item->name != "KALVET:about") {
+        std::cerr << "kalvet-host: " << title << " failed, as the box says\n";
+        return kSaveError;
+    }
+    std::cout << "chose " << title << " (" << item->name << ")";
+    if (item->computeMarked != nullptr)
+        std::cout << ": now " << (hostApp.isMenuItemMarked(item) ? "on" : "off");
+    std::cout << "\n";
     return kOk;
 }
 

@@ -114,7 +114,9 @@ void fitPages(HostPageView& view, int first, int last) {
 
 } // namespace
 
-int runRender(const RenderRequest& request, std::ostream& out, std::ostream& err) {
+namespace {
+
+int renderDocument(const RenderRequest& request, std::ostream& out, std::ostream& err) {
     RenderOptions parsed;
     std::string error;
     if (!parseRenderOptions(request.options, parsed, error)) {
@@ -145,12 +147,14 @@ int runRender(const RenderRequest& request, std::ostream& out, std::ostream& err
     HostPageView& view = window->pageView;
     if (parsed.firstPage > 0) {
         if (parsed.lastPage > pageCount) {
-            err << "kalvet-host: render: the document has " << pageCount << " pages\n";
+            err << "kalvet-host: render: the document has " << pageCount
+                << (pageCount == 1 ? " page\n" : " pages\n");
             return 1;
         }
         fitPages(view, parsed.firstPage - 1, parsed.lastPage - 1);
     } else if (view.state.shownPage >= pageCount && pageCount > 0) {
-        err << "kalvet-host: render: the document has " << pageCount << " pages\n";
+        err << "kalvet-host: render: the document has " << pageCount
+            << (pageCount == 1 ? " page\n" : " pages\n");
         return 1;
     } else if (view.state.layout == PageLayout::continuous) {
         layOutView(view);
@@ -178,6 +182,19 @@ int runRender(const RenderRequest& request, std::ostream& out, std::ostream& err
     else
         out << "no page visible\n";
     return 0;
+}
+
+} // namespace
+
+int runRender(const RenderRequest& request, std::ostream& out, std::ostream& err) {
+    // Laying out and drawing the view raise for what the file or the options make impossible (a page
+    // whose CropBox is no box, a view too large to make): a message and exit 2, never an abort.
+    try {
+        return renderDocument(request, out, err);
+    } catch (const std::exception& failure) {
+        err << "kalvet-host: render: " << request.input << ": " << failure.what() << "\n";
+        return 2;
+    }
 }
 
 } // namespace host

@@ -52,15 +52,7 @@ int runRenderCommand(const cli::Options& options) {
     return host::runRender(request, std::cout, std::cerr);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    cli::Options options;
-    std::string error;
-    if (!cli::parseOptions(argc, argv, options, error)) {
-        std::cerr << "kalvet-host: " << error << "\n" << cli::kUsage;
-        return cli::kUsageError;
-    }
+int runCommand(cli::Options& options) {
     const std::string& command = options.arguments[0];
     if (command == "render")
         return runRenderCommand(options);
@@ -83,4 +75,22 @@ int main(int argc, char** argv) {
         return cli::runAbout(session);
     std::cerr << "kalvet-host: unknown command " << command << "\n" << cli::kUsage;
     return cli::kUsageError;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    cli::Options options;
+    std::string error;
+    if (!cli::parseOptions(argc, argv, options, error)) {
+        std::cerr << "kalvet-host: " << error << "\n" << cli::kUsage;
+        return cli::kUsageError;
+    }
+    // Whatever a command did not catch itself ends as a message and exit 2, never as an abort.
+    try {
+        return runCommand(options);
+    } catch (const std::exception& failure) {
+        std::cerr << "kalvet-host: " << failure.what() << "\n";
+        return cli::kDocumentError;
+    }
 }

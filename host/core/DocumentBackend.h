@@ -78,6 +78,12 @@ class DocumentBackend {
     virtual BoxEntry findBox(int index, const char* boxName) = 0;
     // Writes the page's own entry `boxName` as [left bottom right top].
     virtual void setBox(int index, const char* boxName, const ASFixedRect& rect) = 0;
+    // Whether a setBox since opening changed the page (a store may leave a box that holds the value
+    // set already as it is).
+    virtual bool boxesChanged(int index) {
+        (void)index;
+        return true;
+    }
 
     // The page's /Rotate, its own or inherited, as stored (0 when there is none or it is not a number).
     virtual int pageRotation(int index) = 0;

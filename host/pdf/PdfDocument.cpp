@@ -839,6 +839,25 @@ void PdfDocument::setBox(int index, const char* boxName, const ASFixedRect& rect
     // [left bottom right top]; a whole number of points is written as an integer, anything else as
     // the shortest decimal that reads back as the same fixed value (see realFor).
     const ASFixed values[4] = {rect.left, rect.bottom, rect.right, rect.top};
+
+    // A page whose own entry holds these four values already (as the host reads them) is left as it
+    // is: setting a box to what it is changes nothing, so a second crop appends no revision.
+    bool same = false;
+    if (!muPdfTry(mCtx, [&] {
+            pdf_obj* current = pdf_resolve_indirect_chain(mCtx, pdf_dict_get(mCtx, page, key));
+            if (!pdf_is_array(mCtx, current) || pdf_array_len(mCtx, current) != 4)
+                return;
+            for (int k = 0; k < 4; ++k) {
+                pdf_obj* number = pdf_resolve_indirect_chain(mCtx, pdf_array_get(mCtx, current, k));
+                if (!pdf_is_number(mCtx, number) ||
+                    std::llround(static_cast<double>(pdf_to_real(mCtx, number)) * 65536.0) != values[k])
+                    return;
+            }
+            same = true;
+        }))
+        failMuPdf(HostError::general, mPath + ": " + pageName(index) + ": cannot read /" + boxName);
+    if (same)
+        return;
     pdf_obj* array = nullptr;
     bool failed = false;
     fz_var(array);
@@ -861,6 +880,11 @@ void PdfDocument::setBox(int index, const char* boxName, const ASFixedRect& rect
     if (failed)
         failMuPdf(HostError::general, mPath + ": " + pageName(index) + ": cannot write /" + boxName);
     mChanges.push_back(BoxChange{index, key, rect});
+    mChangedPages.insert(index);
+}
+
+bool PdfDocument::boxesChanged(int index) {
+    return mChangedPages.count(index) != 0;
 }
 
 int PdfDocument::pageRotation(int index) {
@@ -1262,7 +1286,9 @@ DocumentSecurity PdfDocument::security() {
 void PdfDocument::save(const std::string& path, SaveMode mode) {
     ReplacingFile file(path);
     fz_output* out = nullptr;
-    if (!muPdfTry(mCtx, [&] { out = fz_new_output_with_path(mCtx, file.path().c_str(), 0); }))
+    // Opened for appending, MuPDF writes into the temporary as it is, owner-only, instead of removing
+    // it and making a new one with the umask's permissions; it is empty, so nothing comes before.
+    if (!muPdfTry(mCtx, [&] { out = fz_new_output_with_path(mCtx, file.path().c_str(), 1); }))
         failMuPdf(HostError::fileWrite, path); // the ReplacingFile removes the temporary
     int64_t updateXref = -1;
     try {

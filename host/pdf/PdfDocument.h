@@ -64,7 +64,9 @@ class PdfDocument : public DocumentBackend {
     CosObj dictGet(CosObj dict, const char* key) override;
 
     BoxEntry findBox(int index, const char* boxName) override;
+    // Leaves the page alone when its own entry holds the four values already.
     void setBox(int index, const char* boxName, const ASFixedRect& rect) override;
+    bool boxesChanged(int index) override;
     int pageRotation(int index) override;
     // Renders with MuPDF straight into the surface's pixels. A page MuPDF cannot draw stays as the view
     // left it (white), as a viewer shows a page it could not render.
@@ -193,6 +195,7 @@ class PdfDocument : public DocumentBackend {
     std::vector<std::string> mNotices;
     // Every setBox, in order; a later change of the same box supersedes an earlier one.
     std::vector<BoxChange> mChanges;
+    std::unordered_set<int> mChangedPages;
     std::unordered_map<std::string, pdf_obj*> mNames;
     std::unordered_set<pdf_obj*> mKept;
 };

@@ -40,8 +40,9 @@ ReplacingFile::ReplacingFile(std::string target) : mTarget(std::move(target)) {
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         mTemp =
             folder + "/.kalvet-save-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
-        // 0666 less the umask, as any new file gets.
-        fd = open(mTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Readable by the owner alone until commit gives it the target's permissions: a save cut short
+        // never leaves a copy of a private file that others may read.
+        fd = open(mTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
             fail(mTarget, "cannot create a temporary file in " + folder, errno);
     }
@@ -49,11 +50,18 @@ ReplacingFile::ReplacingFile(std::string target) : mTarget(std::move(target)) {
         fail(mTarget, "cannot create a temporary file in " + folder, EEXIST);
     close(fd);
 
-    // Writers may remove and recreate the temporary (MuPDF's file output does), so the permissions
-    // are set at commit, not here.
+    // The target's permissions and owner are given to the temporary at commit. A new file gets 0666
+    // less the umask, as any new file does.
     struct stat existing;
-    if (stat(mTarget.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+    if (stat(mTarget.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
         mTargetMode = static_cast<int>(existing.st_mode & 07777);
+        mTargetOwner = static_cast<long>(existing.st_uid);
+        mTargetGroup = static_cast<long>(existing.st_gid);
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mTargetMode = static_cast<int>(0666 & ~mask);
+    }
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -72,8 +80,13 @@ void ReplacingFile::commit() {
         close(fd);
         fail(mTarget, "cannot flush " + mTemp, error);
     }
-    // A file saved over an existing one keeps that file's permissions.
-    if (mTargetMode >= 0 && fchmod(fd, static_cast<mode_t>(mTargetMode)) != 0) {
+    // A file saved over an existing one keeps that file's owner and group where this user may give
+    // them (root may; others keep their own), and its permissions, set after the owner since a change
+    // of owner clears the set-user and set-group bits.
+    if (mTargetOwner >= 0 &&
+        fchown(fd, static_cast<uid_t>(mTargetOwner), static_cast<gid_t>(mTargetGroup)) != 0)
+        (void)!fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(mTargetGroup));
+    if (fchmod(fd, static_cast<mode_t>(mTargetMode)) != 0) {
         const int error = errno;
         close(fd);
         fail(mTarget, "cannot set the permissions of " + mTemp, error);

@@ -19,15 +19,20 @@ class ReplacingFile {
 
     // The temporary file to write.
     const std::string& path() const { return mTemp; }
-    // Flushes the temporary to disk and renames it over the target, with the permissions of the file
-    // it replaces (a new file gets 0666 less the umask).
+    // Flushes the temporary to disk and renames it over the target, with the permissions (and, where
+    // this user may give them, the owner and group) of the file it replaces; a new file gets 0666 less
+    // the umask. Until then the temporary is readable by its owner alone, so its writer must write
+    // into the file as it is (MuPDF: an output opened for appending) rather than make it anew.
     void commit();
 
   private:
     std::string mTarget;
     std::string mTemp;
-    // The permission bits of the file the target replaces, or -1 when it is new.
-    int mTargetMode = -1;
+    // The permission bits the target gets: those of the file it replaces, or those of a new file.
+    int mTargetMode = 0;
+    // The owner and group of the file the target replaces, or -1 when it is new.
+    long mTargetOwner = -1;
+    long mTargetGroup = -1;
     bool mCommitted = false;
 };
 

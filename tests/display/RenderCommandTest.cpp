@@ -2,6 +2,7 @@
 // has it; read back with cairo.
 #include "tests/display/OverlaySupport.h"
 #include "tests/support/Commands.h"
+#include "tests/support/LargePdf.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/UserFolders.h"
 
@@ -31,6 +32,42 @@ std::vector<std::string> render(const std::string& output, std::vector<std::stri
                                         "-o", output};
     command.insert(command.end(), options.begin(), options.end());
     return command;
+}
+
+// What the file or the options make impossible ends with one message and exit 2, never an abort: a page
+// whose CropBox is no box (the layout of the view reads every page's), and a view too large to make.
+TEST(RenderCommand, ABrokenPageOrAnImpossibleViewIsAMessageAndExitTwo) {
+    kalvet_test::useTestUserFolders();
+    kalvet_test::TempFolder folder;
+    const std::string many = kalvet_test::writeLargePdf(folder.path(), 3000);
+    const struct {
+        const char* label;
+        std::string file;
+        std::vector<std::string> options;
+        const char* says;
+    } cases[] = {
+        {"another page's CropBox is a string",
+         kalvet_test::fixture("malformed-cropbox.pdf"),
+         {},
+         "page 2: the /CropBox entry is not an array of four numbers"},
+        {"a thousand pages in one continuous view",
+         many,
+         {"--pages=1-1000", "--zoom=0.2"},
+         "cannot make a page view of"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string out = folder.join("view.png");
+        std::vector<std::string> command = {KALVET_HOST_PATH, "render", c.file, "-o", out};
+        command.insert(command.end(), c.options.begin(), c.options.end());
+        const kalvet_test::CommandResult result = kalvet_test::run(command);
+        EXPECT_EQ(result.exitCode, 2) << result.output;
+        EXPECT_NE(result.output.find("kalvet-host: render: " + c.file + ": "), std::string::npos)
+            << result.output;
+        EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("terminate"), std::string::npos) << result.output;
+        EXPECT_FALSE(kalvet_test::exists(out));
+    }
 }
 
 TEST(RenderCommand, WritesTheViewWithTheOverlayTheSettingAsks) {

@@ -217,6 +217,55 @@ TEST(CommandLine, CropThatChangesNothingSavesNothing) {
     EXPECT_EQ(folder.entries().size(), 2u) << "no temporary file is left behind";
 }
 
+// choose says what happened: the new state of "Show TrimBox"; a submenu, a separator or no item at all
+// is refused; and a settings file that cannot be written (a folder in its place) shows the plug-in's
+// box on standard error and fails, instead of "chose" and exit 0 with the toggle lost.
+TEST(CommandLine, ChooseSaysWhatHappened) {
+    const kalvet_test::TempFolder home; // the plug-in's settings live under HOME
+    auto choose = [&home](const std::string& item) {
+        return kalvet_test::run({"env", "HOME=" + home.path(), KALVET_HOST_CLI, "choose", item});
+    };
+    const auto on = choose("Edit > Kalvet > Show TrimBox");
+    EXPECT_EQ(on.exitCode, kOk) << on.output;
+    EXPECT_NE(on.output.find("chose Show TrimBox (KALVET:showTrimBox): now on"), std::string::npos)
+        << on.output;
+    const auto off = choose("KALVET:showTrimBox");
+    EXPECT_NE(off.output.find("now off"), std::string::npos) << off.output;
+    for (const char* notAnItem : {"Edit > Kalvet", "", " > "}) {
+        const auto refused = choose(notAnItem);
+        EXPECT_EQ(refused.exitCode, 1) << notAnItem << "\n" << refused.output;
+        EXPECT_EQ(refused.output.find("chose"), std::string::npos) << refused.output;
+    }
+
+    const std::filesystem::path settings =
+        std::filesystem::path(home.path()) / "Library" / "Application Support" / "Brenholt" / "Kalvet.ini";
+    std::filesystem::remove(settings);
+    std::filesystem::create_directories(settings);
+    const auto failed = choose("Edit > Kalvet > Show TrimBox");
+    EXPECT_EQ(failed.exitCode, 4) << failed.output;
+    EXPECT_NE(failed.output.find("The settings could not be saved. (" + settings.string() + ")"),
+              std::string::npos)
+        << failed.output;
+    EXPECT_EQ(failed.output.find("chose"), std::string::npos) << failed.output;
+}
+
+// A second crop finds every page at its TrimBox already: it says so, and appends no revision.
+TEST(CommandLine, ASecondCropFindsThePagesAtTheirBoxAndAppendsNothing) {
+    const kalvet_test::TempFolder folder;
+    const std::string file = folder.join("twice.pdf");
+    kalvet_test::writeBytes(file, kalvet_test::readBytes(fixture("own-trimbox.pdf")));
+    const auto first = kalvetHost({"crop", "trim", file, "--in-place"});
+    ASSERT_EQ(first.exitCode, kOk) << first.output;
+    EXPECT_NE(first.output.find("3 pages, 3 cropped to their TrimBox"), std::string::npos) << first.output;
+    const std::string once = kalvet_test::readBytes(file);
+    const auto second = kalvetHost({"crop", "trim", file, "--in-place"});
+    ASSERT_EQ(second.exitCode, kOk) << second.output;
+    EXPECT_NE(second.output.find("3 pages, 0 cropped to their TrimBox, 3 already at their TrimBox"),
+              std::string::npos)
+        << second.output;
+    EXPECT_EQ(kalvet_test::readBytes(file), once);
+}
+
 // The corrected /Count is what the saved file says.
 TEST(CommandLine, SavedFileCarriesTheCorrectedCount) {
     const kalvet_test::TempFolder folder;

@@ -1,6 +1,7 @@
 // Real-world PDFs from ../shared/corpus (skipped when the folder is absent): each opens, its boxes are
 // found, its pages are cropped to their own TrimBox, and the saved file passes qpdf --check.
 #include "TestSupport.h"
+#include "tests/support/QpdfReader.h"
 
 #include "host/core/HostException.h"
 #include "tests/support/Corpus.h"
@@ -84,13 +85,14 @@ TEST(PdfCorpus, everyFileCropsToItsTrimBoxAndSavesReadably) {
         }
 
         if (firstCropped >= 0) {
-            const auto crop =
-                kalvet_test::arrayEntry(kalvet_test::qpdfPageDictionary(output, firstCropped), "CropBox");
-            ASSERT_TRUE(crop.has_value());
-            ASSERT_EQ(crop->size(), 4u);
+            // A CropBox that held the TrimBox already (say, the same indirect array) is left as it is.
+            const std::vector<double> crop = kalvet_test::storedBox(
+                kalvet_test::qpdfObjects(output),
+                kalvet_test::qpdfPageKeys(output)[static_cast<size_t>(firstCropped)], "CropBox");
+            ASSERT_EQ(crop.size(), 4u);
             const double expected[4] = {firstTrim.left, firstTrim.bottom, firstTrim.right, firstTrim.top};
             for (int i = 0; i < 4; ++i)
-                EXPECT_NEAR(std::stod((*crop)[i]), expected[i], 1e-3);
+                EXPECT_NEAR(crop[static_cast<size_t>(i)], expected[i], 1e-3);
         }
     }
 }

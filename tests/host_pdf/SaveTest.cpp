@@ -3,10 +3,14 @@
 #include "TestSupport.h"
 
 #include "host/core/HostException.h"
+#include "host/pdf/ReplacingFile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sstream>
 
 using host::HostError;
@@ -321,6 +325,52 @@ TEST(PdfSave, anIncrementalUpdateListsItsObjectsInOneSubsection) {
         expectArray(qpdfPageDictionary(output, 2), "CropBox", {10, 20, 390, 280});
         expectArray(qpdfPageDictionary(output, 1), "TrimBox", a4Trim);
     }
+}
+
+// The temporary file a save writes is readable by its owner alone until it replaces the target, which
+// then gets the permissions of the file it replaces, or a new file's 0666 less the umask.
+TEST(PdfSave, theTemporaryFileIsPrivateUntilItReplacesTheTarget) {
+    namespace fs = std::filesystem;
+    const TempFolder folder;
+    const std::string shared = folder.join("shared.pdf");
+    kalvet_test::writeBytes(shared, "old");
+    fs::permissions(shared, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+    for (const std::string& target : {shared, folder.join("new.pdf")}) {
+        SCOPED_TRACE(target);
+        host::ReplacingFile file(target);
+        EXPECT_EQ(fs::status(file.path()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        kalvet_test::writeBytes(file.path(), "written");
+        EXPECT_EQ(fs::status(file.path()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        file.commit();
+        EXPECT_EQ(readBytes(target), "written");
+    }
+    EXPECT_EQ(fs::status(shared).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                    fs::perms::group_read | fs::perms::others_read);
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(static_cast<mode_t>(fs::status(folder.join("new.pdf")).permissions()), 0666 & ~mask);
+}
+
+// Saved over a file of another user (as root does, for example with --in-place on someone's file), the
+// result keeps that file's owner and group.
+TEST(PdfSave, aSavedFileKeepsTheOwnerOfTheFileItReplaces) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    const TempFolder folder;
+    const std::string target = folder.join("theirs.pdf");
+    kalvet_test::writeBytes(target, readBytes(fixture("own-trimbox.pdf")));
+    ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+    {
+        const auto document = open(target);
+        document->setBox(0, "CropBox", fixedRect({36, 36, 576, 756}));
+        document->save(target, SaveMode::incremental);
+    }
+    struct stat saved;
+    ASSERT_EQ(stat(target.c_str(), &saved), 0);
+    EXPECT_EQ(saved.st_uid, 65534u);
+    EXPECT_EQ(saved.st_gid, 65534u);
+    expectArray(qpdfPageDictionary(target, 0), "CropBox", {36, 36, 576, 756});
 }
 
 TEST(PdfSave, aSavedFileKeepsThePermissionsOfTheFileItReplaces) {
