@@ -111,9 +111,10 @@ int cropOne(Session& session, const CropKind& kind, const std::string& input, co
     std::string target;
     if (!options.dryRun) {
         std::string refusal;
-        if (!planOutput(input, requested, options.inPlace, target, refusal)) {
+        const OutputPlan plan = planOutput(input, requested, options.inPlace, target, refusal);
+        if (plan != OutputPlan::ok) {
             std::cerr << "kalvet-host: " << input << ": not written: " << refusal << "\n";
-            return kRefused;
+            return plan == OutputPlan::cannotWrite ? kSaveError : kRefused;
         }
     }
     progress.step("opening " + input);
@@ -231,8 +232,10 @@ int runCrop(Session& session) {
         std::cerr << "kalvet-host: crop wants exactly one of -o, --in-place and --dry-run\n" << kUsage;
         return kUsageError;
     }
-    bool toFolder = inputs.size() > 1 && !options.output.empty();
-    if (toFolder && !isFolder(options.output)) {
+    // Several files go into a folder; so does one file when -o names an existing folder.
+    const bool intoFolder = !options.output.empty() && isFolder(options.output);
+    bool toFolder = (inputs.size() > 1 && !options.output.empty()) || intoFolder;
+    if (toFolder && !intoFolder) {
         std::cerr << "kalvet-host: with several files, -o names an existing folder; " << options.output
                   << " is none\n";
         return kUsageError;

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace cli {
@@ -29,30 +31,40 @@ fs::path followLinks(fs::path path) {
 
 } // namespace
 
-bool planOutput(const std::string& input, const std::string& requested, bool inPlace, std::string& target,
-                std::string& error) {
+OutputPlan planOutput(const std::string& input, const std::string& requested, bool inPlace,
+                      std::string& target, std::string& error) {
     fs::path wanted = followLinks(requested.empty() ? fs::path(input) : fs::path(requested));
     std::error_code ec;
     fs::file_status status = fs::status(wanted, ec);
     if (fs::exists(status)) {
         if (fs::is_directory(status)) {
             error = requested + " is a folder";
-            return false;
+            return OutputPlan::refused;
         }
         if (!inPlace && fs::equivalent(wanted, fs::path(input), ec)) {
             error = requested + " is the input file; add --in-place to save over it";
-            return false;
+            return OutputPlan::refused;
         }
         // Permission bits, not access(): the superuser may write anything, yet a file marked read-only
         // is one its owner wants kept.
         if ((status.permissions() & (fs::perms::owner_write | fs::perms::group_write |
                                      fs::perms::others_write)) == fs::perms::none) {
             error = (requested.empty() ? input : requested) + " is read-only";
-            return false;
+            return OutputPlan::refused;
         }
     }
+    // The folder the result goes into must be there and take new files, checked before any work.
+    const fs::path folder = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) {
+        error = "the folder " + folder.string() + " does not exist";
+        return OutputPlan::cannotWrite;
+    }
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        error = "the folder " + folder.string() + " does not take new files (" + std::strerror(errno) + ")";
+        return OutputPlan::cannotWrite;
+    }
     target = wanted.string();
-    return true;
+    return OutputPlan::ok;
 }
 
 std::string outputInFolder(const std::string& folder, const std::string& input) {

@@ -6,12 +6,18 @@
 
 namespace cli {
 
+// What planOutput found.
+enum class OutputPlan {
+    ok,
+    refused,     // the output is the input (without `inPlace`), read-only, or a folder
+    cannotWrite, // the folder it would go into is missing or takes no new files
+};
+
 // The file to write for `input` when the user asked for `requested` ("" with `inPlace`: the input
 // itself). A symbolic link is followed to the file it names, so the link stays and its target gets the
-// result. False with the reason in `error` when the output is the input without `inPlace`, is
-// read-only, or is a folder.
-bool planOutput(const std::string& input, const std::string& requested, bool inPlace, std::string& target,
-                std::string& error);
+// result. Anything but ok comes with the reason in `error`; all of it is checked before any work.
+OutputPlan planOutput(const std::string& input, const std::string& requested, bool inPlace,
+                      std::string& target, std::string& error);
 
 // `folder` joined with the file name of `input`: the output of `input` when several files go to one
 // folder.

@@ -6,6 +6,15 @@
 
 namespace cli {
 
+namespace {
+
+// The reason of an error about `path`, without the path the message starts with.
+std::string reasonAbout(const std::string& path, const std::string& message) {
+    return message.compare(0, path.size() + 2, path + ": ") == 0 ? message.substr(path.size() + 2) : message;
+}
+
+} // namespace
+
 Session::Session(const Options& opts) : options(opts), host(opts.settings), loader(host) {
     host.trace().setEnabled(opts.trace);
 }
@@ -25,13 +34,13 @@ std::unique_ptr<host::DocumentBackend> Session::open(const std::string& path) {
     try {
         return host::openPdfDocument(path, options.password);
     } catch (const host::HostException& error) {
-        std::cerr << "kalvet-host: cannot open " << path << ": " << error.what()
+        std::cerr << "kalvet-host: cannot open " << path << ": " << reasonAbout(path, error.what())
                   << (error.code() == host::HostError::needsPassword && options.password.empty()
                           ? " (give it with --password)"
                           : "")
                   << "\n";
     } catch (const std::exception& error) {
-        std::cerr << "kalvet-host: cannot open " << path << ": " << error.what() << "\n";
+        std::cerr << "kalvet-host: cannot open " << path << ": " << reasonAbout(path, error.what()) << "\n";
     }
     return nullptr;
 }

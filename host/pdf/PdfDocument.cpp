@@ -7,6 +7,8 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -188,9 +190,21 @@ fz_stream* memoryFileRead(fz_context* ctx, void* state) {
 } // namespace
 
 std::unique_ptr<DocumentBackend> openPdfDocument(const std::string& path, const std::string& password) {
+    // What the file system says first, in words.
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        throw HostException(HostError::badDocument,
+                            path + ": " +
+                                (errno == ENOENT ? std::string("not found") : std::strerror(errno)));
+    if (S_ISDIR(info.st_mode))
+        throw HostException(HostError::badDocument, path + ": is a folder");
+    if (S_ISREG(info.st_mode) && info.st_size == 0)
+        throw HostException(HostError::badDocument, path + ": is empty");
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     if (!ctx)
         throw HostException(HostError::badDocument, path + ": cannot create a MuPDF context");
+    fz_set_warning_callback(ctx, quiet, nullptr);
+    fz_set_error_callback(ctx, quiet, nullptr);
     fz_stream* stream = nullptr;
     if (!muPdfTry(ctx, [&] { stream = fz_open_file(ctx, path.c_str()); })) {
         const std::string reason = muPdfReason(ctx);
@@ -235,18 +249,34 @@ std::unique_ptr<DocumentBackend> PdfDocument::open(const std::string& path, fz_c
     fz_set_error_callback(ctx, quiet, nullptr);
     pdf_document* doc = nullptr;
     const bool opened = muPdfTry(ctx, [&] { doc = pdf_open_document_with_stream(ctx, stream); });
-    muPdfTry(ctx, [&] { fz_drop_stream(ctx, stream); }); // the document keeps its own reference
     if (!opened) {
-        std::string reason = muPdfReason(ctx);
+        // What is wrong first, in words, and MuPDF's reason as the detail: a file with no PDF header
+        // near its start is no PDF file at all; one with a header that MuPDF cannot read even by
+        // rebuilding it is damaged beyond repair.
+        const std::string reason = muPdfReason(ctx);
+        unsigned char head[1024];
+        size_t headLength = 0;
+        muPdfTry(ctx, [&] {
+            fz_seek(ctx, stream, 0, SEEK_SET);
+            headLength = fz_read(ctx, stream, head, sizeof head);
+        });
+        muPdfTry(ctx, [&] { fz_drop_stream(ctx, stream); });
         fz_drop_context(ctx);
-        // MuPDF takes an RC4 or AES-128 key length (/Length) only as a multiple of 8 from 40 to 128
-        // bits; other readers may fall back to 128 bits, MuPDF refuses the file.
+        const std::string start(reinterpret_cast<const char*>(head), headLength);
+        std::string what;
         if (reason == "invalid encryption key length")
-            reason = "the file's encryption gives a key length (/Length) other than 40 to 128 bits in whole "
-                     "bytes, which MuPDF cannot decrypt with (" +
-                     reason + ")";
-        throw HostException(HostError::badDocument, path + ": " + reason);
+            // MuPDF takes an RC4 or AES-128 key length (/Length) only as a multiple of 8 from 40 to
+            // 128 bits; other readers may fall back to 128 bits, MuPDF refuses the file.
+            what = "the file's encryption gives a key length (/Length) other than 40 to 128 bits in whole "
+                   "bytes, which MuPDF cannot decrypt with (" +
+                   reason + ")";
+        else if (start.find("%PDF-") == std::string::npos)
+            what = "is not a PDF file (MuPDF: " + reason + ")";
+        else
+            what = "is damaged beyond repair (MuPDF: " + reason + ")";
+        throw HostException(HostError::badDocument, path + ": " + what);
     }
+    muPdfTry(ctx, [&] { fz_drop_stream(ctx, stream); }); // the document keeps its own reference
     // From here the document owns the context; anything that raises closes both.
     std::unique_ptr<PdfDocument> document(new PdfDocument(path, ctx, doc));
     document->authenticate(password);

@@ -266,7 +266,7 @@ TEST(CliUsage, MistakesGetAMessageAndTheirOwnExitCode) {
     struct Case {
         std::vector<std::string> arguments;
         int exitCode;
-        const char* message;
+        std::string message;
     };
     kalvet_test::TempFolder folder;
     const Case cases[] = {
@@ -282,13 +282,22 @@ TEST(CliUsage, MistakesGetAMessageAndTheirOwnExitCode) {
          "the plug-in was not loaded"},
         {{"crop", "trim", fixture("own-trimbox.pdf"), "-o", folder.join("no-folder/out.pdf")},
          4,
-         "cannot save"},
+         "not written: the folder " + folder.join("no-folder") + " does not exist"},
     };
     for (const Case& c : cases) {
         CommandResult result = kalvetHost(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
         EXPECT_TRUE(contains(result.output, c.message)) << result.output;
+        EXPECT_FALSE(contains(result.output, "cropped")) << "refused before any work\n" << result.output;
     }
+}
+
+// One file into an existing folder: the folder takes it under its own name.
+TEST(CliCrop, OneFileIntoAFolder) {
+    kalvet_test::TempFolder folder;
+    CommandResult result = kalvetHost({"crop", "trim", fixture("own-trimbox.pdf"), "-o", folder.path()});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    expectCropped(fixture("own-trimbox.pdf"), folder.join("own-trimbox.pdf"), "TrimBox");
 }
 
 TEST(CliMenus, ShowsTheMenuAsAPersonSeesItInEitherLanguage) {
