@@ -142,7 +142,7 @@ int cropOne(Session& session, const CropKind& kind, const std::string& input, co
         ~Close() { session.host.closeWindow(window); }
     } close{session, window};
 
-    if (options.pages) {
+    if (options.boxTables) {
         progress.clear();
         std::cout << input << " before:\n";
         host::printBoxTable(std::cout, *document.backend);
@@ -170,7 +170,7 @@ int cropOne(Session& session, const CropKind& kind, const std::string& input, co
         return kPluginError;
     }
     tally = tallyPages(document, kind.boxName);
-    if (options.pages) {
+    if (options.boxTables) {
         std::cout << input << " after:\n";
         host::printBoxTable(std::cout, *document.backend);
     }
@@ -222,14 +222,14 @@ int runCrop(Session& session) {
     const Options& options = session.options;
     const std::vector<std::string>& args = options.arguments;
     if (args.size() < 3 || (args[1] != "trim" && args[1] != "bleed")) {
-        std::cerr << "kalvet-host: crop wants trim or bleed and at least one PDF file\n" << kUsage;
+        std::cerr << "kalvet-host: crop wants trim or bleed and at least one PDF file\n" << kTryHelp;
         return kUsageError;
     }
     const CropKind& kind = args[1] == "trim" ? kTrim : kBleed;
     std::vector<std::string> inputs(args.begin() + 2, args.end());
     int modes = (options.output.empty() ? 0 : 1) + (options.inPlace ? 1 : 0) + (options.dryRun ? 1 : 0);
     if (modes != 1) {
-        std::cerr << "kalvet-host: crop wants exactly one of -o, --in-place and --dry-run\n" << kUsage;
+        std::cerr << "kalvet-host: crop wants exactly one of -o, --in-place and --dry-run\n" << kTryHelp;
         return kUsageError;
     }
     // Several files go into a folder; so does one file when -o names an existing folder.

@@ -86,7 +86,7 @@ bool openOptionalFile(Session& session, size_t index) {
 
 int runMenus(Session& session) {
     if (session.options.arguments.size() > 2) {
-        std::cerr << "kalvet-host: menus wants at most one PDF file\n" << kUsage;
+        std::cerr << "kalvet-host: menus wants at most one PDF file\n" << kTryHelp;
         return kUsageError;
     }
     if (!session.loadPlugin())
@@ -129,7 +129,7 @@ int runMenus(Session& session) {
 int runChoose(Session& session) {
     const std::vector<std::string>& args = session.options.arguments;
     if (args.size() < 2 || args.size() > 3) {
-        std::cerr << "kalvet-host: choose wants a menu item and at most one PDF file\n" << kUsage;
+        std::cerr << "kalvet-host: choose wants a menu item and at most one PDF file\n" << kTryHelp;
         return kUsageError;
     }
     if (args[1].find_first_not_of(" >") == std::string::npos) {
@@ -199,7 +199,7 @@ int runChoose(Session& session) {
 
 int runAbout(Session& session) {
     if (session.options.arguments.size() != 1) {
-        std::cerr << "kalvet-host: about takes no arguments\n" << kUsage;
+        std::cerr << "kalvet-host: about takes no arguments\n" << kTryHelp;
         return kUsageError;
     }
     if (!session.loadPlugin())

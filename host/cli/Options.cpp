@@ -1,46 +1,11 @@
 #include "Options.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <sstream>
 
 namespace cli {
-
-const char kUsage[] =
-    "usage: kalvet-host [options] crop trim|bleed FILE.pdf -o OUT.pdf\n"
-    "       kalvet-host [options] crop trim|bleed FILE.pdf... -o FOLDER\n"
-    "       kalvet-host [options] crop trim|bleed FILE.pdf... --in-place\n"
-    "       kalvet-host [options] crop trim|bleed FILE.pdf... --dry-run\n"
-    "       kalvet-host [options] menus [FILE.pdf]    the Kalvet menu and button as a person sees them\n"
-    "       kalvet-host [options] choose ITEM [FILE.pdf]\n"
-    "                                 choose a menu item by name (KALVET:showTrimBox) or by its titles\n"
-    "                                 (\"Edit > Kalvet > Show TrimBox\")\n"
-    "       kalvet-host [options] about               the About box\n"
-    "       kalvet-host [options] boxes FILE.pdf      each page's boxes\n"
-    "       kalvet-host [options] render FILE.pdf -o OUT.png [--layout=... --zoom=... --page=N\n"
-    "                                 --pages=A-B --size=WxH --units=pt|in|mm|cm]\n"
-    "                                 the page view as the user sees it, as a PNG file\n"
-    "       kalvet-host [options] info                load the plug-in and report it\n"
-    "crop options:\n"
-    "  -o OUT               the output file, or with several inputs the folder for the outputs\n"
-    "  --in-place           save over the input (never done without this option)\n"
-    "  --dry-run            say what would change and write nothing\n"
-    "  --pages              print every page's boxes before and after\n"
-    "  --via menu|button    choose the command in the Edit menu's Kalvet submenu (default) or in the\n"
-    "                       Kalvet tool button's pop-up\n"
-    "  --full               save as a full rewrite instead of an incremental update\n"
-    "  --break-signatures   crop and save even where that makes the file's signatures or certification\n"
-    "                       stop verifying\n"
-    "options:\n"
-    "  --password PW        the user or owner password of an encrypted file; the owner password lifts\n"
-    "                       its restrictions\n"
-    "  --plugin PATH        the plug-in (default: $KALVET_PLUGIN, else the plug-in this build made)\n"
-    "  --language CODE      host language, a three-letter code such as ENU or DEU (default ENU)\n"
-    "  --host-version M.m   host version (default 15.0)\n"
-    "  --table NAME=M.m     offer the host table NAME at version M.m (repeatable)\n"
-    "  --trace              print the host calls the plug-in made\n"
-    "exit status: 0 done, 1 usage, 2 unreadable document or the command failed on it (nothing saved),\n"
-    "  3 plug-in not loaded, 4 save failed, 5 refused (the file's permissions or signatures, or an\n"
-    "  output that is the input or read-only), 6 some of several files failed\n";
 
 namespace {
 
@@ -63,84 +28,208 @@ bool parseVersion(const std::string& text, ASInt16& major, ASInt16& minor) {
     return true;
 }
 
+// Hands the option to the command that reads it (render), as --name=value.
+bool forCommand(const char* name, Options& options, const std::string& value, std::string&) {
+    options.commandOptions.push_back(std::string(name) + "=" + value);
+    return true;
+}
+
+// One option of kalvet-host: how it is written, whether it takes a value, what it does, and its line
+// in --help. Parsing and --help read this one table, so a new option is one row.
+struct OptionSpec {
+    const char* name;  // "--plugin"; "-o"
+    const char* value; // the value's name in --help ("PATH"), or null for a switch
+    const char* group; // the heading it is listed under in --help
+    const char* help;  // its description in --help
+    bool (*apply)(const OptionSpec& spec, Options& options, const std::string& value, std::string& error);
+};
+
+#define KALVET_SET(field)                                                                                    \
+    [](const OptionSpec&, Options& o, const std::string& v, std::string&) {                                  \
+        field = v;                                                                                           \
+        return true;                                                                                         \
+    }
+#define KALVET_SWITCH(field)                                                                                 \
+    [](const OptionSpec&, Options& o, const std::string&, std::string&) {                                    \
+        field = true;                                                                                        \
+        return true;                                                                                         \
+    }
+#define KALVET_RENDER                                                                                        \
+    [](const OptionSpec& s, Options& o, const std::string& v, std::string& e) {                              \
+        return forCommand(s.name, o, v, e);                                                                  \
+    }
+
+const OptionSpec kOptions[] = {
+    {"-o", "OUT", "crop and render", "the output file; for crop, a folder for several inputs (or one)",
+     KALVET_SET(o.output)},
+    {"--in-place", nullptr, "crop", "save over the input (never done without this option)",
+     KALVET_SWITCH(o.inPlace)},
+    {"--dry-run", nullptr, "crop", "say what would change and write nothing", KALVET_SWITCH(o.dryRun)},
+    {"--box-tables", nullptr, "crop", "print every page's boxes before and after",
+     KALVET_SWITCH(o.boxTables)},
+    {"--via", "menu|button", "crop",
+     "choose the command in the Kalvet submenu (default) or the button's pop-up",
+     [](const OptionSpec&, Options& o, const std::string& v, std::string& e) {
+         if (v != "menu" && v != "button") {
+             e = "--via wants menu or button, not " + v;
+             return false;
+         }
+         o.via = v == "menu" ? Via::menu : Via::button;
+         return true;
+     }},
+    {"--full", nullptr, "crop", "save as a full rewrite instead of an incremental update",
+     KALVET_SWITCH(o.full)},
+    {"--break-signatures", nullptr, "crop",
+     "crop and save even where signatures or a certification stop verifying",
+     KALVET_SWITCH(o.breakSignatures)},
+    {"--layout", "single|continuous|facing", "render", "the page layout of the view", KALVET_RENDER},
+    {"--zoom", "Z", "render", "pixels per point", KALVET_RENDER},
+    {"--page", "N", "render", "the page shown first", KALVET_RENDER},
+    {"--pages", "A-B", "render", "those pages whole, in a continuous view sized to fit them", KALVET_RENDER},
+    {"--size", "WxH", "render", "the window; the first screenful is drawn", KALVET_RENDER},
+    {"--units", "pt|in|mm|cm", "render", "the host's page units, which the size labels use", KALVET_RENDER},
+    {"--password", "PW", "all commands",
+     "an encrypted file's user or owner password (the owner's lifts limits)", KALVET_SET(o.password)},
+    {"--plugin", "PATH", "all commands",
+     "the plug-in (default: $KALVET_PLUGIN, else the plug-in this build made)", KALVET_SET(o.plugin)},
+    {"--language", "CODE", "all commands",
+     "host language, a three-letter code such as ENU or DEU (default ENU)", KALVET_SET(o.settings.language)},
+    {"--host-version", "M.m", "all commands", "host version (default 15.0)",
+     [](const OptionSpec&, Options& o, const std::string& v, std::string& e) {
+         if (!parseVersion(v, o.settings.versionMajor, o.settings.versionMinor)) {
+             e = "--host-version wants MAJOR.MINOR, not " + v;
+             return false;
+         }
+         return true;
+     }},
+    {"--table", "NAME=M.m", "all commands", "offer the host table NAME at version M.m (repeatable)",
+     [](const OptionSpec&, Options& o, const std::string& v, std::string& e) {
+         const size_t equals = v.find('=');
+         ASInt16 major = 0, minor = 0;
+         if (equals == std::string::npos || !parseVersion(v.substr(equals + 1), major, minor)) {
+             e = "--table wants NAME=MAJOR.MINOR, not " + v;
+             return false;
+         }
+         o.settings.tableVersions[v.substr(0, equals)] = ASCalcVersion(major, minor);
+         return true;
+     }},
+    {"--trace", nullptr, "all commands", "print the host calls the plug-in made", KALVET_SWITCH(o.trace)},
+    {"--help", nullptr, "all commands", "print this help and end (also -h, and the command help)",
+     KALVET_SWITCH(o.help)},
+    {"--version", nullptr, "all commands", "print the plug-in's and the host's versions and end",
+     KALVET_SWITCH(o.version)},
+};
+
+#undef KALVET_SET
+#undef KALVET_SWITCH
+#undef KALVET_RENDER
+
+const OptionSpec* findOption(const std::string& name) {
+    for (const OptionSpec& spec : kOptions)
+        if (name == spec.name)
+            return &spec;
+    return nullptr;
+}
+
+const char kCommands[] =
+    "usage: kalvet-host [options] crop trim|bleed FILE.pdf... (-o OUT | --in-place | --dry-run)\n"
+    "       kalvet-host [options] boxes FILE.pdf      each page's boxes\n"
+    "       kalvet-host [options] render FILE.pdf -o OUT.png\n"
+    "                                 the page view as the user sees it, as a PNG file\n"
+    "       kalvet-host [options] menus [FILE.pdf]    the Kalvet menu and button as a person sees them\n"
+    "       kalvet-host [options] choose ITEM [FILE.pdf]\n"
+    "                                 choose a menu item by name (KALVET:showTrimBox) or by its titles\n"
+    "                                 (\"Edit > Kalvet > Show TrimBox\")\n"
+    "       kalvet-host [options] about               the About box\n"
+    "       kalvet-host [options] info                load the plug-in and report it\n"
+    "       kalvet-host help | --help | --version\n"
+    "Options take their value as --name=VALUE or --name VALUE; -- ends the options.\n";
+
+const char kExitStatus[] =
+    "exit status: 0 done, 1 usage, 2 unreadable document or the command failed on it (nothing saved),\n"
+    "  3 plug-in not loaded, 4 save failed (also an output folder that is missing, and for choose the\n"
+    "  settings), 5 refused (the file's permissions or signatures, or an output that is the input or\n"
+    "  read-only), 6 some of several files failed\n";
+
 } // namespace
+
+std::string usageText() {
+    std::ostringstream text;
+    text << kCommands;
+    for (const char* group : {"crop", "render", "crop and render", "all commands"}) {
+        bool heading = false;
+        for (const OptionSpec& spec : kOptions) {
+            if (std::strcmp(spec.group, group) != 0)
+                continue;
+            if (!heading)
+                text << group << " options:\n";
+            heading = true;
+            std::string left =
+                std::string("  ") + spec.name + (spec.value ? std::string(" ") + spec.value : "");
+            text << left;
+            if (left.size() < 26)
+                text << std::string(26 - left.size(), ' ');
+            else
+                text << "\n" << std::string(26, ' ');
+            text << spec.help << "\n";
+        }
+    }
+    text << kExitStatus;
+    return text.str();
+}
+
+std::vector<std::string> optionNames() {
+    std::vector<std::string> names;
+    for (const OptionSpec& spec : kOptions)
+        names.push_back(spec.name);
+    return names;
+}
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
     const char* plugin = std::getenv("KALVET_PLUGIN");
     options.plugin = plugin != nullptr ? plugin : KALVET_DEFAULT_PLUGIN;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](std::string& into) {
-            if (i + 1 >= argc) {
-                error = arg + " needs a value";
-                return false;
-            }
-            into = argv[++i];
-            return true;
-        };
-        std::string text;
-        if (arg == "--plugin") {
-            if (!value(options.plugin))
-                return false;
-        } else if (arg == "--language") {
-            if (!value(options.settings.language))
-                return false;
-        } else if (arg == "--host-version") {
-            if (!value(text))
-                return false;
-            if (!parseVersion(text, options.settings.versionMajor, options.settings.versionMinor)) {
-                error = "--host-version wants MAJOR.MINOR, not " + text;
-                return false;
-            }
-        } else if (arg == "--table") {
-            if (!value(text))
-                return false;
-            size_t equals = text.find('=');
-            ASInt16 major = 0, minor = 0;
-            if (equals == std::string::npos || !parseVersion(text.substr(equals + 1), major, minor)) {
-                error = "--table wants NAME=MAJOR.MINOR, not " + text;
-                return false;
-            }
-            options.settings.tableVersions[text.substr(0, equals)] = ASCalcVersion(major, minor);
-        } else if (arg == "--via") {
-            if (!value(text))
-                return false;
-            if (text != "menu" && text != "button") {
-                error = "--via wants menu or button, not " + text;
-                return false;
-            }
-            options.via = text == "menu" ? Via::menu : Via::button;
-        } else if (arg == "-o") {
-            if (!value(options.output))
-                return false;
-        } else if (arg == "--password") {
-            if (!value(options.password))
-                return false;
-        } else if (arg == "--break-signatures") {
-            options.breakSignatures = true;
-        } else if (arg == "--trace") {
-            options.trace = true;
-        } else if (arg == "--full") {
-            options.full = true;
-        } else if (arg == "--pages") {
-            options.pages = true;
-        } else if (arg == "--dry-run") {
-            options.dryRun = true;
-        } else if (arg == "--in-place") {
-            options.inPlace = true;
-        } else if (arg == "-h" || arg == "--help") {
-            std::cout << kUsage;
-            std::exit(kOk);
-        } else if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
-            options.commandOptions.push_back(arg);
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            error = "unknown option " + arg;
-            return false;
-        } else {
+        const std::string arg = argv[i];
+        if (optionsEnded || arg == "-" || arg.size() < 2 || arg[0] != '-') {
             options.arguments.push_back(arg);
+            continue;
         }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "-h") {
+            options.help = true;
+            continue;
+        }
+        const size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const OptionSpec* spec = findOption(name);
+        if (spec == nullptr) {
+            error = "unknown option " + name;
+            return false;
+        }
+        std::string value;
+        if (spec->value == nullptr) {
+            if (equals != std::string::npos) {
+                error = name + " takes no value";
+                return false;
+            }
+        } else if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        } else {
+            error = name + " needs a value (" + spec->value + ")";
+            return false;
+        }
+        if (!spec->apply(*spec, options, value, error))
+            return false;
     }
-    if (options.arguments.empty()) {
+    if (!options.arguments.empty() && options.arguments[0] == "help")
+        options.help = true;
+    if (options.arguments.empty() && !options.help && !options.version) {
         error = "no command given";
         return false;
     }

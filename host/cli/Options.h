@@ -30,21 +30,29 @@ struct Options {
     bool full = false;
     std::string password;
     bool breakSignatures = false;
-    bool pages = false;
+    bool boxTables = false; // --box-tables: every page's boxes before and after a crop
     bool dryRun = false;
     bool inPlace = false;
     Via via = Via::menu;
     std::string output;
     // The command and its arguments, options taken out.
     std::vector<std::string> arguments;
-    // Options written --name=value, which one command reads (render); any other command refuses them.
+    // The options one command reads (render), as --name=value; any other command refuses them.
     std::vector<std::string> commandOptions;
+    bool help = false;    // --help, -h or the command help
+    bool version = false; // --version
 };
 
-extern const char kUsage[];
+// What a usage error says after its one line.
+constexpr char kTryHelp[] = "try 'kalvet-host --help'\n";
 
-// Reads argv into `options`; false with the reason in `error`. -h and --help print the usage and end
-// the program.
+// The whole --help text, made from the option table.
+std::string usageText();
+// Every option's name as written ("--plugin", "-o"), in the table's order.
+std::vector<std::string> optionNames();
+
+// Reads argv into `options`; false with the reason in `error` (one line). Each option takes its value
+// as --name=VALUE or --name VALUE; "--" ends the options; "-" is an argument.
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 
 } // namespace cli

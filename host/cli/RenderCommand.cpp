@@ -1,4 +1,5 @@
 #include "RenderCommand.h"
+#include "Options.h"
 
 #include "host/core/PageViews.h"
 #include "host/core/PluginLoader.h"
@@ -9,16 +10,6 @@
 #include <ostream>
 
 namespace host {
-
-const char kRenderUsage[] =
-    "render options:\n"
-    "  --layout=single|continuous|facing   page layout (default single)\n"
-    "  --zoom=Z             device pixels per point (default 1; 2 for 200 %)\n"
-    "  --page=N             the page shown first, from 1 (default 1): single shows it, facing its pair,\n"
-    "                       continuous scrolls to it\n"
-    "  --pages=A-B          pages A to B whole, in a continuous view sized to fit them\n"
-    "  --size=WxH           the window in pixels (default 900x1000), the first screenful\n"
-    "  --units=pt|in|mm|cm  the host's page units (default pt)\n";
 
 namespace {
 
@@ -120,7 +111,7 @@ int renderDocument(const RenderRequest& request, std::ostream& out, std::ostream
     RenderOptions parsed;
     std::string error;
     if (!parseRenderOptions(request.options, parsed, error)) {
-        err << "kalvet-host: " << error << "\n" << kRenderUsage;
+        err << "kalvet-host: " << error << "\n" << cli::kTryHelp;
         return 1;
     }
     // A desktop application runs in the user's locale, numeric formatting included; so does this one.

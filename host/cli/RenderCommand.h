@@ -15,11 +15,9 @@ struct RenderRequest {
     std::string input;
     std::string output;
     std::string password; // of an encrypted file, or empty
-    // The render options, each "--name=value": see kRenderUsage.
+    // The render options, each "--name=value" (kalvet-host --help lists them).
     std::vector<std::string> options;
 };
-
-extern const char kRenderUsage[];
 
 // Loads the plug-in, opens the file in a window, draws its page view (with the did-draw notification,
 // so the overlay shows when the user's setting has it on) and writes the PNG. Returns the exit code:

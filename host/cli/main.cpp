@@ -30,7 +30,7 @@ int runInfo(cli::Session& session) {
 
 int runBoxes(cli::Session& session) {
     if (session.options.arguments.size() != 2) {
-        std::cerr << "kalvet-host: boxes wants one PDF file\n" << cli::kUsage;
+        std::cerr << "kalvet-host: boxes wants one PDF file\n" << cli::kTryHelp;
         return cli::kUsageError;
     }
     std::unique_ptr<host::DocumentBackend> document = session.open(session.options.arguments[1]);
@@ -44,7 +44,7 @@ int runBoxes(cli::Session& session) {
 
 int runRenderCommand(const cli::Options& options) {
     if (options.arguments.size() != 2 || options.output.empty()) {
-        std::cerr << "kalvet-host: render wants a PDF file and -o OUT.png\n" << host::kRenderUsage;
+        std::cerr << "kalvet-host: render wants a PDF file and -o OUT.png\n" << cli::kTryHelp;
         return cli::kUsageError;
     }
     host::RenderRequest request{options.settings, options.plugin,   options.arguments[1],
@@ -57,7 +57,8 @@ int runCommand(cli::Options& options) {
     if (command == "render")
         return runRenderCommand(options);
     if (!options.commandOptions.empty()) {
-        std::cerr << "kalvet-host: " << command << " has no option " << options.commandOptions[0] << "\n";
+        std::cerr << "kalvet-host: " << command << " has no option " << options.commandOptions[0] << "\n"
+                  << cli::kTryHelp;
         return cli::kUsageError;
     }
     cli::Session session(options);
@@ -73,7 +74,7 @@ int runCommand(cli::Options& options) {
         return cli::runChoose(session);
     if (command == "about")
         return cli::runAbout(session);
-    std::cerr << "kalvet-host: unknown command " << command << "\n" << cli::kUsage;
+    std::cerr << "kalvet-host: unknown command " << command << "\n" << cli::kTryHelp;
     return cli::kUsageError;
 }
 
@@ -83,8 +84,18 @@ int main(int argc, char** argv) {
     cli::Options options;
     std::string error;
     if (!cli::parseOptions(argc, argv, options, error)) {
-        std::cerr << "kalvet-host: " << error << "\n" << cli::kUsage;
+        std::cerr << "kalvet-host: " << error << "\n" << cli::kTryHelp;
         return cli::kUsageError;
+    }
+    if (options.help) {
+        std::cout << cli::usageText();
+        return cli::kOk;
+    }
+    if (options.version) {
+        std::cout << "kalvet-host " KALVET_VERSION ", the test host of the Kalvet plug-in " KALVET_VERSION
+                     "; it reports itself to the plug-in as host version "
+                  << options.settings.versionMajor << "." << options.settings.versionMinor << "\n";
+        return cli::kOk;
     }
     // Whatever a command did not catch itself ends as a message and exit 2, never as an abort.
     try {

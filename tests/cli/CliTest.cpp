@@ -103,7 +103,7 @@ TEST(CliCrop, SummaryTellsWhyPagesWereLeftAloneAndPagesPrintsTheTables) {
         << summary.output;
     EXPECT_TRUE(folder.entries().empty());
 
-    CommandResult tables = kalvetHost({"crop", "bleed", fixture("mixed.pdf"), "--dry-run", "--pages"});
+    CommandResult tables = kalvetHost({"crop", "bleed", fixture("mixed.pdf"), "--dry-run", "--box-tables"});
     ASSERT_EQ(tables.exitCode, 0) << tables.output;
     EXPECT_TRUE(contains(tables.output, " before:\npage  box"));
     EXPECT_TRUE(contains(tables.output, " after:\npage  box"));
@@ -298,6 +298,50 @@ TEST(CliCrop, OneFileIntoAFolder) {
     CommandResult result = kalvetHost({"crop", "trim", fixture("own-trimbox.pdf"), "-o", folder.path()});
     ASSERT_EQ(result.exitCode, 0) << result.output;
     expectCropped(fixture("own-trimbox.pdf"), folder.join("own-trimbox.pdf"), "TrimBox");
+}
+
+// The command line's conventions: every option takes --name=VALUE and --name VALUE, "--" ends the
+// options, help and --version answer at once, and a mistake is one line naming it and "try --help".
+TEST(CliUsage, OptionsAndTheirMistakes) {
+    kalvet_test::TempFolder folder;
+    const std::string file = fixture("own-trimbox.pdf");
+    const std::string png = folder.join("view.png");
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string says;
+        bool oneLineError; // a usage error: one line and "try --help", nothing else
+    };
+    const Case cases[] = {
+        {{"--version"}, 0, "kalvet-host 1.60, the test host of the Kalvet plug-in 1.60", false},
+        {{"help"}, 0, "usage: kalvet-host", false},
+        {{"-h"}, 0, "--box-tables", false},
+        {{"--help"}, 0, "exit status: 0 done", false},
+        {{"crop", "trim", file, "--dry-run", "--via=button"}, 0, "3 would be cropped", false},
+        {{"crop", "trim", file, "--dry-run", "--via", "button"}, 0, "3 would be cropped", false},
+        {{"render", file, "-o", png, "--page", "2", "--zoom", "0.5"}, 0, "pages 2 to 2 of 3", false},
+        {{"render", file, "-o=" + png, "--page=3"}, 0, "pages 3 to 3 of 3", false},
+        {{"--", "boxes", file}, 0, "1     TrimBox   own [36 36 576 756]", false},
+        {{"boxes", "--", "-not-an-option.pdf"}, 2, "cannot open -not-an-option.pdf: not found", false},
+        {{"--bogus", "info"}, 1, "unknown option --bogus", true},
+        {{"--full=yes", "info"}, 1, "--full takes no value", true},
+        {{"info", "--password"}, 1, "--password needs a value (PW)", true},
+        {{"crop", "trim", "--pages", "1", file, "-o", folder.join("r.pdf")},
+         1,
+         "crop has no option --pages=1",
+         true},
+        {{"crop", "trim", file, "--dry-run", "--via=bus"}, 1, "--via wants menu or button, not bus", true},
+        {{}, 1, "no command given", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.empty() ? std::string("(nothing)") : c.arguments[0]);
+        const CommandResult result = kalvetHost(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+        EXPECT_TRUE(contains(result.output, c.says)) << result.output;
+        if (c.oneLineError) {
+            EXPECT_EQ(result.output, "kalvet-host: " + c.says + "\ntry 'kalvet-host --help'\n");
+        }
+    }
 }
 
 TEST(CliMenus, ShowsTheMenuAsAPersonSeesItInEitherLanguage) {
