@@ -339,7 +339,10 @@ TEST(CliUsage, OptionsAndTheirMistakes) {
         EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
         EXPECT_TRUE(contains(result.output, c.says)) << result.output;
         if (c.oneLineError) {
-            EXPECT_EQ(result.output, "kalvet-host: " + c.says + "\ntry 'kalvet-host --help'\n");
+            // The two lines and nothing of the usage (a sanitizer build may add its summary after them).
+            EXPECT_EQ(result.output.rfind("kalvet-host: " + c.says + "\ntry 'kalvet-host --help'\n", 0), 0u)
+                << result.output;
+            EXPECT_FALSE(contains(result.output, "usage:")) << result.output;
         }
     }
 }
