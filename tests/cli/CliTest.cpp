@@ -322,6 +322,8 @@ TEST(CliUsage, OptionsAndTheirMistakes) {
         {{"render", file, "-o", png, "--page", "2", "--zoom", "0.5"}, 0, "pages 2 to 2 of 3", false},
         {{"render", file, "-o=" + png, "--page=3"}, 0, "pages 3 to 3 of 3", false},
         {{"--", "boxes", file}, 0, "1     TrimBox   own [36 36 576 756]", false},
+        {{"menus", "--trace"}, 0, "  AVAppGetActiveDoc", false},
+        {{"--trace", "about"}, 0, "host calls:", false},
         {{"boxes", "--", "-not-an-option.pdf"}, 2, "cannot open -not-an-option.pdf: not found", false},
         {{"--bogus", "info"}, 1, "unknown option --bogus", true},
         {{"--full=yes", "info"}, 1, "--full takes no value", true},
