@@ -7,8 +7,11 @@
 #include "Warnings.h"
 
 #include "host/core/PageBoxes.h"
+#include "host/pdf/PdfDocument.h"
 
+#include <algorithm>
 #include <iostream>
+#include <stdexcept>
 #include <set>
 
 namespace cli {
@@ -75,32 +78,33 @@ std::string count(long n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-void printTally(const std::string& file, const Tally& tally, const CropKind& kind, bool dryRun) {
-    std::cout << file << ": " << count(tally.pages, "page", "pages") << ", " << tally.cropped
-              << (dryRun ? " would be cropped" : " cropped") << " to their " << kind.boxName;
+void printTally(std::ostream& out, const std::string& file, const Tally& tally, const CropKind& kind,
+                bool dryRun) {
+    out << file << ": " << count(tally.pages, "page", "pages") << ", " << tally.cropped
+        << (dryRun ? " would be cropped" : " cropped") << " to their " << kind.boxName;
     if (tally.already > 0)
-        std::cout << ", " << tally.already << " already at their " << kind.boxName;
+        out << ", " << tally.already << " already at their " << kind.boxName;
     long leftAlone = tally.pages - tally.cropped - tally.already;
     if (leftAlone > 0) {
-        std::cout << ", " << leftAlone << " left alone (";
+        out << ", " << leftAlone << " left alone (";
         std::string sep;
         if (tally.missing > 0) {
-            std::cout << tally.missing << " without a " << kind.boxName;
+            out << tally.missing << " without a " << kind.boxName;
             sep = ", ";
         }
         if (tally.inherited > 0) {
-            std::cout << sep << tally.inherited << " with the " << kind.boxName << " only inherited";
+            out << sep << tally.inherited << " with the " << kind.boxName << " only inherited";
             sep = ", ";
         }
         if (tally.noArea > 0) {
-            std::cout << sep << tally.noArea << " whose " << kind.boxName << " has no area";
+            out << sep << tally.noArea << " whose " << kind.boxName << " has no area";
             sep = ", ";
         }
         if (tally.other > 0)
-            std::cout << sep << tally.other << " other";
-        std::cout << ")";
+            out << sep << tally.other << " other";
+        out << ")";
     }
-    std::cout << "\n";
+    out << "\n";
 }
 
 // One file: open, crop, tell, save. The result is an exit code.
@@ -117,6 +121,9 @@ int cropOne(Session& session, const CropKind& kind, const std::string& input, co
             return plan == OutputPlan::cannotWrite ? kSaveError : kRefused;
         }
     }
+    // With the result on standard output, what a person reads goes to standard error.
+    std::ostream& report = target == "-" ? std::cerr : std::cout;
+    const std::string shownTarget = target == "-" ? "standard output" : target;
     progress.step("opening " + input);
     std::unique_ptr<host::DocumentBackend> backend = session.open(input);
     if (!backend)
@@ -144,8 +151,8 @@ int cropOne(Session& session, const CropKind& kind, const std::string& input, co
 
     if (options.boxTables) {
         progress.clear();
-        std::cout << input << " before:\n";
-        host::printBoxTable(std::cout, *document.backend);
+        report << input << " before:\n";
+        host::printBoxTable(report, *document.backend);
     }
     const std::string cropping = "cropping " + input;
     document.onAcquire = [&progress, &cropping](int index, int pages) {
@@ -171,26 +178,26 @@ int cropOne(Session& session, const CropKind& kind, const std::string& input, co
     }
     tally = tallyPages(document, kind.boxName);
     if (options.boxTables) {
-        std::cout << input << " after:\n";
-        host::printBoxTable(std::cout, *document.backend);
+        report << input << " after:\n";
+        host::printBoxTable(report, *document.backend);
     }
-    printTally(input, tally, kind, options.dryRun);
+    printTally(report, input, tally, kind, options.dryRun);
     if (options.dryRun)
         return kOk;
 
     if (tally.cropped == 0) {
         // Nothing changed: there is nothing to save, and no new revision is appended.
-        if (target == input) {
-            std::cout << "  nothing changed; " << target << " left as it was\n";
+        if (target == input && target != "-") {
+            report << "  nothing changed; " << target << " left as it was\n";
             return kOk;
         }
         try {
-            copyFile(input, target);
+            writeOutput(session.bytesOf(input), target);
         } catch (const std::exception& error) {
             std::cerr << "kalvet-host: cannot save " << target << ": " << error.what() << "\n";
             return kSaveError;
         }
-        std::cout << "  nothing changed; " << target << " is an unchanged copy\n";
+        report << "  nothing changed; " << shownTarget << " is an unchanged copy\n";
         return kOk;
     }
 
@@ -203,15 +210,23 @@ int cropOne(Session& session, const CropKind& kind, const std::string& input, co
     }
     progress.step("saving " + target);
     try {
-        document.backend->save(target, saving.mode);
+        if (target == "-") {
+            // Written into memory and read back there, then to standard output.
+            auto* pdf = dynamic_cast<host::PdfDocument*>(document.backend.get());
+            if (pdf == nullptr)
+                throw std::runtime_error("this document cannot be written to standard output");
+            writeOutput(pdf->saveToBytes(saving.mode), target);
+        } else {
+            document.backend->save(target, saving.mode);
+        }
     } catch (const std::exception& error) {
         progress.clear();
         std::cerr << "kalvet-host: cannot save " << target << ": " << error.what() << "\n";
         return kSaveError;
     }
     progress.clear();
-    std::cout << "  saved " << target
-              << (saving.mode == host::SaveMode::full ? " (full rewrite)" : " (incremental update)") << "\n";
+    report << "  saved " << shownTarget
+           << (saving.mode == host::SaveMode::full ? " (full rewrite)" : " (incremental update)") << "\n";
     host::printWarnings(std::cerr, input, saving.notices);
     return kOk;
 }
@@ -230,6 +245,14 @@ int runCrop(Session& session) {
     int modes = (options.output.empty() ? 0 : 1) + (options.inPlace ? 1 : 0) + (options.dryRun ? 1 : 0);
     if (modes != 1) {
         std::cerr << "kalvet-host: crop wants exactly one of -o, --in-place and --dry-run\n" << kTryHelp;
+        return kUsageError;
+    }
+    if (options.output == "-" && inputs.size() != 1) {
+        std::cerr << "kalvet-host: -o - writes one result to standard output; give one input\n" << kTryHelp;
+        return kUsageError;
+    }
+    if (std::count(inputs.begin(), inputs.end(), "-") > 1) {
+        std::cerr << "kalvet-host: standard input (-) can be read once\n" << kTryHelp;
         return kUsageError;
     }
     // Several files go into a folder; so does one file when -o names an existing folder.

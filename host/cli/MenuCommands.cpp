@@ -123,6 +123,8 @@ int runMenus(Session& session) {
             }
         }
     }
+    // What the plug-in's compute-enabled and compute-marked procedures asked of the host.
+    session.printTrace();
     return kOk;
 }
 
@@ -210,7 +212,9 @@ int runAbout(Session& session) {
         return kPluginError;
     }
     host::ScriptedDesktop desktop;
+    session.host.trace().clear();
     session.host.executeMenuItem(item);
+    session.printTrace();
     for (const KalvetDesktop::Alert& alert : desktop.alerts()) {
         std::cout << alert.windowTitle << "\n\n" << alert.messageText << "\n";
         if (!alert.informativeText.empty())

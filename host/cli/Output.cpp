@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <stdexcept>
 #include <system_error>
 
@@ -33,6 +34,15 @@ fs::path followLinks(fs::path path) {
 
 OutputPlan planOutput(const std::string& input, const std::string& requested, bool inPlace,
                       std::string& target, std::string& error) {
+    // Standard input and output: nothing to follow, nothing to check beforehand.
+    if (requested == "-") {
+        target = "-";
+        return OutputPlan::ok;
+    }
+    if (input == "-" && requested.empty()) {
+        error = "standard input cannot be saved in place; give -o";
+        return OutputPlan::refused;
+    }
     fs::path wanted = followLinks(requested.empty() ? fs::path(input) : fs::path(requested));
     std::error_code ec;
     fs::file_status status = fs::status(wanted, ec);
@@ -71,17 +81,21 @@ std::string outputInFolder(const std::string& folder, const std::string& input) 
     return (fs::path(folder) / fs::path(input).filename()).string();
 }
 
-void copyFile(const std::string& input, const std::string& target) {
+void writeOutput(const std::string& bytes, const std::string& target) {
+    if (target == "-") {
+        std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::cout.flush();
+        if (!std::cout)
+            throw std::runtime_error("cannot write to standard output");
+        return;
+    }
     host::ReplacingFile file(target);
     {
-        std::ifstream from(input, std::ios::binary);
-        if (!from)
-            throw std::runtime_error("cannot read " + input + ": " + std::strerror(errno));
         std::ofstream to(file.path(), std::ios::binary | std::ios::trunc);
-        to << from.rdbuf();
+        to.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         to.flush();
-        if (!to || from.bad())
-            throw std::runtime_error("cannot copy " + input + " to " + file.path());
+        if (!to)
+            throw std::runtime_error("cannot write " + file.path());
     }
     file.commit();
 }

@@ -23,9 +23,9 @@ OutputPlan planOutput(const std::string& input, const std::string& requested, bo
 // folder.
 std::string outputInFolder(const std::string& folder, const std::string& input);
 
-// Writes a byte-for-byte copy of `input` to `target`, through a temporary file renamed into place;
-// throws with the reason when it cannot.
-void copyFile(const std::string& input, const std::string& target);
+// Writes `bytes` to `target`, through a temporary file renamed into place; "-" is standard output.
+// Throws with the reason when it cannot.
+void writeOutput(const std::string& bytes, const std::string& target);
 
 // True when `path` names an existing folder.
 bool isFolder(const std::string& path);

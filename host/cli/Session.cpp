@@ -2,7 +2,10 @@
 
 #include "host/pdf/PdfDocument.h"
 
+#include <fstream>
 #include <iostream>
+#include <sstream>
+#include <stdexcept>
 
 namespace cli {
 
@@ -30,8 +33,32 @@ bool Session::loadPlugin() {
     return true;
 }
 
+std::string Session::bytesOf(const std::string& path) {
+    if (path == "-") {
+        if (!mStandardInputRead) {
+            std::ostringstream all;
+            all << std::cin.rdbuf();
+            mStandardInput = all.str();
+            mStandardInputRead = true;
+        }
+        return mStandardInput;
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream all;
+    all << file.rdbuf();
+    if (!file)
+        throw std::runtime_error("cannot read " + path);
+    return all.str();
+}
+
 std::unique_ptr<host::DocumentBackend> Session::open(const std::string& path) {
     try {
+        if (path == "-") {
+            const std::string bytes = bytesOf(path);
+            if (bytes.empty())
+                throw host::HostException(host::HostError::badDocument, "-: is empty");
+            return host::openPdfDocumentFromBytes(bytes, "-", options.password);
+        }
         return host::openPdfDocument(path, options.password);
     } catch (const host::HostException& error) {
         std::cerr << "kalvet-host: cannot open " << path << ": " << reasonAbout(path, error.what())

@@ -17,8 +17,11 @@ class Session {
 
     // Loads the plug-in; false, with the reason told on standard error, when it did not load.
     bool loadPlugin();
-    // The document at `path` through MuPDF; null, with the reason told, when it cannot be opened.
+    // The document at `path` through MuPDF ("-": standard input, read once); null, with the reason
+    // told, when it cannot be opened.
     std::unique_ptr<host::DocumentBackend> open(const std::string& path);
+    // The bytes of the file at `path` ("-": what standard input held); throws when it cannot be read.
+    std::string bytesOf(const std::string& path);
     // Chooses the menu item named `name`, or the tool button's pop-up entry `popUpEntry`, as options say.
     // False when the item or button is missing, the item is grey, or the command raised.
     bool runCommand(const std::string& name, int popUpEntry);
@@ -33,6 +36,8 @@ class Session {
 
   private:
     size_t mCaughtBefore = 0;
+    bool mStandardInputRead = false;
+    std::string mStandardInput;
 };
 
 } // namespace cli

@@ -322,6 +322,8 @@ TEST(CliUsage, OptionsAndTheirMistakes) {
         {{"render", file, "-o", png, "--page", "2", "--zoom", "0.5"}, 0, "pages 2 to 2 of 3", false},
         {{"render", file, "-o=" + png, "--page=3"}, 0, "pages 3 to 3 of 3", false},
         {{"--", "boxes", file}, 0, "1     TrimBox   own [36 36 576 756]", false},
+        {{"menus", "--trace"}, 0, "  AVAppGetActiveDoc", false},
+        {{"--trace", "about"}, 0, "host calls:", false},
         {{"boxes", "--", "-not-an-option.pdf"}, 2, "cannot open -not-an-option.pdf: not found", false},
         {{"--bogus", "info"}, 1, "unknown option --bogus", true},
         {{"--full=yes", "info"}, 1, "--full takes no value", true},
@@ -345,6 +347,34 @@ TEST(CliUsage, OptionsAndTheirMistakes) {
             EXPECT_FALSE(contains(result.output, "usage:")) << result.output;
         }
     }
+}
+
+// "-" reads the PDF from standard input and, as -o, writes the result to standard output; what a person
+// reads then goes to standard error. The result is the input with the crop appended, and cropping it
+// again gives the same bytes.
+TEST(CliCrop, StandardInputToStandardOutput) {
+    kalvet_test::TempFolder folder;
+    const std::string out = folder.join("out.pdf"), again = folder.join("again.pdf");
+    const std::string host = std::string("env HOME=") + testHome() + " " + KALVET_HOST_PATH;
+    CommandResult first = kalvet_test::run(
+        {"sh", "-c", host + " crop trim - -o - < " + fixture("own-trimbox.pdf") + " > " + out});
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_TRUE(contains(first.output, "-: 3 pages, 3 cropped to their TrimBox")) << first.output;
+    EXPECT_TRUE(contains(first.output, "saved standard output (incremental update)")) << first.output;
+    const std::string original = kalvet_test::readBytes(fixture("own-trimbox.pdf"));
+    const std::string cropped = kalvet_test::readBytes(out);
+    EXPECT_EQ(cropped.compare(0, original.size(), original), 0);
+    expectCropped(fixture("own-trimbox.pdf"), out, "TrimBox");
+
+    CommandResult second =
+        kalvet_test::run({"sh", "-c", host + " crop trim - -o - < " + out + " > " + again});
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_TRUE(contains(second.output, "3 already at their TrimBox")) << second.output;
+    EXPECT_EQ(kalvet_test::readBytes(again), cropped);
+
+    CommandResult inPlace = kalvet_test::run({"sh", "-c", host + " crop trim - --in-place < " + out});
+    EXPECT_EQ(inPlace.exitCode, 5) << inPlace.output;
+    EXPECT_TRUE(contains(inPlace.output, "standard input cannot be saved in place")) << inPlace.output;
 }
 
 TEST(CliMenus, ShowsTheMenuAsAPersonSeesItInEitherLanguage) {
