@@ -41,11 +41,29 @@ std::string padded(std::string text, size_t width) {
 
 } // namespace
 
-void printBoxTable(std::ostream& out, DocumentBackend& document) {
+const char* const kBoxes[] = {"MediaBox", "CropBox", "TrimBox", "BleedBox", "ArtBox"};
+
+bool sizeUnitsNamed(const std::string& name, SizeUnits& units) {
+    static const SizeUnits known[] = {{"pt", 1}, {"mm", 72 / 25.4}, {"cm", 72 / 2.54}, {"in", 72}};
+    for (const SizeUnits& candidate : known)
+        if (name == candidate.name) {
+            units = candidate;
+            return true;
+        }
+    return false;
+}
+
+void printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits& units) {
     out << padded("page", 6) << padded("box", 10) << padded("entry in the file", 46) << "host reports\n";
     int pageCount = document.pageCount();
     for (int index = 0; index < pageCount; ++index) {
-        for (const char* box : {"MediaBox", "CropBox", "TrimBox", "BleedBox"}) {
+        try {
+            out << padded(std::to_string(index + 1), 6) << padded("Rotate", 10)
+                << document.pageRotation(index) << "\n";
+        } catch (const std::exception& error) {
+            out << "unreadable: " << error.what() << "\n";
+        }
+        for (const char* box : kBoxes) {
             out << padded(std::to_string(index + 1), 6) << padded(box, 10);
             BoxEntry entry;
             try {
@@ -60,12 +78,85 @@ void printBoxTable(std::ostream& out, DocumentBackend& document) {
                 const ASFixedRect& r = resolved.rect;
                 out << rectText(doubleFromFixed(r.left), doubleFromFixed(r.bottom), doubleFromFixed(r.right),
                                 doubleFromFixed(r.top))
-                    << (resolved.fromEntry ? "" : " (default)") << "\n";
+                    << (resolved.fromEntry ? "" : " (default)") << "  "
+                    << number(doubleFromFixed(r.right - r.left) / units.points) << " x "
+                    << number(doubleFromFixed(r.top - r.bottom) / units.points) << " " << units.name << "\n";
             } catch (const std::exception& error) {
                 out << "raises: " << error.what() << "\n";
             }
         }
     }
+}
+
+namespace {
+
+// `text` as a JSON string.
+std::string jsonString(const std::string& text) {
+    std::string quoted = "\"";
+    for (unsigned char ch : text) {
+        if (ch == '"' || ch == '\\') {
+            quoted += '\\';
+            quoted += static_cast<char>(ch);
+        } else if (ch < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", ch);
+            quoted += escape;
+        } else {
+            quoted += static_cast<char>(ch);
+        }
+    }
+    return quoted + "\"";
+}
+
+std::string jsonNumbers(double a, double b, double c, double d) {
+    return "[" + number(a) + ", " + number(b) + ", " + number(c) + ", " + number(d) + "]";
+}
+
+std::string boxJson(DocumentBackend& document, int index, const char* box, const SizeUnits& units) {
+    const BoxEntry entry = document.findBox(index, box);
+    std::string json = "{\"entry\": ";
+    json += entry.source == BoxEntry::Source::own         ? "\"own\""
+            : entry.source == BoxEntry::Source::inherited ? "\"inherited\""
+                                                          : "\"missing\"";
+    if (entry.malformed)
+        json += ", \"malformed\": " + jsonString(entry.problem);
+    else if (entry.source != BoxEntry::Source::missing)
+        json += ", \"numbers\": " + jsonNumbers(entry.x0, entry.y0, entry.x1, entry.y1);
+    try {
+        const ResolvedBox resolved = resolvePageBox(document, index, box);
+        const ASFixedRect& r = resolved.rect;
+        json += ", \"reported\": " + jsonNumbers(doubleFromFixed(r.left), doubleFromFixed(r.bottom),
+                                                 doubleFromFixed(r.right), doubleFromFixed(r.top));
+        json += std::string(", \"default\": ") + (resolved.fromEntry ? "false" : "true");
+        json += ", \"width\": " + number(doubleFromFixed(r.right - r.left) / units.points);
+        json += ", \"height\": " + number(doubleFromFixed(r.top - r.bottom) / units.points);
+        json += std::string(", \"units\": \"") + units.name + "\"";
+    } catch (const std::exception& error) {
+        json += ", \"error\": " + jsonString(error.what());
+    }
+    return json + "}";
+}
+
+} // namespace
+
+void printBoxJson(std::ostream& out, const std::string& path, DocumentBackend& document,
+                  const SizeUnits& units) {
+    out << "{\"file\": " << jsonString(path) << ", \"pages\": [";
+    const int pageCount = document.pageCount();
+    for (int index = 0; index < pageCount; ++index) {
+        out << (index == 0 ? "\n  " : ",\n  ") << "{\"page\": " << index + 1;
+        try {
+            std::string boxes;
+            for (const char* box : kBoxes)
+                boxes += std::string(boxes.empty() ? "" : ",\n    ") + "\"" + box +
+                         "\": " + boxJson(document, index, box, units);
+            out << ", \"rotate\": " << document.pageRotation(index) << ", \"boxes\": {\n    " << boxes
+                << "}}";
+        } catch (const std::exception& error) {
+            out << ", \"error\": " << jsonString(error.what()) << "}";
+        }
+    }
+    out << "]}";
 }
 
 } // namespace host

@@ -1,13 +1,36 @@
-// The page box report of kalvet-host: for each page, each of MediaBox, CropBox, TrimBox and BleedBox
-// as stored (own, inherited or missing) and as the host reports it to a plug-in.
+// The page box report of kalvet-host: for each page, its /Rotate and each of MediaBox, CropBox,
+// TrimBox, BleedBox and ArtBox as stored (own, inherited or missing) and as the host reports it to a
+// plug-in, with the reported box's width and height in the units asked for.
 #pragma once
 
 #include "host/core/DocumentBackend.h"
 
 #include <ostream>
+#include <string>
 
 namespace host {
 
-void printBoxTable(std::ostream& out, DocumentBackend& document);
+// Units for the sizes: points and how many of them make one unit.
+struct SizeUnits {
+    const char* name = "pt";
+    double points = 1;
+};
+// The units named "pt", "mm", "cm" or "in"; false for another name.
+bool sizeUnitsNamed(const std::string& name, SizeUnits& units);
+
+// As a table for people to read.
+void printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits& units = SizeUnits());
+
+// As one JSON object, for scripts. The schema (stable; documented in README):
+//   {"file": PATH, "pages": [{"page": N (from 1), "rotate": DEGREES,
+//     "boxes": {"MediaBox": BOX, "CropBox": BOX, "TrimBox": BOX, "BleedBox": BOX, "ArtBox": BOX}}]}
+//   BOX: {"entry": "own"|"inherited"|"missing", "numbers": [x0, y0, x1, y1] as the file holds them
+//     (absent when missing or malformed), "malformed": WHY (only when malformed),
+//     "reported": [left, bottom, right, top] as the host reports it, "default": true when the host fell
+//     back to another box, "width" and "height" of the reported box in "units",
+//     or "error": WHY when the host refuses to report it}
+// A page that cannot be read is {"page": N, "error": WHY}.
+void printBoxJson(std::ostream& out, const std::string& path, DocumentBackend& document,
+                  const SizeUnits& units);
 
 } // namespace host

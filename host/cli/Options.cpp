@@ -87,7 +87,10 @@ const OptionSpec kOptions[] = {
     {"--page", "N", "render", "the page shown first", KALVET_RENDER},
     {"--pages", "A-B", "render", "those pages whole, in a continuous view sized to fit them", KALVET_RENDER},
     {"--size", "WxH", "render", "the window; the first screenful is drawn", KALVET_RENDER},
-    {"--units", "pt|in|mm|cm", "render", "the host's page units, which the size labels use", KALVET_RENDER},
+    {"--units", "pt|in|mm|cm", "boxes and render",
+     "the units of sizes (render: the host's page units, for the labels)", KALVET_SET(o.units)},
+    {"--json", nullptr, "boxes", "the report as JSON, one object per file (schema in README)",
+     KALVET_SWITCH(o.json)},
     {"--password", "PW", "all commands",
      "an encrypted file's user or owner password (the owner's lifts limits)", KALVET_SET(o.password)},
     {"--plugin", "PATH", "all commands",
@@ -133,7 +136,7 @@ const OptionSpec* findOption(const std::string& name) {
 
 const char kCommands[] =
     "usage: kalvet-host [options] crop trim|bleed FILE.pdf... (-o OUT | --in-place | --dry-run)\n"
-    "       kalvet-host [options] boxes FILE.pdf      each page's boxes\n"
+    "       kalvet-host [options] boxes FILE.pdf...   each page's boxes\n"
     "       kalvet-host [options] render FILE.pdf -o OUT.png\n"
     "                                 the page view as the user sees it, as a PNG file\n"
     "       kalvet-host [options] menus [FILE.pdf]    the Kalvet menu and button as a person sees them\n"
@@ -156,7 +159,8 @@ const char kExitStatus[] =
 std::string usageText() {
     std::ostringstream text;
     text << kCommands;
-    for (const char* group : {"crop", "render", "crop and render", "all commands"}) {
+    for (const char* group :
+         {"crop", "boxes", "render", "boxes and render", "crop and render", "all commands"}) {
         bool heading = false;
         for (const OptionSpec& spec : kOptions) {
             if (std::strcmp(spec.group, group) != 0)

@@ -39,6 +39,8 @@ struct Options {
     std::vector<std::string> arguments;
     // The options one command reads (render), as --name=value; any other command refuses them.
     std::vector<std::string> commandOptions;
+    std::string units;    // --units: pt, in, mm or cm
+    bool json = false;    // --json: boxes reports as JSON
     bool help = false;    // --help, -h or the command help
     bool version = false; // --version
 };

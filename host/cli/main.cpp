@@ -29,17 +29,48 @@ int runInfo(cli::Session& session) {
 }
 
 int runBoxes(cli::Session& session) {
-    if (session.options.arguments.size() != 2) {
-        std::cerr << "kalvet-host: boxes wants one PDF file\n" << cli::kTryHelp;
+    const std::vector<std::string>& args = session.options.arguments;
+    if (args.size() < 2) {
+        std::cerr << "kalvet-host: boxes wants at least one PDF file\n" << cli::kTryHelp;
         return cli::kUsageError;
     }
-    std::unique_ptr<host::DocumentBackend> document = session.open(session.options.arguments[1]);
-    if (!document)
-        return cli::kDocumentError;
-    host::printBoxTable(std::cout, *document);
-    host::printWarnings(std::cerr, session.options.arguments[1],
-                        host::documentWarnings(*document, {"MediaBox", "CropBox", "TrimBox", "BleedBox"}));
-    return cli::kOk;
+    host::SizeUnits units;
+    if (!session.options.units.empty() && !host::sizeUnitsNamed(session.options.units, units)) {
+        std::cerr << "kalvet-host: --units wants pt, in, mm or cm, not " << session.options.units << "\n"
+                  << cli::kTryHelp;
+        return cli::kUsageError;
+    }
+    const bool json = session.options.json;
+    const bool several = args.size() > 2;
+    int failed = 0;
+    if (json)
+        std::cout << "[";
+    bool firstFile = true;
+    for (size_t i = 1; i < args.size(); ++i) {
+        std::unique_ptr<host::DocumentBackend> document = session.open(args[i]);
+        if (!document) {
+            ++failed;
+            continue;
+        }
+        if (json) {
+            std::cout << (firstFile ? "\n" : ",\n");
+            host::printBoxJson(std::cout, args[i], *document, units);
+        } else {
+            if (several)
+                std::cout << (firstFile ? "" : "\n") << args[i] << ":\n";
+            host::printBoxTable(std::cout, *document, units);
+        }
+        firstFile = false;
+        host::printWarnings(
+            std::cerr, args[i],
+            host::documentWarnings(*document, {"MediaBox", "CropBox", "TrimBox", "BleedBox"}));
+    }
+    if (json)
+        std::cout << "\n]\n";
+    if (failed == 0)
+        return cli::kOk;
+    return several && failed < static_cast<int>(args.size()) - 1 ? cli::kSomeFilesFailed
+                                                                 : cli::kDocumentError;
 }
 
 int runRenderCommand(const cli::Options& options) {
@@ -47,8 +78,11 @@ int runRenderCommand(const cli::Options& options) {
         std::cerr << "kalvet-host: render wants a PDF file and -o OUT.png\n" << cli::kTryHelp;
         return cli::kUsageError;
     }
+    std::vector<std::string> renderOptions = options.commandOptions;
+    if (!options.units.empty())
+        renderOptions.push_back("--units=" + options.units);
     host::RenderRequest request{options.settings, options.plugin,   options.arguments[1],
-                                options.output,   options.password, options.commandOptions};
+                                options.output,   options.password, renderOptions};
     return host::runRender(request, std::cout, std::cerr);
 }
 

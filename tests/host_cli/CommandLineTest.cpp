@@ -3,6 +3,8 @@
 #include "CommandLine.h"
 
 #include "tests/support/QpdfReader.h"
+
+#include <nlohmann/json.hpp>
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -264,6 +266,46 @@ TEST(CommandLine, ASecondCropFindsThePagesAtTheirBoxAndAppendsNothing) {
               std::string::npos)
         << second.output;
     EXPECT_EQ(kalvet_test::readBytes(file), once);
+}
+
+// boxes --json: one object per file, one per page, every box with its entry as the file holds it and the
+// box the host reports, its size in the units asked for; read back with a JSON parser.
+TEST(CommandLine, BoxesAsJsonForScripts) {
+    // Standard output alone: the warnings about the malformed file go to standard error.
+    const auto result = kalvet_test::run({KALVET_HOST_CLI, "boxes", "--json", "--units=mm",
+                                          fixture("own-trimbox.pdf"), fixture("malformed-trimbox.pdf")},
+                                         kalvet_test::Streams::standardOutput);
+    ASSERT_EQ(result.exitCode, kOk) << result.output;
+    const nlohmann::json files = nlohmann::json::parse(result.output);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0]["file"], fixture("own-trimbox.pdf"));
+    ASSERT_EQ(files[0]["pages"].size(), 3u);
+    const nlohmann::json& page1 = files[0]["pages"][0];
+    EXPECT_EQ(page1["page"], 1);
+    EXPECT_EQ(page1["rotate"], 0);
+    const nlohmann::json& trim = page1["boxes"]["TrimBox"];
+    EXPECT_EQ(trim["entry"], "own");
+    EXPECT_EQ(trim["numbers"], nlohmann::json::parse("[36, 36, 576, 756]"));
+    EXPECT_EQ(trim["reported"], nlohmann::json::parse("[36, 36, 576, 756]"));
+    EXPECT_EQ(trim["default"], false);
+    EXPECT_NEAR(trim["width"].get<double>(), 540 / 72.0 * 25.4, 1e-3);
+    EXPECT_EQ(trim["units"], "mm");
+    const nlohmann::json& crop = page1["boxes"]["CropBox"];
+    EXPECT_EQ(crop["entry"], "missing");
+    EXPECT_FALSE(crop.contains("numbers"));
+    EXPECT_EQ(crop["default"], true);
+    EXPECT_EQ(page1["boxes"].size(), 5u) << "MediaBox, CropBox, TrimBox, BleedBox, ArtBox";
+    const nlohmann::json& malformed = files[1]["pages"][1]["boxes"]["TrimBox"];
+    EXPECT_EQ(malformed["entry"], "own");
+    EXPECT_EQ(malformed["malformed"], "element 1 is not a number");
+    EXPECT_TRUE(malformed.contains("error"));
+    EXPECT_FALSE(malformed.contains("reported"));
+
+    const auto oneMissing = kalvetHost({"boxes", fixture("own-trimbox.pdf"), fixture("no-such-file.pdf")});
+    EXPECT_EQ(oneMissing.exitCode, 6) << oneMissing.output;
+    EXPECT_NE(oneMissing.output.find("cannot open " + fixture("no-such-file.pdf") + ": not found"),
+              std::string::npos)
+        << oneMissing.output;
 }
 
 // The corrected /Count is what the saved file says.
