@@ -10,6 +10,8 @@
 #include "host/pdf/PdfDocument.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <set>
@@ -105,6 +107,33 @@ void printTally(std::ostream& out, const std::string& file, const Tally& tally, 
         out << ")";
     }
     out << "\n";
+}
+
+// Says so in `notices` when the full rewrite at `target` is more than half again as large as `input`:
+// MuPDF 1.21 writes every object on its own, none in object streams, so a file that packed its objects
+// into compressed streams grows.
+void fullRewriteGrowth(const std::string& input, const std::string& target,
+                       std::vector<std::string>& notices) {
+    std::error_code ec;
+    const auto before = std::filesystem::file_size(input, ec);
+    if (ec || before == 0)
+        return;
+    const auto after = std::filesystem::file_size(target, ec);
+    if (ec || after * 2 <= before * 3)
+        return;
+    auto size = [](std::uintmax_t bytes) {
+        char text[32];
+        if (bytes >= 1000000)
+            std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+        else
+            std::snprintf(text, sizeof text, "%.0f KB", static_cast<double>(bytes) / 1e3);
+        return std::string(text);
+    };
+    char times[32];
+    std::snprintf(times, sizeof times, "%.1f", static_cast<double>(after) / static_cast<double>(before));
+    const std::string text = "the full rewrite is " + size(after) + ", " + times + " times the input's " +
+                             size(before) + ": MuPDF writes no object streams";
+    notices.push_back(text);
 }
 
 // One file: open, crop, tell, save. The result is an exit code.
@@ -227,7 +256,10 @@ int cropOne(Session& session, const CropKind& kind, const std::string& input, co
     progress.clear();
     report << "  saved " << shownTarget
            << (saving.mode == host::SaveMode::full ? " (full rewrite)" : " (incremental update)") << "\n";
-    host::printWarnings(std::cerr, input, saving.notices);
+    std::vector<std::string> notices = saving.notices;
+    if (saving.mode == host::SaveMode::full && target != "-")
+        fullRewriteGrowth(input, target, notices);
+    host::printWarnings(std::cerr, input, notices);
     return kOk;
 }
 

@@ -308,6 +308,23 @@ TEST(CommandLine, BoxesAsJsonForScripts) {
         << oneMissing.output;
 }
 
+// A full rewrite of a file that packs its objects into object streams grows (MuPDF writes none), and the
+// notice says by how much; an incremental update of the same file says nothing of the kind.
+TEST(CommandLine, AFullRewriteThatGrowsSaysSo) {
+    const kalvet_test::TempFolder folder;
+    const std::string packed = folder.join("packed.pdf");
+    const auto made = kalvet_test::run({"qpdf", "--object-streams=generate", fixture("mixed.pdf"), packed});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    const auto full = kalvetHost({"crop", "trim", packed, "-o", folder.join("full.pdf"), "--full"});
+    ASSERT_EQ(full.exitCode, kOk) << full.output;
+    EXPECT_NE(full.output.find("the full rewrite is "), std::string::npos) << full.output;
+    EXPECT_NE(full.output.find("times the input's"), std::string::npos) << full.output;
+    EXPECT_NE(full.output.find("MuPDF writes no object streams"), std::string::npos) << full.output;
+    const auto incremental = kalvetHost({"crop", "trim", packed, "-o", folder.join("incremental.pdf")});
+    ASSERT_EQ(incremental.exitCode, kOk) << incremental.output;
+    EXPECT_EQ(incremental.output.find("the full rewrite is"), std::string::npos) << incremental.output;
+}
+
 // The corrected /Count is what the saved file says.
 TEST(CommandLine, SavedFileCarriesTheCorrectedCount) {
     const kalvet_test::TempFolder folder;
