@@ -25,9 +25,33 @@ namespace {
 // either small constants (names, null, true, false) or addresses, and neither reaches this bit.
 constexpr uintptr_t pageTag = uintptr_t(1) << (sizeof(uintptr_t) * 8 - 1);
 
-// How far findBox walks up /Parent before giving up; real page trees are a handful of levels deep,
-// and the nodes seen so far are kept in an array this long to stop at the first node seen twice.
+// How far an inherited entry is looked for up /Parent before giving up; real page trees are a handful
+// of levels deep, and the nodes seen so far are kept in an array this long to stop at the first node
+// seen twice.
 constexpr int maxTreeDepth = 64;
+
+// The value of `key` on `page` or, walking /Parent, on the nearest node above it that has one (a null
+// value counts as none); null when none has one, the walk loops, or it goes deeper than maxTreeDepth.
+// `own` tells whether it is the page's own. MuPDF calls: run it inside muPdfTry.
+pdf_obj* nearestEntry(fz_context* ctx, pdf_obj* page, pdf_obj* key, bool& own) {
+    pdf_obj* seen[maxTreeDepth];
+    int depth = 0;
+    for (pdf_obj* node = page; node && depth < maxTreeDepth;) {
+        for (int i = 0; i < depth; ++i)
+            if (seen[i] == node)
+                return nullptr; // a /Parent loop: no node above has the entry
+        seen[depth++] = node;
+        pdf_obj* value = pdf_resolve_indirect_chain(ctx, pdf_dict_get(ctx, node, key));
+        if (value && !pdf_is_null(ctx, value)) {
+            own = node == page;
+            return value;
+        }
+        node = pdf_resolve_indirect_chain(ctx, pdf_dict_get(ctx, node, PDF_NAME(Parent)));
+        if (!pdf_is_dict(ctx, node))
+            node = nullptr;
+    }
+    return nullptr;
+}
 
 // The deepest page tree whose pages MuPDF looks up: its page map and its page look-ups walk the tree
 // by recursion or check each level against every level above it.
@@ -793,7 +817,6 @@ CosObj PdfDocument::dictGet(CosObj dict, const char* key) {
 BoxEntry PdfDocument::findBox(int index, const char* boxName) {
     pdf_obj* page = pageDictionary(index);
     pdf_obj* key = name(boxName);
-    pdf_obj* parentKey = PDF_NAME(Parent);
 
     BoxEntry box;
     double numbers[4] = {0, 0, 0, 0};
@@ -802,26 +825,11 @@ BoxEntry PdfDocument::findBox(int index, const char* boxName) {
     int problem = 0;
     int length = 0;
     if (!muPdfTry(mCtx, [&] {
-            pdf_obj* seen[maxTreeDepth];
-            int depth = 0;
-            pdf_obj* entry = nullptr;
-            for (pdf_obj* node = page; node && depth < maxTreeDepth && !entry;) {
-                for (int i = 0; i < depth; ++i)
-                    if (seen[i] == node)
-                        return; // a /Parent loop: no node above has the entry
-                seen[depth++] = node;
-                pdf_obj* value = pdf_resolve_indirect_chain(mCtx, pdf_dict_get(mCtx, node, key));
-                if (value && !pdf_is_null(mCtx, value)) {
-                    entry = value;
-                    box.source = node == page ? BoxEntry::Source::own : BoxEntry::Source::inherited;
-                    break;
-                }
-                node = pdf_resolve_indirect_chain(mCtx, pdf_dict_get(mCtx, node, parentKey));
-                if (!pdf_is_dict(mCtx, node))
-                    node = nullptr;
-            }
+            bool own = false;
+            pdf_obj* entry = nearestEntry(mCtx, page, key, own);
             if (!entry)
                 return;
+            box.source = own ? BoxEntry::Source::own : BoxEntry::Source::inherited;
             if (!pdf_is_array(mCtx, entry)) {
                 problem = -1;
                 return;
@@ -923,22 +931,9 @@ int PdfDocument::pageRotation(int index) {
     // Up /Parent as findBox goes, with the same bound, instead of MuPDF's inheritable look-up, which
     // gives up with an error on a deep tree.
     if (!muPdfTry(mCtx, [&] {
-            pdf_obj* seen[maxTreeDepth];
-            int depth = 0;
-            for (pdf_obj* node = page; node && depth < maxTreeDepth;) {
-                for (int i = 0; i < depth; ++i)
-                    if (seen[i] == node)
-                        return; // a /Parent loop: no node above has the entry
-                seen[depth++] = node;
-                pdf_obj* value = pdf_resolve_indirect_chain(mCtx, pdf_dict_get(mCtx, node, PDF_NAME(Rotate)));
-                if (pdf_is_number(mCtx, value)) {
-                    rotate = pdf_to_int(mCtx, value);
-                    return;
-                }
-                node = pdf_resolve_indirect_chain(mCtx, pdf_dict_get(mCtx, node, PDF_NAME(Parent)));
-                if (!pdf_is_dict(mCtx, node))
-                    node = nullptr;
-            }
+            bool own = false;
+            pdf_obj* value = nearestEntry(mCtx, page, PDF_NAME(Rotate), own);
+            rotate = pdf_is_number(mCtx, value) ? pdf_to_int(mCtx, value) : 0;
         }))
         failMuPdf(HostError::damagedPage, mPath + ": " + pageName(index) + ": cannot read /Rotate");
     return rotate;
