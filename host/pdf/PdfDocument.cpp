@@ -169,6 +169,27 @@ std::string joinXrefSubsections(const std::string& section, EntryFor&& entryFor)
     return joined;
 }
 
+// A MuPDF stream over a copy of `bytes` (the stream keeps the copy); null when it cannot be made, with
+// the reason in fz_caught_message(ctx).
+fz_stream* openBytes(fz_context* ctx, const std::string& bytes) {
+    fz_stream* stream = nullptr;
+    fz_buffer* buffer = nullptr;
+    fz_var(stream);
+    fz_var(buffer);
+    fz_try(ctx) {
+        buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                bytes.size());
+        stream = fz_open_buffer(ctx, buffer);
+    }
+    fz_always(ctx) {
+        fz_drop_buffer(ctx, buffer);
+    }
+    fz_catch(ctx) {
+        stream = nullptr;
+    }
+    return stream;
+}
+
 // An output into memory that behaves as a file does: it can seek, tell, truncate and be read back,
 // all of which an incremental save needs. MuPDF's own buffer output cannot seek.
 struct MemoryFile {
@@ -243,23 +264,9 @@ std::unique_ptr<DocumentBackend> openPdfDocumentFromBytes(const std::string& byt
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     if (!ctx)
         throw HostException(HostError::badDocument, name + ": cannot create a MuPDF context");
-    fz_stream* stream = nullptr;
-    fz_buffer* buffer = nullptr;
-    fz_var(buffer);
-    bool failed = false;
-    fz_try(ctx) {
-        // The stream keeps the buffer, and the document keeps the stream.
-        buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                bytes.size());
-        stream = fz_open_buffer(ctx, buffer);
-    }
-    fz_always(ctx) {
-        fz_drop_buffer(ctx, buffer);
-    }
-    fz_catch(ctx) {
-        failed = true;
-    }
-    if (failed) {
+    // The document keeps the stream, and the stream the bytes.
+    fz_stream* stream = openBytes(ctx, bytes);
+    if (!stream) {
         const std::string reason = muPdfReason(ctx);
         fz_drop_context(ctx);
         throw HostException(HostError::badDocument, name + ": " + reason);
@@ -1557,23 +1564,8 @@ std::string PdfDocument::saveToBytes(SaveMode mode) {
 }
 
 void PdfDocument::checkSavedBytes(const std::string& bytes, const std::string& target) {
-    fz_stream* stream = nullptr;
-    fz_buffer* buffer = nullptr;
-    fz_var(stream);
-    fz_var(buffer);
-    bool failed = false;
-    fz_try(mCtx) {
-        buffer = fz_new_buffer_from_copied_data(mCtx, reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                bytes.size());
-        stream = fz_open_buffer(mCtx, buffer);
-    }
-    fz_always(mCtx) {
-        fz_drop_buffer(mCtx, buffer);
-    }
-    fz_catch(mCtx) {
-        failed = true;
-    }
-    if (failed)
+    fz_stream* stream = openBytes(mCtx, bytes);
+    if (!stream)
         throw HostException(HostError::fileWrite,
                             target + ": cannot read the written file back: " + muPdfReason(mCtx));
     checkSavedStream(stream, target);
