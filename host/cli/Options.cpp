@@ -36,30 +36,30 @@ bool forCommand(const char* name, Options& options, const std::string& value, st
 
 // One option of kalvet-host: how it is written, whether it takes a value, what it does, and its line
 // in --help. Parsing and --help read this one table, so a new option is one row.
-struct OptionSpec {
+struct OptionRow {
     const char* name;  // "--plugin"; "-o"
     const char* value; // the value's name in --help ("PATH"), or null for a switch
     const char* group; // the heading it is listed under in --help
     const char* help;  // its description in --help
-    bool (*apply)(const OptionSpec& spec, Options& options, const std::string& value, std::string& error);
+    bool (*apply)(const OptionRow& option, Options& options, const std::string& value, std::string& error);
 };
 
 #define KALVET_SET(field)                                                                                    \
-    [](const OptionSpec&, Options& o, const std::string& v, std::string&) {                                  \
+    [](const OptionRow&, Options& o, const std::string& v, std::string&) {                                   \
         field = v;                                                                                           \
         return true;                                                                                         \
     }
 #define KALVET_SWITCH(field)                                                                                 \
-    [](const OptionSpec&, Options& o, const std::string&, std::string&) {                                    \
+    [](const OptionRow&, Options& o, const std::string&, std::string&) {                                     \
         field = true;                                                                                        \
         return true;                                                                                         \
     }
 #define KALVET_RENDER                                                                                        \
-    [](const OptionSpec& s, Options& o, const std::string& v, std::string& e) {                              \
+    [](const OptionRow& s, Options& o, const std::string& v, std::string& e) {                               \
         return forCommand(s.name, o, v, e);                                                                  \
     }
 
-const OptionSpec kOptions[] = {
+const OptionRow kOptions[] = {
     {"-o", "OUT", "crop and render", "the output file; for crop, a folder for several inputs (or one)",
      KALVET_SET(o.output)},
     {"--in-place", nullptr, "crop", "save over the input (never done without this option)",
@@ -69,7 +69,7 @@ const OptionSpec kOptions[] = {
      KALVET_SWITCH(o.boxTables)},
     {"--via", "menu|button", "crop",
      "choose the command in the Kalvet submenu (default) or the button's pop-up",
-     [](const OptionSpec&, Options& o, const std::string& v, std::string& e) {
+     [](const OptionRow&, Options& o, const std::string& v, std::string& e) {
          if (v != "menu" && v != "button") {
              e = "--via wants menu or button, not " + v;
              return false;
@@ -98,7 +98,7 @@ const OptionSpec kOptions[] = {
     {"--language", "CODE", "all commands",
      "host language, a three-letter code such as ENU or DEU (default ENU)", KALVET_SET(o.settings.language)},
     {"--host-version", "M.m", "all commands", "host version (default 15.0)",
-     [](const OptionSpec&, Options& o, const std::string& v, std::string& e) {
+     [](const OptionRow&, Options& o, const std::string& v, std::string& e) {
          if (!parseVersion(v, o.settings.versionMajor, o.settings.versionMinor)) {
              e = "--host-version wants MAJOR.MINOR, not " + v;
              return false;
@@ -106,7 +106,7 @@ const OptionSpec kOptions[] = {
          return true;
      }},
     {"--table", "NAME=M.m", "all commands", "offer the host table NAME at version M.m (repeatable)",
-     [](const OptionSpec&, Options& o, const std::string& v, std::string& e) {
+     [](const OptionRow&, Options& o, const std::string& v, std::string& e) {
          const size_t equals = v.find('=');
          ASInt16 major = 0, minor = 0;
          if (equals == std::string::npos || !parseVersion(v.substr(equals + 1), major, minor)) {
@@ -127,10 +127,10 @@ const OptionSpec kOptions[] = {
 #undef KALVET_SWITCH
 #undef KALVET_RENDER
 
-const OptionSpec* findOption(const std::string& name) {
-    for (const OptionSpec& spec : kOptions)
-        if (name == spec.name)
-            return &spec;
+const OptionRow* findOption(const std::string& name) {
+    for (const OptionRow& option : kOptions)
+        if (name == option.name)
+            return &option;
     return nullptr;
 }
 
@@ -162,20 +162,20 @@ std::string usageText() {
     for (const char* group :
          {"crop", "boxes", "render", "boxes and render", "crop and render", "all commands"}) {
         bool heading = false;
-        for (const OptionSpec& spec : kOptions) {
-            if (std::strcmp(spec.group, group) != 0)
+        for (const OptionRow& option : kOptions) {
+            if (std::strcmp(option.group, group) != 0)
                 continue;
             if (!heading)
                 text << group << " options:\n";
             heading = true;
             std::string left =
-                std::string("  ") + spec.name + (spec.value ? std::string(" ") + spec.value : "");
+                std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
             text << left;
             if (left.size() < 26)
                 text << std::string(26 - left.size(), ' ');
             else
                 text << "\n" << std::string(26, ' ');
-            text << spec.help << "\n";
+            text << option.help << "\n";
         }
     }
     text << kExitStatus;
@@ -184,8 +184,8 @@ std::string usageText() {
 
 std::vector<std::string> optionNames() {
     std::vector<std::string> names;
-    for (const OptionSpec& spec : kOptions)
-        names.push_back(spec.name);
+    for (const OptionRow& option : kOptions)
+        names.push_back(option.name);
     return names;
 }
 
@@ -209,13 +209,13 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         }
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        const OptionSpec* spec = findOption(name);
-        if (spec == nullptr) {
+        const OptionRow* row = findOption(name);
+        if (row == nullptr) {
             error = "unknown option " + name;
             return false;
         }
         std::string value;
-        if (spec->value == nullptr) {
+        if (row->value == nullptr) {
             if (equals != std::string::npos) {
                 error = name + " takes no value";
                 return false;
@@ -225,10 +225,10 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (i + 1 < argc) {
             value = argv[++i];
         } else {
-            error = name + " needs a value (" + spec->value + ")";
+            error = name + " needs a value (" + row->value + ")";
             return false;
         }
-        if (!spec->apply(*spec, options, value, error))
+        if (!row->apply(*row, options, value, error))
             return false;
     }
     if (!options.arguments.empty() && options.arguments[0] == "help")

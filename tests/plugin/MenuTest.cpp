@@ -439,18 +439,25 @@ TEST(ToolButton, IconArrivesOnTheFirstRunLoopTurnFromHostVersion15) {
     }
 }
 
-// A bundle without its icon file: the shipped bundle's module (linked, so the process loads it once,
-// as it loads a module with Objective-C classes only once), its Info.plist and its resources but
-// Kalvet.png.
-TEST(ToolButton, WithoutItsIconTheButtonStillWorks) {
+// A copy of the shipped bundle in `folder` named `name`.acroplugin, whose resources a test may change: its
+// module linked (so the process loads it once, as it loads a module with Objective-C classes only
+// once), its Info.plist and its resources copied.
+std::filesystem::path copyOfShippedBundle(const kalvet_test::TempFolder& folder, const char* name) {
     namespace fs = std::filesystem;
-    kalvet_test::TempFolder folder;
-    fs::path shipped = kalvet_test::pluginPath();
-    fs::path copy = fs::path(folder.path()) / "NoIcon.acroplugin";
+    const fs::path shipped = kalvet_test::pluginPath();
+    const fs::path copy = fs::path(folder.path()) / (std::string(name) + ".acroplugin");
     fs::create_directories(copy / "Contents" / "MacOS");
     fs::create_symlink(shipped / "Contents" / "MacOS" / "Kalvet", copy / "Contents" / "MacOS" / "Kalvet");
     fs::copy(shipped / "Contents" / "Info.plist", copy / "Contents" / "Info.plist");
     fs::copy(shipped / "Contents" / "Resources", copy / "Contents" / "Resources");
+    return copy;
+}
+
+// A bundle without its icon file: a copy of the shipped bundle without Kalvet.png.
+TEST(ToolButton, WithoutItsIconTheButtonStillWorks) {
+    namespace fs = std::filesystem;
+    kalvet_test::TempFolder folder;
+    fs::path copy = copyOfShippedBundle(folder, "NoIcon");
     fs::remove(copy / "Contents" / "Resources" / "Kalvet.png");
     for (ASInt16 version : {14, 15}) {
         startWithoutSettings();
@@ -475,12 +482,7 @@ TEST(ToolButton, WithoutItsIconTheButtonStillWorks) {
 TEST(DefaultSettings, WithoutASettingsFileThePrefsResourceOfTheLanguageIsTheText) {
     namespace fs = std::filesystem;
     kalvet_test::TempFolder folder;
-    fs::path shipped = kalvet_test::pluginPath();
-    fs::path copy = fs::path(folder.path()) / "WithPrefs.acroplugin";
-    fs::create_directories(copy / "Contents" / "MacOS");
-    fs::create_symlink(shipped / "Contents" / "MacOS" / "Kalvet", copy / "Contents" / "MacOS" / "Kalvet");
-    fs::copy(shipped / "Contents" / "Info.plist", copy / "Contents" / "Info.plist");
-    fs::copy(shipped / "Contents" / "Resources", copy / "Contents" / "Resources");
+    fs::path copy = copyOfShippedBundle(folder, "WithPrefs");
     kalvet_test::writeBytes((copy / "Contents" / "Resources" / "Prefs_E.ini").string(),
                             "\r[General]\rShowTrimBox=0\r");
     kalvet_test::writeBytes((copy / "Contents" / "Resources" / "Prefs_D.ini").string(),
