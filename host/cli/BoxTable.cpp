@@ -2,6 +2,7 @@
 
 #include "host/core/PageBoxes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -53,10 +54,17 @@ bool sizeUnitsNamed(const std::string& name, SizeUnits& units) {
     return false;
 }
 
-void printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits& units) {
+std::vector<int> everyPage(DocumentBackend& document) {
+    std::vector<int> pages(static_cast<size_t>(std::max(document.pageCount(), 0)));
+    for (size_t i = 0; i < pages.size(); ++i)
+        pages[i] = static_cast<int>(i);
+    return pages;
+}
+
+void printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits& units,
+                   const std::vector<int>& pages) {
     out << padded("page", 6) << padded("box", 10) << padded("entry in the file", 46) << "host reports\n";
-    int pageCount = document.pageCount();
-    for (int index = 0; index < pageCount; ++index) {
+    for (int index : pages) {
         try {
             out << padded(std::to_string(index + 1), 6) << padded("Rotate", 10)
                 << document.pageRotation(index) << "\n";
@@ -88,8 +96,6 @@ void printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits
     }
 }
 
-namespace {
-
 // `text` as a JSON string.
 std::string jsonString(const std::string& text) {
     std::string quoted = "\"";
@@ -107,6 +113,8 @@ std::string jsonString(const std::string& text) {
     }
     return quoted + "\"";
 }
+
+namespace {
 
 std::string jsonNumbers(double a, double b, double c, double d) {
     return "[" + number(a) + ", " + number(b) + ", " + number(c) + ", " + number(d) + "]";
@@ -140,11 +148,12 @@ std::string boxJson(DocumentBackend& document, int index, const char* box, const
 } // namespace
 
 void printBoxJson(std::ostream& out, const std::string& path, DocumentBackend& document,
-                  const SizeUnits& units) {
+                  const SizeUnits& units, const std::vector<int>& pages) {
     out << "{\"file\": " << jsonString(path) << ", \"pages\": [";
-    const int pageCount = document.pageCount();
-    for (int index = 0; index < pageCount; ++index) {
-        out << (index == 0 ? "\n  " : ",\n  ") << "{\"page\": " << index + 1;
+    bool first = true;
+    for (int index : pages) {
+        out << (first ? "\n  " : ",\n  ") << "{\"page\": " << index + 1;
+        first = false;
         try {
             std::string boxes;
             for (const char* box : kBoxes)

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <set>
+#include <sstream>
 
 namespace cli {
 
@@ -136,40 +137,65 @@ void fullRewriteGrowth(const std::string& input, const std::string& target,
     notices.push_back(text);
 }
 
-// One file: open, crop, tell, save. The result is an exit code.
-int cropOne(Session& session, const CropKind& kind, const std::string& input, const std::string& requested,
-            Tally& tally) {
+// What the crop of one file did, for the summary and for --json.
+struct CropReport {
+    std::string input;
+    Tally tally;
+    bool ran = false; // the command ran over the document
+    std::vector<std::string> warnings;
+    std::string error;           // why the file failed, or ""
+    std::string saved;           // where the result went ("-": standard output), or ""
+    const char* saving = "none"; // "incremental", "full", "copy" (nothing changed), "none"
+    int exitCode = kOk;
+};
+
+// One file: open, crop, tell, save. The result is in `result`, its exit code included.
+void cropOne(Session& session, const CropKind& kind, const std::string& requested, CropReport& result) {
     const Options& options = session.options;
-    Progress progress;
+    const std::string& input = result.input;
+    Tally& tally = result.tally;
+    auto fail = [&result](int code, const std::string& message) {
+        std::cerr << "kalvet-host: " << message << "\n";
+        result.error = message;
+        result.exitCode = code;
+    };
+    auto warn = [&result, &options, &input](const std::vector<std::string>& warnings) {
+        if (!options.quiet)
+            host::printWarnings(std::cerr, input, warnings);
+        result.warnings.insert(result.warnings.end(), warnings.begin(), warnings.end());
+    };
+    Progress progress(options.quiet);
     std::string target;
     if (!options.dryRun) {
         std::string refusal;
         const OutputPlan plan = planOutput(input, requested, options.inPlace, target, refusal);
-        if (plan != OutputPlan::ok) {
-            std::cerr << "kalvet-host: " << input << ": not written: " << refusal << "\n";
-            return plan == OutputPlan::cannotWrite ? kSaveError : kRefused;
-        }
+        if (plan != OutputPlan::ok)
+            return fail(plan == OutputPlan::cannotWrite ? kSaveError : kRefused,
+                        input + ": not written: " + refusal);
     }
-    // With the result on standard output, what a person reads goes to standard error.
-    std::ostream& report = target == "-" ? std::cerr : std::cout;
+    // With the result on standard output, what a person reads goes to standard error; with --json or
+    // --quiet, nowhere.
+    std::ostringstream unshown;
+    std::ostream& report = options.json || options.quiet ? unshown : target == "-" ? std::cerr : std::cout;
     const std::string shownTarget = target == "-" ? "standard output" : target;
     progress.step("opening " + input);
-    std::unique_ptr<host::DocumentBackend> backend = session.open(input);
-    if (!backend)
-        return kDocumentError;
+    std::string openError;
+    std::unique_ptr<host::DocumentBackend> backend = session.open(input, &openError);
+    if (!backend) {
+        result.error = openError;
+        result.exitCode = kDocumentError;
+        return;
+    }
     // What the file allows: a file whose permissions or signatures forbid the change is not cropped.
     const host::SaveRequest saveRequest{options.full, options.breakSignatures};
     std::string refusal = host::croppingRefusal(backend->security(), saveRequest);
     const host::SaveDecision planned = host::decideSave(backend->security(), saveRequest);
     if (refusal.empty() && planned.refused)
         refusal = planned.reason;
-    if (!refusal.empty()) {
-        progress.clear();
-        std::cerr << "kalvet-host: " << input << " is not cropped: " << refusal << "\n";
-        return kRefused;
-    }
     progress.clear();
-    host::printWarnings(std::cerr, input, host::documentWarnings(*backend, {kind.boxName}));
+    if (!refusal.empty())
+        return fail(kRefused, input + " is not cropped: " + refusal);
+    warn(host::documentWarnings(*backend, {kind.boxName}));
     host::HostWindow* window = session.host.openDocument(std::move(backend), input);
     host::HostDocument& document = *window->document;
     struct Close {
@@ -178,10 +204,10 @@ int cropOne(Session& session, const CropKind& kind, const std::string& input, co
         ~Close() { session.host.closeWindow(window); }
     } close{session, window};
 
+    const host::SizeUnits& units = session.units;
     if (options.boxTables) {
-        progress.clear();
         report << input << " before:\n";
-        host::printBoxTable(report, *document.backend);
+        host::printBoxTable(report, *document.backend, units, host::everyPage(*document.backend));
     }
     const std::string cropping = "cropping " + input;
     document.onAcquire = [&progress, &cropping](int index, int pages) {
@@ -194,49 +220,48 @@ int cropOne(Session& session, const CropKind& kind, const std::string& input, co
     session.printTrace();
     std::string failure = session.lastFailure();
     if (!failure.empty()) {
-        std::cerr << "kalvet-host: " << input << ": \"" << kind.title << "\" failed";
-        if (document.lastAcquiredPage >= 0)
-            std::cerr << " at page " << document.lastAcquiredPage + 1;
-        std::cerr << ": " << failure << "; nothing was saved\n";
-        return kDocumentError;
+        std::string where = document.lastAcquiredPage >= 0
+                                ? " at page " + std::to_string(document.lastAcquiredPage + 1)
+                                : std::string();
+        return fail(kDocumentError, input + ": \"" + kind.title + "\" failed" + where + ": " + failure +
+                                        "; nothing was saved");
     }
-    if (!ran) {
-        std::cerr << "kalvet-host: the plug-in offers no \"" << kind.title << "\" "
-                  << (options.via == Via::button ? "in its tool button's pop-up" : "menu item") << "\n";
-        return kPluginError;
-    }
+    if (!ran)
+        return fail(kPluginError,
+                    std::string("the plug-in offers no \"") + kind.title + "\" " +
+                        (options.via == Via::button ? "in its tool button's pop-up" : "menu item"));
+    result.ran = true;
     tally = tallyPages(document, kind.boxName);
     if (options.boxTables) {
         report << input << " after:\n";
-        host::printBoxTable(report, *document.backend);
+        host::printBoxTable(report, *document.backend, units, host::everyPage(*document.backend));
     }
     printTally(report, input, tally, kind, options.dryRun);
     if (options.dryRun)
-        return kOk;
+        return;
 
     if (tally.cropped == 0) {
         // Nothing changed: there is nothing to save, and no new revision is appended.
         if (target == input && target != "-") {
             report << "  nothing changed; " << target << " left as it was\n";
-            return kOk;
+            return;
         }
         try {
             writeOutput(session.bytesOf(input), target);
         } catch (const std::exception& error) {
-            std::cerr << "kalvet-host: cannot save " << target << ": " << error.what() << "\n";
-            return kSaveError;
+            return fail(kSaveError, "cannot save " + target + ": " + error.what());
         }
+        result.saved = target;
+        result.saving = "copy";
         report << "  nothing changed; " << shownTarget << " is an unchanged copy\n";
-        return kOk;
+        return;
     }
 
     // MuPDF may have repaired the file while the plug-in read it, after which no update can be
     // appended: how to save is decided again now.
     const host::SaveDecision saving = host::decideSave(document.backend->security(), saveRequest);
-    if (saving.refused) {
-        std::cerr << "kalvet-host: " << input << ": not saved: " << saving.reason << "\n";
-        return kRefused;
-    }
+    if (saving.refused)
+        return fail(kRefused, input + ": not saved: " + saving.reason);
     progress.step("saving " + target);
     try {
         if (target == "-") {
@@ -250,17 +275,43 @@ int cropOne(Session& session, const CropKind& kind, const std::string& input, co
         }
     } catch (const std::exception& error) {
         progress.clear();
-        std::cerr << "kalvet-host: cannot save " << target << ": " << error.what() << "\n";
-        return kSaveError;
+        return fail(kSaveError, "cannot save " + target + ": " + error.what());
     }
     progress.clear();
+    result.saved = target;
+    result.saving = saving.mode == host::SaveMode::full ? "full" : "incremental";
     report << "  saved " << shownTarget
            << (saving.mode == host::SaveMode::full ? " (full rewrite)" : " (incremental update)") << "\n";
     std::vector<std::string> notices = saving.notices;
     if (saving.mode == host::SaveMode::full && target != "-")
         fullRewriteGrowth(input, target, notices);
-    host::printWarnings(std::cerr, input, notices);
-    return kOk;
+    warn(notices);
+}
+
+// How many pages were left alone for each reason, as a JSON object.
+std::string leftAloneJson(const CropReport& report) {
+    std::string json = "{\"no_box\": " + std::to_string(report.tally.missing) +
+                       ", \"inherited_only\": " + std::to_string(report.tally.inherited) +
+                       ", \"no_area\": " + std::to_string(report.tally.noArea) +
+                       ", \"other\": " + std::to_string(report.tally.other) + "}";
+    return json;
+}
+
+// One file's report as a JSON object (the schema is in CropCommand.h).
+void printReportJson(std::ostream& out, const CropReport& report, const CropKind& kind, bool dryRun) {
+    out << "{\"file\": " << host::jsonString(report.input) << ", \"box\": \"" << kind.boxName << "\""
+        << ", \"dry_run\": " << (dryRun ? "true" : "false");
+    if (report.ran) {
+        const Tally& tally = report.tally;
+        out << ", \"pages\": " << tally.pages << ", \"cropped\": " << tally.cropped
+            << ", \"already_at_box\": " << tally.already << ", \"left_alone\": " << leftAloneJson(report);
+    }
+    out << ", \"saved\": " << (report.saved.empty() ? "null" : host::jsonString(report.saved))
+        << ", \"saving\": \"" << report.saving << "\", \"warnings\": [";
+    for (size_t i = 0; i < report.warnings.size(); ++i)
+        out << (i == 0 ? "" : ", ") << host::jsonString(report.warnings[i]);
+    out << "], \"error\": " << (report.error.empty() ? "null" : host::jsonString(report.error))
+        << ", \"exit\": " << report.exitCode << "}";
 }
 
 } // namespace
@@ -295,40 +346,57 @@ int runCrop(Session& session) {
                   << " is none\n";
         return kUsageError;
     }
+    if (!options.pages.empty()) {
+        std::cerr << "kalvet-host: crop crops every page, as the plug-in's command does; --pages is for "
+                     "boxes and render\n"
+                  << kTryHelp;
+        return kUsageError;
+    }
+    if (options.json && options.output == "-") {
+        std::cerr << "kalvet-host: --json and -o - both want standard output; write the result to a file\n"
+                  << kTryHelp;
+        return kUsageError;
+    }
     if (!session.loadPlugin())
         return kPluginError;
 
-    int firstFailure = kOk;
+    std::vector<CropReport> reports;
     long failed = 0, cropped = 0, pages = 0;
     std::set<std::string> written;
     for (const std::string& input : inputs) {
         std::string requested = toFolder ? outputInFolder(options.output, input) : options.output;
-        int code = kOk;
+        CropReport report;
+        report.input = input;
         // Two inputs of the same name would have the second result replace the first.
         if (toFolder && !written.insert(requested).second) {
-            std::cerr << "kalvet-host: " << input << ": not written: " << requested
-                      << " already holds the result of another file of this run\n";
-            code = kRefused;
+            report.error = input + ": not written: " + requested +
+                           " already holds the result of another file of this run";
+            report.exitCode = kRefused;
+            std::cerr << "kalvet-host: " << report.error << "\n";
         } else {
-            Tally tally;
-            code = cropOne(session, kind, input, requested, tally);
-            cropped += tally.cropped;
-            pages += tally.pages;
+            cropOne(session, kind, requested, report);
+            cropped += report.tally.cropped;
+            pages += report.tally.pages;
         }
-        if (code != kOk) {
+        if (report.exitCode != kOk)
             ++failed;
-            if (firstFailure == kOk)
-                firstFailure = code;
+        if (options.json) {
+            std::cout << (reports.empty() ? "[\n" : ",\n");
+            printReportJson(std::cout, report, kind, options.dryRun);
+            std::cout.flush();
         }
+        reports.push_back(std::move(report));
     }
-    if (inputs.size() > 1) {
+    if (options.json)
+        std::cout << "\n]\n";
+    if (inputs.size() > 1 && !options.json && !options.quiet)
         std::cout << "total: " << count(static_cast<long>(inputs.size()), "file", "files") << ", "
                   << inputs.size() - static_cast<size_t>(failed) << (options.dryRun ? " checked" : " saved")
                   << ", " << failed << " failed; " << cropped << " of " << count(pages, "page", "pages")
                   << (options.dryRun ? " would be cropped" : " cropped") << "\n";
-        return failed == 0 ? kOk : kSomeFilesFailed;
-    }
-    return firstFailure;
+    if (failed > 0)
+        return inputs.size() > 1 ? kSomeFilesFailed : reports.front().exitCode;
+    return cropped > 0 ? kOk : kNothingToChange;
 }
 
 } // namespace cli

@@ -1,4 +1,5 @@
 #include "Options.h"
+#include "PageRange.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -85,12 +86,28 @@ const OptionRow kOptions[] = {
     {"--layout", "single|continuous|facing", "render", "the page layout of the view", KALVET_RENDER},
     {"--zoom", "Z", "render", "pixels per point", KALVET_RENDER},
     {"--page", "N", "render", "the page shown first", KALVET_RENDER},
-    {"--pages", "A-B", "render", "those pages whole, in a continuous view sized to fit them", KALVET_RENDER},
+    {"--pages", "RANGE", "boxes and render",
+     "only those pages, as qpdf writes them: 1-3,7,z (z and r1 are the last page); render shows "
+     "consecutive pages whole, in a continuous view sized to fit them",
+     [](const OptionRow&, Options& o, const std::string& v, std::string& e) {
+         o.pages = v;
+         return pageRangeIsWellFormed(v, e);
+     }},
     {"--size", "WxH", "render", "the window; the first screenful is drawn", KALVET_RENDER},
-    {"--units", "pt|in|mm|cm", "boxes and render",
-     "the units of sizes (render: the host's page units, for the labels)", KALVET_SET(o.units)},
-    {"--json", nullptr, "boxes", "the report as JSON, one object per file (schema in README)",
-     KALVET_SWITCH(o.json)},
+    {"--units", "pt|in|mm|cm", "all commands",
+     "the units of sizes in box tables (render: the host's page units, for the labels)",
+     [](const OptionRow&, Options& o, const std::string& v, std::string& e) {
+         if (v != "pt" && v != "in" && v != "mm" && v != "cm") {
+             e = "--units wants pt, in, mm or cm, not " + v;
+             return false;
+         }
+         o.units = v;
+         return true;
+     }},
+    {"--json", nullptr, "boxes and crop",
+     "the report as JSON on standard output, one object per file (schema in README)", KALVET_SWITCH(o.json)},
+    {"--quiet", nullptr, "all commands", "print nothing but errors: no summary, warning or progress",
+     KALVET_SWITCH(o.quiet)},
     {"--password", "PW", "all commands",
      "an encrypted file's user or owner password (the owner's lifts limits)", KALVET_SET(o.password)},
     {"--plugin", "PATH", "all commands",
@@ -152,15 +169,16 @@ const char kExitStatus[] =
     "exit status: 0 done, 1 usage, 2 unreadable document or the command failed on it (nothing saved),\n"
     "  3 plug-in not loaded, 4 save failed (also an output folder that is missing, and for choose the\n"
     "  settings), 5 refused (the file's permissions or signatures, or an output that is the input or\n"
-    "  read-only), 6 some of several files failed\n";
+    "  read-only), 6 some of several files failed, 7 crop: done, but no page needed a change (nothing\n"
+    "  appended; -o wrote an unchanged copy)\n";
 
 } // namespace
 
 std::string usageText() {
     std::ostringstream text;
     text << kCommands;
-    for (const char* group :
-         {"crop", "boxes", "render", "boxes and render", "crop and render", "all commands"}) {
+    for (const char* group : {"crop", "boxes", "render", "boxes and crop", "boxes and render",
+                              "crop and render", "all commands"}) {
         bool heading = false;
         for (const OptionRow& option : kOptions) {
             if (std::strcmp(option.group, group) != 0)

@@ -18,6 +18,7 @@ enum ExitCode {
     kRefused = 5,         // not done: the file forbids it (permissions, signatures), or the output would
                           // overwrite the input or a read-only file
     kSomeFilesFailed = 6, // of several files, some failed (each says why); the others were saved
+    kNothingToChange = 7, // crop: done, but no page of any file needed a change (nothing appended)
 };
 
 // How a command is chosen: the item in the Kalvet submenu, or the entry of the tool button's pop-up.
@@ -40,7 +41,9 @@ struct Options {
     // The options one command reads (render), as --name=value; any other command refuses them.
     std::vector<std::string> commandOptions;
     std::string units;    // --units: pt, in, mm or cm
-    bool json = false;    // --json: boxes reports as JSON
+    bool json = false;    // --json: boxes and crop report as JSON
+    std::string pages;    // --pages: a page range, as qpdf writes it ("" for every page)
+    bool quiet = false;   // --quiet: errors only
     bool help = false;    // --help, -h or the command help
     bool version = false; // --version
 };

@@ -20,6 +20,8 @@ std::string reasonAbout(const std::string& path, const std::string& message) {
 
 Session::Session(const Options& opts) : options(opts), host(opts.settings), loader(host) {
     host.trace().setEnabled(opts.trace);
+    if (!opts.units.empty())
+        host::sizeUnitsNamed(opts.units, units); // the option's value was checked when it was read
 }
 
 bool Session::loadPlugin() {
@@ -51,7 +53,8 @@ std::string Session::bytesOf(const std::string& path) {
     return all.str();
 }
 
-std::unique_ptr<host::DocumentBackend> Session::open(const std::string& path) {
+std::unique_ptr<host::DocumentBackend> Session::open(const std::string& path, std::string* error) {
+    std::string message;
     try {
         if (path == "-") {
             const std::string bytes = bytesOf(path);
@@ -60,15 +63,17 @@ std::unique_ptr<host::DocumentBackend> Session::open(const std::string& path) {
             return host::openPdfDocumentFromBytes(bytes, "-", options.password);
         }
         return host::openPdfDocument(path, options.password);
-    } catch (const host::HostException& error) {
-        std::cerr << "kalvet-host: cannot open " << path << ": " << reasonAbout(path, error.what())
-                  << (error.code() == host::HostError::needsPassword && options.password.empty()
-                          ? " (give it with --password)"
-                          : "")
-                  << "\n";
-    } catch (const std::exception& error) {
-        std::cerr << "kalvet-host: cannot open " << path << ": " << reasonAbout(path, error.what()) << "\n";
+    } catch (const host::HostException& failure) {
+        message = "cannot open " + path + ": " + reasonAbout(path, failure.what()) +
+                  (failure.code() == host::HostError::needsPassword && options.password.empty()
+                       ? " (give it with --password)"
+                       : "");
+    } catch (const std::exception& failure) {
+        message = "cannot open " + path + ": " + reasonAbout(path, failure.what());
     }
+    std::cerr << "kalvet-host: " << message << "\n";
+    if (error != nullptr)
+        *error = message;
     return nullptr;
 }
 
@@ -94,10 +99,11 @@ std::string Session::lastFailure() const {
 void Session::printTrace() {
     if (!options.trace)
         return;
-    std::cout << "host calls:\n";
+    // Standard output may carry the result (--json, -o -); the trace then goes to standard error.
+    std::ostream& out = options.json || options.output == "-" ? std::cerr : std::cout;
+    out << "host calls:\n";
     for (const host::TraceEntry& entry : host.trace().entries())
-        std::cout << "  " << entry.operation << (entry.detail.empty() ? "" : " (" + entry.detail + ")")
-                  << "\n";
+        out << "  " << entry.operation << (entry.detail.empty() ? "" : " (" + entry.detail + ")") << "\n";
     host.trace().clear();
 }
 

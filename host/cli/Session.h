@@ -2,6 +2,7 @@
 // once and then opens, crops and saves file after file.
 #pragma once
 
+#include "BoxTable.h"
 #include "Options.h"
 #include "host/core/Host.h"
 #include "host/core/PluginLoader.h"
@@ -18,8 +19,8 @@ class Session {
     // Loads the plug-in; false, with the reason told on standard error, when it did not load.
     bool loadPlugin();
     // The document at `path` through MuPDF ("-": standard input, read once); null, with the reason
-    // told, when it cannot be opened.
-    std::unique_ptr<host::DocumentBackend> open(const std::string& path);
+    // told on standard error and put in `error` when given, when it cannot be opened.
+    std::unique_ptr<host::DocumentBackend> open(const std::string& path, std::string* error = nullptr);
     // The bytes of the file at `path` ("-": what standard input held); throws when it cannot be read.
     std::string bytesOf(const std::string& path);
     // Chooses the menu item named `name`, or the tool button's pop-up entry `popUpEntry`, as options say.
@@ -33,6 +34,7 @@ class Session {
     const Options& options;
     host::Host host;
     host::PluginLoader loader;
+    host::SizeUnits units; // --units, points when not given
 
   private:
     size_t mCaughtBefore = 0;

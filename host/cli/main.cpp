@@ -4,6 +4,7 @@
 #include "CropCommand.h"
 #include "MenuCommands.h"
 #include "Options.h"
+#include "PageRange.h"
 #include "RenderCommand.h"
 #include "Session.h"
 #include "Warnings.h"
@@ -52,13 +53,22 @@ int runBoxes(cli::Session& session) {
             ++failed;
             continue;
         }
+        std::vector<int> pages;
+        std::string error;
+        if (session.options.pages.empty()) {
+            pages = host::everyPage(*document);
+        } else if (!cli::resolvePageRange(session.options.pages, document->pageCount(), pages, error)) {
+            std::cerr << "kalvet-host: " << args[i] << ": " << error << "\n";
+            ++failed;
+            continue;
+        }
         if (json) {
             std::cout << (firstFile ? "\n" : ",\n");
-            host::printBoxJson(std::cout, args[i], *document, units);
+            host::printBoxJson(std::cout, args[i], *document, units, pages);
         } else {
             if (several)
                 std::cout << (firstFile ? "" : "\n") << args[i] << ":\n";
-            host::printBoxTable(std::cout, *document, units);
+            host::printBoxTable(std::cout, *document, units, pages);
         }
         firstFile = false;
         host::printWarnings(
@@ -81,8 +91,10 @@ int runRenderCommand(const cli::Options& options) {
     std::vector<std::string> renderOptions = options.commandOptions;
     if (!options.units.empty())
         renderOptions.push_back("--units=" + options.units);
-    host::RenderRequest request{options.settings, options.plugin,   options.arguments[1],
-                                options.output,   options.password, renderOptions};
+    if (!options.pages.empty())
+        renderOptions.push_back("--pages=" + options.pages);
+    host::RenderRequest request{options.settings, options.plugin, options.arguments[1], options.output,
+                                options.password, renderOptions,  options.trace,        options.quiet};
     return host::runRender(request, std::cout, std::cerr);
 }
 
