@@ -1,8 +1,10 @@
 #include "Options.h"
 #include "PageRange.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 
@@ -28,6 +30,10 @@ bool parseVersion(const std::string& text, ASInt16& major, ASInt16& minor) {
     minor = static_cast<ASInt16>(minorValue);
     return true;
 }
+
+// The languages the editor runs in, by the codes it reports them with.
+const char* const kLanguages[] = {"ENU", "DEU", "FRA", "ITA", "ESP", "NLD", "SVE", "DAN",
+                                  "SUO", "NOR", "PTB", "JPN", "KOR", "CHS", "CHT"};
 
 // Hands the option to the command that reads it (render), as --name=value.
 bool forCommand(const char* name, Options& options, const std::string& value, std::string&) {
@@ -111,9 +117,25 @@ const OptionRow kOptions[] = {
     {"--password", "PW", "all commands",
      "an encrypted file's user or owner password (the owner's lifts limits)", KALVET_SET(o.password)},
     {"--plugin", "PATH", "all commands",
-     "the plug-in (default: $KALVET_PLUGIN, else the plug-in this build made)", KALVET_SET(o.plugin)},
+     "the plug-in (default: $KALVET_PLUGIN, else the one installed beside kalvet-host, else the one its "
+     "build made)",
+     KALVET_SET(o.plugin)},
     {"--language", "CODE", "all commands",
-     "host language, a three-letter code such as ENU or DEU (default ENU)", KALVET_SET(o.settings.language)},
+     "the host's language, as the editor names it: ENU, DEU, FRA, ITA, ESP, NLD, SVE, DAN, SUO, NOR, PTB, "
+     "JPN, KOR, CHS or CHT (default: DEU for a German locale, else ENU)",
+     [](const OptionRow&, Options& o, const std::string& v, std::string& e) {
+         std::string code;
+         for (char c : v)
+             code += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+         for (const char* known : kLanguages)
+             if (code == known) {
+                 o.settings.language = code;
+                 o.languageGiven = true;
+                 return true;
+             }
+         e = "--language wants a language of the editor such as ENU or DEU, not " + v;
+         return false;
+     }},
     {"--host-version", "M.m", "all commands", "host version (default 15.0)",
      [](const OptionRow&, Options& o, const std::string& v, std::string& e) {
          if (!parseVersion(v, o.settings.versionMajor, o.settings.versionMinor)) {
@@ -172,6 +194,26 @@ const char kExitStatus[] =
     "  read-only), 6 some of several files failed, 7 crop: done, but no page needed a change (nothing\n"
     "  appended; -o wrote an unchanged copy)\n";
 
+// Where the descriptions of --help start, and the width they wrap at.
+constexpr size_t kHelpIndent = 26;
+constexpr size_t kHelpWidth = 100;
+
+// `text` broken between words into lines that end by kHelpWidth, the lines after the first indented to
+// kHelpIndent.
+std::string wrapped(const std::string& text) {
+    std::string result, line;
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) {
+        if (!line.empty() && kHelpIndent + line.size() + 1 + word.size() > kHelpWidth) {
+            result += line + "\n" + std::string(kHelpIndent, ' ');
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return result + line;
+}
+
 } // namespace
 
 std::string usageText() {
@@ -184,20 +226,34 @@ std::string usageText() {
             if (std::strcmp(option.group, group) != 0)
                 continue;
             if (!heading)
-                text << group << " options:\n";
+                text << "options for " << group << ":\n";
             heading = true;
             std::string left =
                 std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
             text << left;
-            if (left.size() < 26)
-                text << std::string(26 - left.size(), ' ');
+            if (left.size() < kHelpIndent)
+                text << std::string(kHelpIndent - left.size(), ' ');
             else
-                text << "\n" << std::string(26, ' ');
-            text << option.help << "\n";
+                text << "\n" << std::string(kHelpIndent, ' ');
+            text << wrapped(option.help) << "\n";
         }
     }
     text << kExitStatus;
     return text.str();
+}
+
+std::string installedFile(const std::string& relative) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return std::string();
+    const std::filesystem::path file = self.parent_path().parent_path() / relative;
+    return std::filesystem::exists(file, error) ? file.string() : std::string();
+}
+
+std::string defaultPlugin() {
+    const std::string installed = installedFile(kInstalledPlugin);
+    return installed.empty() ? KALVET_DEFAULT_PLUGIN : installed;
 }
 
 std::vector<std::string> optionNames() {
@@ -209,7 +265,7 @@ std::vector<std::string> optionNames() {
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
     const char* plugin = std::getenv("KALVET_PLUGIN");
-    options.plugin = plugin != nullptr ? plugin : KALVET_DEFAULT_PLUGIN;
+    options.plugin = plugin != nullptr ? plugin : defaultPlugin();
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

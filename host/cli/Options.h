@@ -40,16 +40,27 @@ struct Options {
     std::vector<std::string> arguments;
     // The options one command reads (render), as --name=value; any other command refuses them.
     std::vector<std::string> commandOptions;
-    std::string units;    // --units: pt, in, mm or cm
-    bool json = false;    // --json: boxes and crop report as JSON
-    std::string pages;    // --pages: a page range, as qpdf writes it ("" for every page)
-    bool quiet = false;   // --quiet: errors only
-    bool help = false;    // --help, -h or the command help
-    bool version = false; // --version
+    std::string units;          // --units: pt, in, mm or cm
+    bool json = false;          // --json: boxes and crop report as JSON
+    std::string pages;          // --pages: a page range, as qpdf writes it ("" for every page)
+    bool languageGiven = false; // --language was given; otherwise the locale chooses
+    bool quiet = false;         // --quiet: errors only
+    bool help = false;          // --help, -h or the command help
+    bool version = false;       // --version
 };
 
 // What a usage error says after its one line.
 constexpr char kTryHelp[] = "try 'kalvet-host --help'\n";
+
+// Where `cmake --install` puts the plug-in, under the prefix.
+constexpr char kInstalledPlugin[] = "lib/kalvet/Kalvet.acroplugin";
+
+// `relative` under the prefix kalvet-host is installed in (the folder above the one holding the
+// program), or "" when no such file is there, as in a build folder.
+std::string installedFile(const std::string& relative);
+// The plug-in loaded without --plugin and $KALVET_PLUGIN: the installed one beside kalvet-host, else the
+// one its build made.
+std::string defaultPlugin();
 
 // The whole --help text, made from the option table.
 std::string usageText();
