@@ -11,7 +11,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using kalvet_test::CommandResult;
@@ -352,6 +355,43 @@ TEST(CliUsage, OptionsAndTheirMistakes) {
                 << result.output;
             EXPECT_FALSE(contains(result.output, "usage:")) << result.output;
         }
+    }
+}
+
+// A save interrupted by SIGTERM or Ctrl-C (SIGINT) removes its temporary file and ends by the signal;
+// the target is never written. The signal is sent once the temporary file is there, that is during the
+// save of a 100,000-page file.
+TEST(CliCrop, AnInterruptedSaveLeavesNothingBehind) {
+    kalvet_test::TempFolder source;
+    const std::string input = kalvet_test::writeLargePdf(source.path(), 100000);
+    for (int signalNumber : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        kalvet_test::TempFolder folder;
+        const std::string out = folder.join("out.pdf");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            execl(KALVET_HOST_PATH, KALVET_HOST_PATH, "crop", "trim", input.c_str(), "-o", out.c_str(),
+                  "--quiet", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        bool sent = false;
+        int status = 0;
+        for (int waited = 0; waited < 600000 && waitpid(child, &status, WNOHANG) == 0; ++waited) {
+            if (!sent && !folder.entries().empty()) {
+                kill(child, signalNumber);
+                sent = true;
+            }
+            usleep(100);
+        }
+        if (!sent) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "the save ended before its temporary file was seen";
+        }
+        ASSERT_EQ(waitpid(child, &status, WNOHANG), -1) << "the run ended";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+        EXPECT_EQ(folder.entries(), std::vector<std::string>()) << "no temporary file, no output";
     }
 }
 
