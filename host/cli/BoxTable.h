@@ -38,6 +38,9 @@ void printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits
 void printBoxJson(std::ostream& out, const std::string& path, DocumentBackend& document,
                   const SizeUnits& units, const std::vector<int>& pages);
 
+// `text` filled with spaces to `width` characters (UTF-8: the bytes that start a character count).
+std::string padded(std::string text, size_t width);
+
 // `text` as a JSON string, quoted and escaped.
 std::string jsonString(const std::string& text);
 

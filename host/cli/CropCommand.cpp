@@ -7,6 +7,7 @@
 #include "Warnings.h"
 
 #include "host/core/PageBoxes.h"
+#include "host/core/Translation.h"
 #include "host/pdf/PdfDocument.h"
 
 #include <algorithm>
@@ -18,6 +19,10 @@
 #include <sstream>
 
 namespace cli {
+
+using host::formatted;
+using host::translated;
+using host::translatedPlural;
 
 namespace {
 
@@ -77,35 +82,38 @@ Tally tallyPages(host::HostDocument& document, const char* boxName) {
     return tally;
 }
 
+// "{1} page" or "{1} pages" for `n`, in the user's language.
 std::string count(long n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+    return formatted(translatedPlural(one, many, n), {std::to_string(n)});
 }
 
 void printTally(std::ostream& out, const std::string& file, const Tally& tally, const CropKind& kind,
                 bool dryRun) {
-    out << file << ": " << count(tally.pages, "page", "pages") << ", " << tally.cropped
-        << (dryRun ? " would be cropped" : " cropped") << " to their " << kind.boxName;
+    const std::string box = kind.boxName;
+    out << file << ": " << count(tally.pages, N_("{1} page"), N_("{1} pages"))
+        << formatted(dryRun ? translated(", {1} would be cropped to their {2}")
+                            : translated(", {1} cropped to their {2}"),
+                     {std::to_string(tally.cropped), box});
     if (tally.already > 0)
-        out << ", " << tally.already << " already at their " << kind.boxName;
+        out << formatted(translated(", {1} already at their {2}"), {std::to_string(tally.already), box});
     long leftAlone = tally.pages - tally.cropped - tally.already;
     if (leftAlone > 0) {
-        out << ", " << leftAlone << " left alone (";
-        std::string sep;
-        if (tally.missing > 0) {
-            out << tally.missing << " without a " << kind.boxName;
-            sep = ", ";
-        }
-        if (tally.inherited > 0) {
-            out << sep << tally.inherited << " with the " << kind.boxName << " only inherited";
-            sep = ", ";
-        }
-        if (tally.noArea > 0) {
-            out << sep << tally.noArea << " whose " << kind.boxName << " has no area";
-            sep = ", ";
-        }
+        std::vector<std::string> reasons;
+        if (tally.missing > 0)
+            reasons.push_back(
+                formatted(translated("{1} without a {2}"), {std::to_string(tally.missing), box}));
+        if (tally.inherited > 0)
+            reasons.push_back(formatted(translated("{1} with the {2} only inherited"),
+                                        {std::to_string(tally.inherited), box}));
+        if (tally.noArea > 0)
+            reasons.push_back(
+                formatted(translated("{1} whose {2} has no area"), {std::to_string(tally.noArea), box}));
         if (tally.other > 0)
-            out << sep << tally.other << " other";
-        out << ")";
+            reasons.push_back(formatted(translated("{1} other"), {std::to_string(tally.other)}));
+        std::string joined;
+        for (const std::string& reason : reasons)
+            joined += (joined.empty() ? "" : ", ") + reason;
+        out << formatted(translated(", {1} left alone ({2})"), {std::to_string(leftAlone), joined});
     }
     out << "\n";
 }
@@ -132,8 +140,9 @@ void fullRewriteGrowth(const std::string& input, const std::string& target,
     };
     char times[32];
     std::snprintf(times, sizeof times, "%.1f", static_cast<double>(after) / static_cast<double>(before));
-    const std::string text = "the full rewrite is " + size(after) + ", " + times + " times the input's " +
-                             size(before) + ": MuPDF writes no object streams";
+    const std::string text = formatted(
+        translated("the full rewrite is {1}, {2} times the input's {3}: MuPDF writes no object streams"),
+        {size(after), times, size(before)});
     notices.push_back(text);
 }
 
@@ -171,14 +180,14 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
         const OutputPlan plan = planOutput(input, requested, options.inPlace, target, refusal);
         if (plan != OutputPlan::ok)
             return fail(plan == OutputPlan::cannotWrite ? kSaveError : kRefused,
-                        input + ": not written: " + refusal);
+                        formatted(translated("{1}: not written: {2}"), {input, refusal}));
     }
     // With the result on standard output, what a person reads goes to standard error; with --json or
     // --quiet, nowhere.
     std::ostringstream unshown;
     std::ostream& report = options.json || options.quiet ? unshown : target == "-" ? std::cerr : std::cout;
-    const std::string shownTarget = target == "-" ? "standard output" : target;
-    progress.step("opening " + input);
+    const std::string shownTarget = target == "-" ? translated("standard output") : target;
+    progress.step(formatted(translated("opening {1}"), {input}));
     std::string openError;
     std::unique_ptr<host::DocumentBackend> backend = session.open(input, &openError);
     if (!backend) {
@@ -194,7 +203,7 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
         refusal = planned.reason;
     progress.clear();
     if (!refusal.empty())
-        return fail(kRefused, input + " is not cropped: " + refusal);
+        return fail(kRefused, formatted(translated("{1} is not cropped: {2}"), {input, refusal}));
     warn(host::documentWarnings(*backend, {kind.boxName}));
     host::HostWindow* window = session.host.openDocument(std::move(backend), input);
     host::HostDocument& document = *window->document;
@@ -206,10 +215,10 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
 
     const host::SizeUnits& units = session.units;
     if (options.boxTables) {
-        report << input << " before:\n";
+        report << formatted(translated("{1} before:"), {input}) << "\n";
         host::printBoxTable(report, *document.backend, units, host::everyPage(*document.backend));
     }
-    const std::string cropping = "cropping " + input;
+    const std::string cropping = formatted(translated("cropping {1}"), {input});
     document.onAcquire = [&progress, &cropping](int index, int pages) {
         progress.update(cropping, index, pages);
     };
@@ -220,20 +229,24 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
     session.printTrace();
     std::string failure = session.lastFailure();
     if (!failure.empty()) {
-        std::string where = document.lastAcquiredPage >= 0
-                                ? " at page " + std::to_string(document.lastAcquiredPage + 1)
-                                : std::string();
-        return fail(kDocumentError, input + ": \"" + kind.title + "\" failed" + where + ": " + failure +
-                                        "; nothing was saved");
+        const std::string title = session.menuItemTitle(kind.itemName, kind.title);
+        return fail(kDocumentError,
+                    document.lastAcquiredPage >= 0
+                        ? formatted(translated("{1}: \"{2}\" failed at page {3}: {4}; nothing was saved"),
+                                    {input, title, std::to_string(document.lastAcquiredPage + 1), failure})
+                        : formatted(translated("{1}: \"{2}\" failed: {3}; nothing was saved"),
+                                    {input, title, failure}));
     }
     if (!ran)
         return fail(kPluginError,
-                    std::string("the plug-in offers no \"") + kind.title + "\" " +
-                        (options.via == Via::button ? "in its tool button's pop-up" : "menu item"));
+                    formatted(options.via == Via::button
+                                  ? translated("the plug-in offers no \"{1}\" in its tool button's pop-up")
+                                  : translated("the plug-in offers no \"{1}\" menu item"),
+                              {kind.title}));
     result.ran = true;
     tally = tallyPages(document, kind.boxName);
     if (options.boxTables) {
-        report << input << " after:\n";
+        report << formatted(translated("{1} after:"), {input}) << "\n";
         host::printBoxTable(report, *document.backend, units, host::everyPage(*document.backend));
     }
     printTally(report, input, tally, kind, options.dryRun);
@@ -243,17 +256,18 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
     if (tally.cropped == 0) {
         // Nothing changed: there is nothing to save, and no new revision is appended.
         if (target == input && target != "-") {
-            report << "  nothing changed; " << target << " left as it was\n";
+            report << "  " << formatted(translated("nothing changed; {1} left as it was"), {target}) << "\n";
             return;
         }
         try {
             writeOutput(session.bytesOf(input), target);
         } catch (const std::exception& error) {
-            return fail(kSaveError, "cannot save " + target + ": " + error.what());
+            return fail(kSaveError, formatted(translated("cannot save {1}: {2}"), {target, error.what()}));
         }
         result.saved = target;
         result.saving = "copy";
-        report << "  nothing changed; " << shownTarget << " is an unchanged copy\n";
+        report << "  " << formatted(translated("nothing changed; {1} is an unchanged copy"), {shownTarget})
+               << "\n";
         return;
     }
 
@@ -261,27 +275,30 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
     // appended: how to save is decided again now.
     const host::SaveDecision saving = host::decideSave(document.backend->security(), saveRequest);
     if (saving.refused)
-        return fail(kRefused, input + ": not saved: " + saving.reason);
-    progress.step("saving " + target);
+        return fail(kRefused, formatted(translated("{1}: not saved: {2}"), {input, saving.reason}));
+    progress.step(formatted(translated("saving {1}"), {target}));
     try {
         if (target == "-") {
             // Written into memory and read back there, then to standard output.
             auto* pdf = dynamic_cast<host::PdfDocument*>(document.backend.get());
             if (pdf == nullptr)
-                throw std::runtime_error("this document cannot be written to standard output");
+                throw std::runtime_error(translated("this document cannot be written to standard output"));
             writeOutput(pdf->saveToBytes(saving.mode), target);
         } else {
             document.backend->save(target, saving.mode);
         }
     } catch (const std::exception& error) {
         progress.clear();
-        return fail(kSaveError, "cannot save " + target + ": " + error.what());
+        return fail(kSaveError, formatted(translated("cannot save {1}: {2}"), {target, error.what()}));
     }
     progress.clear();
     result.saved = target;
     result.saving = saving.mode == host::SaveMode::full ? "full" : "incremental";
-    report << "  saved " << shownTarget
-           << (saving.mode == host::SaveMode::full ? " (full rewrite)" : " (incremental update)") << "\n";
+    report << "  "
+           << formatted(saving.mode == host::SaveMode::full ? translated("saved {1} (full rewrite)")
+                                                            : translated("saved {1} (incremental update)"),
+                        {shownTarget})
+           << "\n";
     std::vector<std::string> notices = saving.notices;
     if (saving.mode == host::SaveMode::full && target != "-")
         fullRewriteGrowth(input, target, notices);
@@ -320,41 +337,53 @@ int runCrop(Session& session) {
     const Options& options = session.options;
     const std::vector<std::string>& args = options.arguments;
     if (args.size() < 3 || (args[1] != "trim" && args[1] != "bleed")) {
-        std::cerr << "kalvet-host: crop wants trim or bleed and at least one PDF file\n" << kTryHelp;
+        std::cerr << "kalvet-host: " << translated("crop wants trim or bleed and at least one PDF file")
+                  << "\n"
+                  << tryHelp();
         return kUsageError;
     }
     const CropKind& kind = args[1] == "trim" ? kTrim : kBleed;
     std::vector<std::string> inputs(args.begin() + 2, args.end());
     int modes = (options.output.empty() ? 0 : 1) + (options.inPlace ? 1 : 0) + (options.dryRun ? 1 : 0);
     if (modes != 1) {
-        std::cerr << "kalvet-host: crop wants exactly one of -o, --in-place and --dry-run\n" << kTryHelp;
+        std::cerr << "kalvet-host: " << translated("crop wants exactly one of -o, --in-place and --dry-run")
+                  << "\n"
+                  << tryHelp();
         return kUsageError;
     }
     if (options.output == "-" && inputs.size() != 1) {
-        std::cerr << "kalvet-host: -o - writes one result to standard output; give one input\n" << kTryHelp;
+        std::cerr << "kalvet-host: "
+                  << translated("-o - writes one result to standard output; give one input") << "\n"
+                  << tryHelp();
         return kUsageError;
     }
     if (std::count(inputs.begin(), inputs.end(), "-") > 1) {
-        std::cerr << "kalvet-host: standard input (-) can be read once\n" << kTryHelp;
+        std::cerr << "kalvet-host: " << translated("standard input (-) can be read once") << "\n"
+                  << tryHelp();
         return kUsageError;
     }
     // Several files go into a folder; so does one file when -o names an existing folder.
     const bool intoFolder = !options.output.empty() && isFolder(options.output);
     bool toFolder = (inputs.size() > 1 && !options.output.empty()) || intoFolder;
     if (toFolder && !intoFolder) {
-        std::cerr << "kalvet-host: with several files, -o names an existing folder; " << options.output
-                  << " is none\n";
+        std::cerr << "kalvet-host: "
+                  << formatted(translated("with several files, -o names an existing folder; {1} is none"),
+                               {options.output})
+                  << "\n";
         return kUsageError;
     }
     if (!options.pages.empty()) {
-        std::cerr << "kalvet-host: crop crops every page, as the plug-in's command does; --pages is for "
-                     "boxes and render\n"
-                  << kTryHelp;
+        std::cerr
+            << "kalvet-host: "
+            << translated(
+                   "crop crops every page, as the plug-in's command does; --pages is for boxes and render")
+            << "\n"
+            << tryHelp();
         return kUsageError;
     }
     if (options.json && options.output == "-") {
         std::cerr << "kalvet-host: --json and -o - both want standard output; write the result to a file\n"
-                  << kTryHelp;
+                  << tryHelp();
         return kUsageError;
     }
     if (!session.loadPlugin())
@@ -369,8 +398,9 @@ int runCrop(Session& session) {
         report.input = input;
         // Two inputs of the same name would have the second result replace the first.
         if (toFolder && !written.insert(requested).second) {
-            report.error = input + ": not written: " + requested +
-                           " already holds the result of another file of this run";
+            report.error = formatted(
+                translated("{1}: not written: {2} already holds the result of another file of this run"),
+                {input, requested});
             report.exitCode = kRefused;
             std::cerr << "kalvet-host: " << report.error << "\n";
         } else {
@@ -390,10 +420,14 @@ int runCrop(Session& session) {
     if (options.json)
         std::cout << "\n]\n";
     if (inputs.size() > 1 && !options.json && !options.quiet)
-        std::cout << "total: " << count(static_cast<long>(inputs.size()), "file", "files") << ", "
-                  << inputs.size() - static_cast<size_t>(failed) << (options.dryRun ? " checked" : " saved")
-                  << ", " << failed << " failed; " << cropped << " of " << count(pages, "page", "pages")
-                  << (options.dryRun ? " would be cropped" : " cropped") << "\n";
+        std::cout << formatted(
+                         options.dryRun
+                             ? translated("total: {1}, {2} checked, {3} failed; {4} of {5} would be cropped")
+                             : translated("total: {1}, {2} saved, {3} failed; {4} of {5} cropped"),
+                         {count(static_cast<long>(inputs.size()), N_("{1} file"), N_("{1} files")),
+                          std::to_string(inputs.size() - static_cast<size_t>(failed)), std::to_string(failed),
+                          std::to_string(cropped), count(pages, N_("{1} page"), N_("{1} pages"))})
+                  << "\n";
     if (failed > 0)
         return inputs.size() > 1 ? kSomeFilesFailed : reports.front().exitCode;
     return cropped > 0 ? kOk : kNothingToChange;

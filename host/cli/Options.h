@@ -49,8 +49,12 @@ struct Options {
     bool version = false;       // --version
 };
 
-// What a usage error says after its one line.
-constexpr char kTryHelp[] = "try 'kalvet-host --help'\n";
+// What a usage error says after its one line, with its newline.
+std::string tryHelp();
+
+// The editor's code for the language `value` names ("deu", "DEU"), or "" when the editor has no such
+// language.
+std::string editorLanguage(const std::string& value);
 
 // Where `cmake --install` puts the plug-in, under the prefix.
 constexpr char kInstalledPlugin[] = "lib/kalvet/Kalvet.acroplugin";

@@ -1,9 +1,15 @@
 #include "PageRange.h"
 
+#include "host/core/Translation.h"
+
 #include <cctype>
 #include <climits>
 
 namespace cli {
+
+using host::formatted;
+using host::translated;
+using host::translatedPlural;
 
 namespace {
 
@@ -38,7 +44,7 @@ bool readNumber(const std::string& text, size_t& at, PageNumber& number) {
 // Reads the ranges of `text`; with pageCount < 0 only the syntax is checked.
 bool readRanges(const std::string& text, long pageCount, std::vector<int>* pages, std::string& error) {
     if (text.empty()) {
-        error = "--pages wants a page range such as 1-3,7,z";
+        error = translated("--pages wants a page range such as 1-3,7,z");
         return false;
     }
     size_t at = 0;
@@ -62,7 +68,8 @@ bool readRanges(const std::string& text, long pageCount, std::vector<int>* pages
         const size_t end = text.find(',', itemStart);
         const std::string item = text.substr(itemStart, end == std::string::npos ? end : end - itemStart);
         if (!ok || (at < text.size() && text[at] != ',')) {
-            error = "--pages: " + item + " is no page range (write them as 1-3,7,z or r1)";
+            error =
+                formatted(translated("--pages: {1} is no page range (write them as 1-3,7,z or r1)"), {item});
             return false;
         }
         if (pageCount >= 0) {
@@ -71,8 +78,13 @@ bool readRanges(const std::string& text, long pageCount, std::vector<int>* pages
             };
             const long from = resolve(first), to = resolve(last);
             if (from < 1 || from > pageCount || to < 1 || to > pageCount) {
-                error = "--pages: " + item + " names a page the document does not have (it has " +
-                        std::to_string(pageCount) + (pageCount == 1 ? " page)" : " pages)");
+                error = formatted(
+                    translatedPlural("--pages: {1} names a page the document does not have (it has {2} "
+                                     "page)",
+                                     "--pages: {1} names a page the document does not have (it has {2} "
+                                     "pages)",
+                                     pageCount),
+                    {item, std::to_string(pageCount)});
                 return false;
             }
             const long step = from <= to ? 1 : -1;

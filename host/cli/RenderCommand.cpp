@@ -3,6 +3,7 @@
 #include "PageRange.h"
 
 #include "host/core/PageViews.h"
+#include "host/core/Translation.h"
 #include "host/core/PluginLoader.h"
 #include "host/pdf/PdfDocument.h"
 
@@ -77,11 +78,11 @@ bool parseRenderOptions(const std::vector<std::string>& options, RenderOptions& 
                     ok = true;
                 }
         } else {
-            error = "render has no option " + name;
+            error = formatted(translated("render has no option {1}"), {name});
             return false;
         }
         if (!ok) {
-            error = "render: bad value for " + name + ": " + value;
+            error = formatted(translated("render: bad value for {1}: {2}"), {name, value});
             return false;
         }
     }
@@ -152,7 +153,7 @@ int renderDocument(const RenderRequest& request, std::ostream& out, std::ostream
     RenderOptions parsed;
     std::string error;
     if (!parseRenderOptions(request.options, parsed, error)) {
-        err << "kalvet-host: " << error << "\n" << cli::kTryHelp;
+        err << "kalvet-host: " << error << "\n" << cli::tryHelp();
         return 1;
     }
     // A desktop application runs in the user's locale, numeric formatting included; so does this one.
@@ -164,14 +165,15 @@ int renderDocument(const RenderRequest& request, std::ostream& out, std::ostream
     hostApp.trace().setEnabled(false);
     PluginLoader loader(hostApp);
     if (!loader.load(request.plugin, error)) {
-        err << "kalvet-host: the plug-in was not loaded: " << error << "\n";
+        err << "kalvet-host: " << formatted(translated("the plug-in was not loaded: {1}"), {error}) << "\n";
         return 3;
     }
     std::unique_ptr<DocumentBackend> document;
     try {
         document = openPdfDocument(request.input, request.password);
     } catch (const std::exception& failure) {
-        err << "kalvet-host: cannot open " << request.input << ": " << failure.what() << "\n";
+        err << "kalvet-host: "
+            << formatted(translated("cannot open {1}: {2}"), {request.input, failure.what()}) << "\n";
         return 2;
     }
     const int pageCount = document->pageCount();
@@ -188,15 +190,22 @@ int renderDocument(const RenderRequest& request, std::ostream& out, std::ostream
             if (pages[i] != pages[0] + static_cast<int>(i))
                 pages.clear();
         if (pages.empty()) {
-            err << "kalvet-host: render: --pages " << parsed.pages
-                << " is not one run of pages in order; the view shows consecutive pages, such as 2-5\n"
-                << cli::kTryHelp;
+            err << "kalvet-host: "
+                << formatted(
+                       translated("render: --pages {1} is not one run of pages in order; the view shows "
+                                  "consecutive pages, such as 2-5"),
+                       {parsed.pages})
+                << "\n"
+                << cli::tryHelp();
             return 1;
         }
         fitPages(view, pages.front(), pages.back());
     } else if (view.state.shownPage >= pageCount && pageCount > 0) {
-        err << "kalvet-host: render: the document has " << pageCount
-            << (pageCount == 1 ? " page\n" : " pages\n");
+        err << "kalvet-host: "
+            << formatted(translatedPlural("render: the document has {1} page",
+                                          "render: the document has {1} pages", pageCount),
+                         {std::to_string(pageCount)})
+            << "\n";
         return 1;
     } else {
         if (!parsed.sized)
@@ -211,8 +220,10 @@ int renderDocument(const RenderRequest& request, std::ostream& out, std::ostream
     const size_t caughtBefore = hostApp.caughtExceptions().size();
     hostApp.drawWindow(window);
     for (size_t i = caughtBefore; i < hostApp.caughtExceptions().size(); ++i)
-        err << "kalvet-host: " << hostApp.caughtExceptions()[i].callback
-            << " raised: " << hostApp.caughtExceptions()[i].message << "\n";
+        err << "kalvet-host: "
+            << formatted(translated("{1} raised: {2}"),
+                         {hostApp.caughtExceptions()[i].callback, hostApp.caughtExceptions()[i].message})
+            << "\n";
     try {
         view.surface->writePng(request.output);
     } catch (const std::exception& failure) {
@@ -220,7 +231,7 @@ int renderDocument(const RenderRequest& request, std::ostream& out, std::ostream
         return 4;
     }
     if (request.trace) {
-        out << "host calls:\n";
+        out << translated("host calls:") << "\n";
         for (const TraceEntry& entry : hostApp.trace().entries())
             out << "  " << entry.operation << (entry.detail.empty() ? "" : " (" + entry.detail + ")") << "\n";
     }
@@ -228,14 +239,18 @@ int renderDocument(const RenderRequest& request, std::ostream& out, std::ostream
     visiblePages(view, first, last);
     if (request.quiet)
         return 0;
-    out << "wrote " << request.output << ": " << view.state.width << " x " << view.state.height
-        << " pixels, ";
+    out << formatted(translated("wrote {1}: {2} x {3} pixels, "),
+                     {request.output, std::to_string(view.state.width), std::to_string(view.state.height)});
     if (first == last)
-        out << "page " << first + 1 << " of " << pageCount << "\n";
+        out << formatted(translated("page {1} of {2}"),
+                         {std::to_string(first + 1), std::to_string(pageCount)})
+            << "\n";
     else if (first < last)
-        out << "pages " << first + 1 << " to " << last + 1 << " of " << pageCount << "\n";
+        out << formatted(translated("pages {1} to {2} of {3}"),
+                         {std::to_string(first + 1), std::to_string(last + 1), std::to_string(pageCount)})
+            << "\n";
     else
-        out << "no page visible\n";
+        out << translated("no page visible") << "\n";
     return 0;
 }
 
@@ -247,7 +262,8 @@ int runRender(const RenderRequest& request, std::ostream& out, std::ostream& err
     try {
         return renderDocument(request, out, err);
     } catch (const std::exception& failure) {
-        err << "kalvet-host: render: " << request.input << ": " << failure.what() << "\n";
+        err << "kalvet-host: " << formatted(translated("render: {1}: {2}"), {request.input, failure.what()})
+            << "\n";
         return 2;
     }
 }

@@ -12,6 +12,11 @@
 
 namespace cli {
 
+// A menu title in the host's 8-bit encoding (Mac Roman) as UTF-8, and back; the text itself when it
+// cannot be converted.
+std::string utf8FromMacRoman(const std::string& text);
+std::string macRomanFromUtf8(const std::string& text);
+
 class Session {
   public:
     explicit Session(const Options& options);
@@ -30,6 +35,9 @@ class Session {
     std::string lastFailure() const;
     // Prints the host calls recorded since the last clear, when --trace is on, and clears them.
     void printTrace();
+    // The title of the menu item named `name` as the plug-in set it (in the host's language), as UTF-8;
+    // `otherwise` when there is no such item.
+    std::string menuItemTitle(const std::string& name, const std::string& otherwise);
 
     const Options& options;
     host::Host host;

@@ -8,8 +8,13 @@
 #include "RenderCommand.h"
 #include "Session.h"
 #include "Warnings.h"
+#include "Language.h"
+#include "host/core/Translation.h"
 
 #include <iostream>
+
+using host::formatted;
+using host::translated;
 
 namespace {
 
@@ -17,12 +22,12 @@ int runInfo(cli::Session& session) {
     if (!session.loadPlugin())
         return cli::kPluginError;
     host::Host& hostApp = session.host;
-    std::cout << "plug-in:    " << session.options.plugin << "\n"
-              << "extension:  " << hostApp.extension().name << "\n"
-              << "life cycle:";
+    std::cout << translated("plug-in:   ") << " " << session.options.plugin << "\n"
+              << translated("extension: ") << " " << hostApp.extension().name << "\n"
+              << translated("life cycle:");
     for (const std::string& step : hostApp.lifecycle())
         std::cout << " " << step;
-    std::cout << "\ntables imported (least version asked):\n";
+    std::cout << "\n" << translated("tables imported (least version asked):") << "\n";
     for (const auto& table : hostApp.importedTables())
         std::cout << "  " << table.first << " " << host::versionText(table.second) << "\n";
     session.printTrace();
@@ -32,15 +37,11 @@ int runInfo(cli::Session& session) {
 int runBoxes(cli::Session& session) {
     const std::vector<std::string>& args = session.options.arguments;
     if (args.size() < 2) {
-        std::cerr << "kalvet-host: boxes wants at least one PDF file\n" << cli::kTryHelp;
+        std::cerr << "kalvet-host: " << translated("boxes wants at least one PDF file") << "\n"
+                  << cli::tryHelp();
         return cli::kUsageError;
     }
-    host::SizeUnits units;
-    if (!session.options.units.empty() && !host::sizeUnitsNamed(session.options.units, units)) {
-        std::cerr << "kalvet-host: --units wants pt, in, mm or cm, not " << session.options.units << "\n"
-                  << cli::kTryHelp;
-        return cli::kUsageError;
-    }
+    const host::SizeUnits& units = session.units;
     const bool json = session.options.json;
     const bool several = args.size() > 2;
     int failed = 0;
@@ -71,9 +72,10 @@ int runBoxes(cli::Session& session) {
             host::printBoxTable(std::cout, *document, units, pages);
         }
         firstFile = false;
-        host::printWarnings(
-            std::cerr, args[i],
-            host::documentWarnings(*document, {"MediaBox", "CropBox", "TrimBox", "BleedBox"}));
+        if (!session.options.quiet)
+            host::printWarnings(
+                std::cerr, args[i],
+                host::documentWarnings(*document, {"MediaBox", "CropBox", "TrimBox", "BleedBox"}));
     }
     if (json)
         std::cout << "\n]\n";
@@ -85,7 +87,8 @@ int runBoxes(cli::Session& session) {
 
 int runRenderCommand(const cli::Options& options) {
     if (options.arguments.size() != 2 || options.output.empty()) {
-        std::cerr << "kalvet-host: render wants a PDF file and -o OUT.png\n" << cli::kTryHelp;
+        std::cerr << "kalvet-host: " << translated("render wants a PDF file and -o OUT.png") << "\n"
+                  << cli::tryHelp();
         return cli::kUsageError;
     }
     std::vector<std::string> renderOptions = options.commandOptions;
@@ -103,8 +106,10 @@ int runCommand(cli::Options& options) {
     if (command == "render")
         return runRenderCommand(options);
     if (!options.commandOptions.empty()) {
-        std::cerr << "kalvet-host: " << command << " has no option " << options.commandOptions[0] << "\n"
-                  << cli::kTryHelp;
+        std::cerr << "kalvet-host: "
+                  << formatted(translated("{1} has no option {2}"), {command, options.commandOptions[0]})
+                  << "\n"
+                  << cli::tryHelp();
         return cli::kUsageError;
     }
     cli::Session session(options);
@@ -120,17 +125,22 @@ int runCommand(cli::Options& options) {
         return cli::runChoose(session);
     if (command == "about")
         return cli::runAbout(session);
-    std::cerr << "kalvet-host: unknown command " << command << "\n" << cli::kTryHelp;
+    std::cerr << "kalvet-host: " << formatted(translated("unknown command {1}"), {command}) << "\n"
+              << cli::tryHelp();
     return cli::kUsageError;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // The language comes first, so that even a mistake on the command line is told in it.
+    const std::string language = cli::userLanguage(argc, argv);
+    cli::speakLanguage(language);
     cli::Options options;
+    options.settings.language = language;
     std::string error;
     if (!cli::parseOptions(argc, argv, options, error)) {
-        std::cerr << "kalvet-host: " << error << "\n" << cli::kTryHelp;
+        std::cerr << "kalvet-host: " << error << "\n" << cli::tryHelp();
         return cli::kUsageError;
     }
     if (options.help) {
@@ -138,9 +148,13 @@ int main(int argc, char** argv) {
         return cli::kOk;
     }
     if (options.version) {
-        std::cout << "kalvet-host " KALVET_VERSION ", the test host of the Kalvet plug-in " KALVET_VERSION
-                     "; it reports itself to the plug-in as host version "
-                  << options.settings.versionMajor << "." << options.settings.versionMinor << "\n";
+        std::cout << formatted(
+                         translated("kalvet-host {1}, the test host of the Kalvet plug-in {2}; it reports "
+                                    "itself to the plug-in as host version {3}"),
+                         {KALVET_VERSION, KALVET_VERSION,
+                          std::to_string(options.settings.versionMajor) + "." +
+                              std::to_string(options.settings.versionMinor)})
+                  << "\n";
         return cli::kOk;
     }
     // Whatever a command did not catch itself ends as a message and exit 2, never as an abort.
