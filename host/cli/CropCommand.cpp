@@ -90,7 +90,7 @@ std::string count(long n, const char* one, const char* many) {
 void printTally(std::ostream& out, const std::string& file, const Tally& tally, const CropKind& kind,
                 bool dryRun) {
     const std::string box = kind.boxName;
-    out << file << ": " << count(tally.pages, N_("{1} page"), N_("{1} pages"))
+    out << file << ": " << count(tally.pages, NP_("{1} page", "{1} pages"))
         << formatted(dryRun ? translated(", {1} would be cropped to their {2}")
                             : translated(", {1} cropped to their {2}"),
                      {std::to_string(tally.cropped), box});
@@ -424,9 +424,9 @@ int runCrop(Session& session) {
                          options.dryRun
                              ? translated("total: {1}, {2} checked, {3} failed; {4} of {5} would be cropped")
                              : translated("total: {1}, {2} saved, {3} failed; {4} of {5} cropped"),
-                         {count(static_cast<long>(inputs.size()), N_("{1} file"), N_("{1} files")),
+                         {count(static_cast<long>(inputs.size()), NP_("{1} file", "{1} files")),
                           std::to_string(inputs.size() - static_cast<size_t>(failed)), std::to_string(failed),
-                          std::to_string(cropped), count(pages, N_("{1} page"), N_("{1} pages"))})
+                          std::to_string(cropped), count(pages, NP_("{1} page", "{1} pages"))})
                   << "\n";
     if (failed > 0)
         return inputs.size() > 1 ? kSomeFilesFailed : reports.front().exitCode;

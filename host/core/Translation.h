@@ -12,6 +12,9 @@ namespace host {
 
 // Marks a text for the catalogue where it is defined (a table) and translated later, where it is used.
 #define N_(english) english
+// The same for the two English forms of a text that depends on a number: the two arguments of a call
+// that passes them on to translatedPlural.
+#define NP_(one, many) one, many
 
 // Reads the compiled catalogue (.mo) at `path`, replacing any read before; false when it cannot be
 // read or is no catalogue, in which case every text stays English.

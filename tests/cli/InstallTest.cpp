@@ -98,8 +98,9 @@ TEST(CliInstall, AnInstalledHostFindsItsPluginAndCrops) {
     const CommandResult install =
         kalvet_test::run({KALVET_CMAKE, "--install", KALVET_BUILD_DIR, "--prefix", prefix.path()});
     ASSERT_EQ(install.exitCode, 0) << install.output;
-    for (const char* file : {"share/man/man1/kalvet-host.1", "share/bash-completion/completions/kalvet-host",
-                             "lib/kalvet/Kalvet.acroplugin/Contents/Info.plist"})
+    for (const char* file :
+         {"share/man/man1/kalvet-host.1", "share/bash-completion/completions/kalvet-host",
+          "share/locale/de/LC_MESSAGES/kalvet-host.mo", "lib/kalvet/Kalvet.acroplugin/Contents/Info.plist"})
         EXPECT_TRUE(kalvet_test::exists(prefix.join(file))) << file;
 
     const std::string host = prefix.join("bin/kalvet-host");
@@ -113,6 +114,10 @@ TEST(CliInstall, AnInstalledHostFindsItsPluginAndCrops) {
         kalvet_test::run({"env", "-u", "KALVET_PLUGIN", host, "crop", "trim", KALVET_SAMPLE_PDF, "-o", out});
     EXPECT_EQ(crop.exitCode, 0) << crop.output;
     EXPECT_NE(crop.output.find("3 cropped to their TrimBox"), std::string::npos) << crop.output;
+    const CommandResult german = kalvet_test::run({"env", "-u", "KALVET_PLUGIN", host, "--language=DEU",
+                                                   "crop", "trim", KALVET_SAMPLE_PDF, "--dry-run"});
+    EXPECT_NE(german.output.find("3 würden auf ihre TrimBox beschnitten"), std::string::npos)
+        << german.output;
 }
 
 } // namespace
