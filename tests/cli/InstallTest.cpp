@@ -121,3 +121,32 @@ TEST(CliInstall, AnInstalledHostFindsItsPluginAndCrops) {
 }
 
 } // namespace
+
+namespace {
+
+// README's examples of kalvet-host run as written, each in a folder of its own holding the files they
+// name (copies of the sample), and succeed.
+TEST(CliDocs, TheReadmesExamplesRunAsWritten) {
+    const std::string readme = kalvet_test::readBytes(KALVET_SOURCE_DIR "/README.md");
+    const std::string program = "build/native/kalvet-host";
+    std::istringstream lines(readme);
+    int examples = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("    " + program + " ", 0) != 0)
+            continue;
+        ++examples;
+        SCOPED_TRACE(line);
+        kalvet_test::TempFolder folder;
+        for (const char* name : {"my.pdf", "a.pdf", "b.pdf", "c.pdf"})
+            kalvet_test::writeBytes(folder.join(name), kalvet_test::readBytes(KALVET_SAMPLE_PDF));
+        kalvet_test::makeFolder(folder.join("done"));
+        const std::string command = KALVET_HOST_PATH + line.substr(4 + program.size());
+        const CommandResult result = kalvet_test::run(
+            {"sh", "-c", "cd '" + folder.path() + "' && HOME='" + folder.path() + "' " + command});
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.output.find("try 'kalvet-host --help'"), std::string::npos) << result.output;
+    }
+    EXPECT_GE(examples, 15) << "the examples are found";
+}
+
+} // namespace
