@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host::PdfDocument* pdf = static_cast<host::PdfDocument*>(document.get());
 
     std::ostringstream listing;
-    host::printBoxTable(listing, *document);
+    host::printBoxTable(listing, *document, host::SizeUnits(), host::everyPage(*document));
     host::printWarnings(listing, "input",
                         host::documentWarnings(*document, {"MediaBox", "CropBox", "TrimBox", "BleedBox"}));
 

@@ -1,7 +1,9 @@
 #include "BoxTable.h"
 
 #include "host/core/PageBoxes.h"
+#include "host/core/Translation.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -22,24 +24,30 @@ std::string rectText(double x0, double y0, double x1, double y1) {
 std::string entryText(const BoxEntry& entry) {
     switch (entry.source) {
     case BoxEntry::Source::missing:
-        return "missing";
+        return translated("missing");
     case BoxEntry::Source::own:
-        return entry.malformed ? "own, malformed (" + entry.problem + ")"
-                               : "own " + rectText(entry.x0, entry.y0, entry.x1, entry.y1);
+        return entry.malformed
+                   ? formatted(translated("own, malformed ({1})"), {entry.problem})
+                   : formatted(translated("own {1}"), {rectText(entry.x0, entry.y0, entry.x1, entry.y1)});
     case BoxEntry::Source::inherited:
-        return entry.malformed ? "inherited, malformed (" + entry.problem + ")"
-                               : "inherited " + rectText(entry.x0, entry.y0, entry.x1, entry.y1);
+        return entry.malformed ? formatted(translated("inherited, malformed ({1})"), {entry.problem})
+                               : formatted(translated("inherited {1}"),
+                                           {rectText(entry.x0, entry.y0, entry.x1, entry.y1)});
     }
     return std::string();
 }
 
+} // namespace
+
+// `text` filled with spaces to `width` characters (UTF-8: the bytes that start a character count).
 std::string padded(std::string text, size_t width) {
-    if (text.size() < width)
-        text.append(width - text.size(), ' ');
+    size_t characters = 0;
+    for (unsigned char byte : text)
+        characters += (byte & 0xC0) != 0x80 ? 1 : 0;
+    if (characters < width)
+        text.append(width - characters, ' ');
     return text;
 }
-
-} // namespace
 
 const char* const kBoxes[] = {"MediaBox", "CropBox", "TrimBox", "BleedBox", "ArtBox"};
 
@@ -53,15 +61,23 @@ bool sizeUnitsNamed(const std::string& name, SizeUnits& units) {
     return false;
 }
 
-void printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits& units) {
-    out << padded("page", 6) << padded("box", 10) << padded("entry in the file", 46) << "host reports\n";
-    int pageCount = document.pageCount();
-    for (int index = 0; index < pageCount; ++index) {
+std::vector<int> everyPage(DocumentBackend& document) {
+    std::vector<int> pages(static_cast<size_t>(std::max(document.pageCount(), 0)));
+    for (size_t i = 0; i < pages.size(); ++i)
+        pages[i] = static_cast<int>(i);
+    return pages;
+}
+
+void printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits& units,
+                   const std::vector<int>& pages) {
+    out << padded(translated("page"), 6) << padded(translated("box"), 10)
+        << padded(translated("entry in the file"), 46) << translated("host reports") << "\n";
+    for (int index : pages) {
         try {
             out << padded(std::to_string(index + 1), 6) << padded("Rotate", 10)
                 << document.pageRotation(index) << "\n";
         } catch (const std::exception& error) {
-            out << "unreadable: " << error.what() << "\n";
+            out << translated("unreadable:") << " " << error.what() << "\n";
         }
         for (const char* box : kBoxes) {
             out << padded(std::to_string(index + 1), 6) << padded(box, 10);
@@ -69,7 +85,7 @@ void printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits
             try {
                 entry = document.findBox(index, box);
             } catch (const std::exception& error) {
-                out << "unreadable: " << error.what() << "\n";
+                out << translated("unreadable:") << " " << error.what() << "\n";
                 continue;
             }
             out << padded(entryText(entry), 46);
@@ -78,17 +94,15 @@ void printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits
                 const ASFixedRect& r = resolved.rect;
                 out << rectText(doubleFromFixed(r.left), doubleFromFixed(r.bottom), doubleFromFixed(r.right),
                                 doubleFromFixed(r.top))
-                    << (resolved.fromEntry ? "" : " (default)") << "  "
+                    << (resolved.fromEntry ? "" : translated(" (default)")) << "  "
                     << number(doubleFromFixed(r.right - r.left) / units.points) << " x "
                     << number(doubleFromFixed(r.top - r.bottom) / units.points) << " " << units.name << "\n";
             } catch (const std::exception& error) {
-                out << "raises: " << error.what() << "\n";
+                out << translated("raises:") << " " << error.what() << "\n";
             }
         }
     }
 }
-
-namespace {
 
 // `text` as a JSON string.
 std::string jsonString(const std::string& text) {
@@ -107,6 +121,8 @@ std::string jsonString(const std::string& text) {
     }
     return quoted + "\"";
 }
+
+namespace {
 
 std::string jsonNumbers(double a, double b, double c, double d) {
     return "[" + number(a) + ", " + number(b) + ", " + number(c) + ", " + number(d) + "]";
@@ -140,11 +156,12 @@ std::string boxJson(DocumentBackend& document, int index, const char* box, const
 } // namespace
 
 void printBoxJson(std::ostream& out, const std::string& path, DocumentBackend& document,
-                  const SizeUnits& units) {
+                  const SizeUnits& units, const std::vector<int>& pages) {
     out << "{\"file\": " << jsonString(path) << ", \"pages\": [";
-    const int pageCount = document.pageCount();
-    for (int index = 0; index < pageCount; ++index) {
-        out << (index == 0 ? "\n  " : ",\n  ") << "{\"page\": " << index + 1;
+    bool first = true;
+    for (int index : pages) {
+        out << (first ? "\n  " : ",\n  ") << "{\"page\": " << index + 1;
+        first = false;
         try {
             std::string boxes;
             for (const char* box : kBoxes)

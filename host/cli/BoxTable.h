@@ -7,6 +7,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -18,8 +19,12 @@ struct SizeUnits {
 // The units named "pt", "mm", "cm" or "in"; false for another name.
 bool sizeUnitsNamed(const std::string& name, SizeUnits& units);
 
-// As a table for people to read.
-void printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits& units = SizeUnits());
+// Every page of `document`, counted from 0.
+std::vector<int> everyPage(DocumentBackend& document);
+
+// `pages` (counted from 0) as a table for people to read.
+void printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits& units,
+                   const std::vector<int>& pages);
 
 // As one JSON object, for scripts. The schema (stable; documented in README):
 //   {"file": PATH, "pages": [{"page": N (from 1), "rotate": DEGREES,
@@ -31,6 +36,12 @@ void printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits
 //     or "error": WHY when the host refuses to report it}
 // A page that cannot be read is {"page": N, "error": WHY}.
 void printBoxJson(std::ostream& out, const std::string& path, DocumentBackend& document,
-                  const SizeUnits& units);
+                  const SizeUnits& units, const std::vector<int>& pages);
+
+// `text` filled with spaces to `width` characters (UTF-8: the bytes that start a character count).
+std::string padded(std::string text, size_t width);
+
+// `text` as a JSON string, quoted and escaped.
+std::string jsonString(const std::string& text);
 
 } // namespace host

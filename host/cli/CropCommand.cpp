@@ -7,6 +7,7 @@
 #include "Warnings.h"
 
 #include "host/core/PageBoxes.h"
+#include "host/core/Translation.h"
 #include "host/pdf/PdfDocument.h"
 
 #include <algorithm>
@@ -15,8 +16,13 @@
 #include <iostream>
 #include <stdexcept>
 #include <set>
+#include <sstream>
 
 namespace cli {
+
+using host::formatted;
+using host::translated;
+using host::translatedPlural;
 
 namespace {
 
@@ -76,35 +82,38 @@ Tally tallyPages(host::HostDocument& document, const char* boxName) {
     return tally;
 }
 
+// "{1} page" or "{1} pages" for `n`, in the user's language.
 std::string count(long n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+    return formatted(translatedPlural(one, many, n), {std::to_string(n)});
 }
 
 void printTally(std::ostream& out, const std::string& file, const Tally& tally, const CropKind& kind,
                 bool dryRun) {
-    out << file << ": " << count(tally.pages, "page", "pages") << ", " << tally.cropped
-        << (dryRun ? " would be cropped" : " cropped") << " to their " << kind.boxName;
+    const std::string box = kind.boxName;
+    out << file << ": " << count(tally.pages, NP_("{1} page", "{1} pages"))
+        << formatted(dryRun ? translated(", {1} would be cropped to their {2}")
+                            : translated(", {1} cropped to their {2}"),
+                     {std::to_string(tally.cropped), box});
     if (tally.already > 0)
-        out << ", " << tally.already << " already at their " << kind.boxName;
+        out << formatted(translated(", {1} already at their {2}"), {std::to_string(tally.already), box});
     long leftAlone = tally.pages - tally.cropped - tally.already;
     if (leftAlone > 0) {
-        out << ", " << leftAlone << " left alone (";
-        std::string sep;
-        if (tally.missing > 0) {
-            out << tally.missing << " without a " << kind.boxName;
-            sep = ", ";
-        }
-        if (tally.inherited > 0) {
-            out << sep << tally.inherited << " with the " << kind.boxName << " only inherited";
-            sep = ", ";
-        }
-        if (tally.noArea > 0) {
-            out << sep << tally.noArea << " whose " << kind.boxName << " has no area";
-            sep = ", ";
-        }
+        std::vector<std::string> reasons;
+        if (tally.missing > 0)
+            reasons.push_back(
+                formatted(translated("{1} without a {2}"), {std::to_string(tally.missing), box}));
+        if (tally.inherited > 0)
+            reasons.push_back(formatted(translated("{1} with the {2} only inherited"),
+                                        {std::to_string(tally.inherited), box}));
+        if (tally.noArea > 0)
+            reasons.push_back(
+                formatted(translated("{1} whose {2} has no area"), {std::to_string(tally.noArea), box}));
         if (tally.other > 0)
-            out << sep << tally.other << " other";
-        out << ")";
+            reasons.push_back(formatted(translated("{1} other"), {std::to_string(tally.other)}));
+        std::string joined;
+        for (const std::string& reason : reasons)
+            joined += (joined.empty() ? "" : ", ") + reason;
+        out << formatted(translated(", {1} left alone ({2})"), {std::to_string(leftAlone), joined});
     }
     out << "\n";
 }
@@ -131,45 +140,71 @@ void fullRewriteGrowth(const std::string& input, const std::string& target,
     };
     char times[32];
     std::snprintf(times, sizeof times, "%.1f", static_cast<double>(after) / static_cast<double>(before));
-    const std::string text = "the full rewrite is " + size(after) + ", " + times + " times the input's " +
-                             size(before) + ": MuPDF writes no object streams";
+    const std::string text = formatted(
+        translated("the full rewrite is {1}, {2} times the input's {3}: MuPDF writes no object streams"),
+        {size(after), times, size(before)});
     notices.push_back(text);
 }
 
-// One file: open, crop, tell, save. The result is an exit code.
-int cropOne(Session& session, const CropKind& kind, const std::string& input, const std::string& requested,
-            Tally& tally) {
+// What the crop of one file did, for the summary and for --json.
+struct CropReport {
+    std::string input;
+    Tally tally;
+    bool ran = false; // the command ran over the document
+    std::vector<std::string> warnings;
+    std::string error;           // why the file failed, or ""
+    std::string saved;           // where the result went ("-": standard output), or ""
+    const char* saving = "none"; // "incremental", "full", "copy" (nothing changed), "none"
+    int exitCode = kOk;
+};
+
+// One file: open, crop, tell, save. The result is in `result`, its exit code included.
+void cropOne(Session& session, const CropKind& kind, const std::string& requested, CropReport& result) {
     const Options& options = session.options;
-    Progress progress;
+    const std::string& input = result.input;
+    Tally& tally = result.tally;
+    auto fail = [&result](int code, const std::string& message) {
+        std::cerr << "kalvet-host: " << message << "\n";
+        result.error = message;
+        result.exitCode = code;
+    };
+    auto warn = [&result, &options, &input](const std::vector<std::string>& warnings) {
+        if (!options.quiet)
+            host::printWarnings(std::cerr, input, warnings);
+        result.warnings.insert(result.warnings.end(), warnings.begin(), warnings.end());
+    };
+    Progress progress(options.quiet);
     std::string target;
     if (!options.dryRun) {
         std::string refusal;
         const OutputPlan plan = planOutput(input, requested, options.inPlace, target, refusal);
-        if (plan != OutputPlan::ok) {
-            std::cerr << "kalvet-host: " << input << ": not written: " << refusal << "\n";
-            return plan == OutputPlan::cannotWrite ? kSaveError : kRefused;
-        }
+        if (plan != OutputPlan::ok)
+            return fail(plan == OutputPlan::cannotWrite ? kSaveError : kRefused,
+                        formatted(translated("{1}: not written: {2}"), {input, refusal}));
     }
-    // With the result on standard output, what a person reads goes to standard error.
-    std::ostream& report = target == "-" ? std::cerr : std::cout;
-    const std::string shownTarget = target == "-" ? "standard output" : target;
-    progress.step("opening " + input);
-    std::unique_ptr<host::DocumentBackend> backend = session.open(input);
-    if (!backend)
-        return kDocumentError;
+    // With the result on standard output, what a person reads goes to standard error; with --json or
+    // --quiet, nowhere.
+    std::ostringstream unshown;
+    std::ostream& report = options.json || options.quiet ? unshown : target == "-" ? std::cerr : std::cout;
+    const std::string shownTarget = target == "-" ? translated("standard output") : target;
+    progress.step(formatted(translated("opening {1}"), {input}));
+    std::string openError;
+    std::unique_ptr<host::DocumentBackend> backend = session.open(input, &openError);
+    if (!backend) {
+        result.error = openError;
+        result.exitCode = kDocumentError;
+        return;
+    }
     // What the file allows: a file whose permissions or signatures forbid the change is not cropped.
     const host::SaveRequest saveRequest{options.full, options.breakSignatures};
     std::string refusal = host::croppingRefusal(backend->security(), saveRequest);
     const host::SaveDecision planned = host::decideSave(backend->security(), saveRequest);
     if (refusal.empty() && planned.refused)
         refusal = planned.reason;
-    if (!refusal.empty()) {
-        progress.clear();
-        std::cerr << "kalvet-host: " << input << " is not cropped: " << refusal << "\n";
-        return kRefused;
-    }
     progress.clear();
-    host::printWarnings(std::cerr, input, host::documentWarnings(*backend, {kind.boxName}));
+    if (!refusal.empty())
+        return fail(kRefused, formatted(translated("{1} is not cropped: {2}"), {input, refusal}));
+    warn(host::documentWarnings(*backend, {kind.boxName}));
     host::HostWindow* window = session.host.openDocument(std::move(backend), input);
     host::HostDocument& document = *window->document;
     struct Close {
@@ -178,12 +213,12 @@ int cropOne(Session& session, const CropKind& kind, const std::string& input, co
         ~Close() { session.host.closeWindow(window); }
     } close{session, window};
 
+    const host::SizeUnits& units = session.units;
     if (options.boxTables) {
-        progress.clear();
-        report << input << " before:\n";
-        host::printBoxTable(report, *document.backend);
+        report << formatted(translated("{1} before:"), {input}) << "\n";
+        host::printBoxTable(report, *document.backend, units, host::everyPage(*document.backend));
     }
-    const std::string cropping = "cropping " + input;
+    const std::string cropping = formatted(translated("cropping {1}"), {input});
     document.onAcquire = [&progress, &cropping](int index, int pages) {
         progress.update(cropping, index, pages);
     };
@@ -194,73 +229,106 @@ int cropOne(Session& session, const CropKind& kind, const std::string& input, co
     session.printTrace();
     std::string failure = session.lastFailure();
     if (!failure.empty()) {
-        std::cerr << "kalvet-host: " << input << ": \"" << kind.title << "\" failed";
-        if (document.lastAcquiredPage >= 0)
-            std::cerr << " at page " << document.lastAcquiredPage + 1;
-        std::cerr << ": " << failure << "; nothing was saved\n";
-        return kDocumentError;
+        const std::string title = session.menuItemTitle(kind.itemName, kind.title);
+        return fail(kDocumentError,
+                    document.lastAcquiredPage >= 0
+                        ? formatted(translated("{1}: \"{2}\" failed at page {3}: {4}; nothing was saved"),
+                                    {input, title, std::to_string(document.lastAcquiredPage + 1), failure})
+                        : formatted(translated("{1}: \"{2}\" failed: {3}; nothing was saved"),
+                                    {input, title, failure}));
     }
-    if (!ran) {
-        std::cerr << "kalvet-host: the plug-in offers no \"" << kind.title << "\" "
-                  << (options.via == Via::button ? "in its tool button's pop-up" : "menu item") << "\n";
-        return kPluginError;
-    }
+    if (!ran)
+        return fail(kPluginError,
+                    formatted(options.via == Via::button
+                                  ? translated("the plug-in offers no \"{1}\" in its tool button's pop-up")
+                                  : translated("the plug-in offers no \"{1}\" menu item"),
+                              {kind.title}));
+    result.ran = true;
     tally = tallyPages(document, kind.boxName);
     if (options.boxTables) {
-        report << input << " after:\n";
-        host::printBoxTable(report, *document.backend);
+        report << formatted(translated("{1} after:"), {input}) << "\n";
+        host::printBoxTable(report, *document.backend, units, host::everyPage(*document.backend));
     }
     printTally(report, input, tally, kind, options.dryRun);
     if (options.dryRun)
-        return kOk;
+        return;
 
     if (tally.cropped == 0) {
         // Nothing changed: there is nothing to save, and no new revision is appended.
         if (target == input && target != "-") {
-            report << "  nothing changed; " << target << " left as it was\n";
-            return kOk;
+            report << "  " << formatted(translated("nothing changed; {1} left as it was"), {target}) << "\n";
+            return;
         }
         try {
             writeOutput(session.bytesOf(input), target);
         } catch (const std::exception& error) {
-            std::cerr << "kalvet-host: cannot save " << target << ": " << error.what() << "\n";
-            return kSaveError;
+            return fail(kSaveError, formatted(translated("cannot save {1}: {2}"), {target, error.what()}));
         }
-        report << "  nothing changed; " << shownTarget << " is an unchanged copy\n";
-        return kOk;
+        result.saved = target;
+        result.saving = "copy";
+        report << "  " << formatted(translated("nothing changed; {1} is an unchanged copy"), {shownTarget})
+               << "\n";
+        return;
     }
 
     // MuPDF may have repaired the file while the plug-in read it, after which no update can be
     // appended: how to save is decided again now.
     const host::SaveDecision saving = host::decideSave(document.backend->security(), saveRequest);
-    if (saving.refused) {
-        std::cerr << "kalvet-host: " << input << ": not saved: " << saving.reason << "\n";
-        return kRefused;
-    }
-    progress.step("saving " + target);
+    if (saving.refused)
+        return fail(kRefused, formatted(translated("{1}: not saved: {2}"), {input, saving.reason}));
+    progress.step(formatted(translated("saving {1}"), {target}));
     try {
         if (target == "-") {
             // Written into memory and read back there, then to standard output.
             auto* pdf = dynamic_cast<host::PdfDocument*>(document.backend.get());
             if (pdf == nullptr)
-                throw std::runtime_error("this document cannot be written to standard output");
+                throw std::runtime_error(translated("this document cannot be written to standard output"));
             writeOutput(pdf->saveToBytes(saving.mode), target);
         } else {
             document.backend->save(target, saving.mode);
         }
     } catch (const std::exception& error) {
         progress.clear();
-        std::cerr << "kalvet-host: cannot save " << target << ": " << error.what() << "\n";
-        return kSaveError;
+        return fail(kSaveError, formatted(translated("cannot save {1}: {2}"), {target, error.what()}));
     }
     progress.clear();
-    report << "  saved " << shownTarget
-           << (saving.mode == host::SaveMode::full ? " (full rewrite)" : " (incremental update)") << "\n";
+    result.saved = target;
+    result.saving = saving.mode == host::SaveMode::full ? "full" : "incremental";
+    report << "  "
+           << formatted(saving.mode == host::SaveMode::full ? translated("saved {1} (full rewrite)")
+                                                            : translated("saved {1} (incremental update)"),
+                        {shownTarget})
+           << "\n";
     std::vector<std::string> notices = saving.notices;
     if (saving.mode == host::SaveMode::full && target != "-")
         fullRewriteGrowth(input, target, notices);
-    host::printWarnings(std::cerr, input, notices);
-    return kOk;
+    warn(notices);
+}
+
+// How many pages were left alone for each reason, as a JSON object.
+std::string leftAloneJson(const CropReport& report) {
+    std::string json = "{\"no_box\": " + std::to_string(report.tally.missing) +
+                       ", \"inherited_only\": " + std::to_string(report.tally.inherited) +
+                       ", \"no_area\": " + std::to_string(report.tally.noArea) +
+                       ", \"other\": " + std::to_string(report.tally.other) + "}";
+    return json;
+}
+
+// One file's report as a JSON object (the schema is in CropCommand.h).
+void printReportJson(std::ostream& out, const CropReport& report, const CropKind& kind, bool dryRun) {
+    out << "{\"file\": " << host::jsonString(report.input) << ", \"box\": \"" << kind.boxName << "\""
+        << ", \"dry_run\": " << (dryRun ? "true" : "false");
+    if (report.ran) {
+        const Tally& tally = report.tally;
+        out << ", \"pages\": " << tally.pages << ", \"cropped\": " << tally.cropped
+            << ", \"already_at_box\": " << tally.already << ", \"left_alone\": " << leftAloneJson(report);
+    }
+    out << ", \"saved\": " << (report.saved.empty() ? "null" : host::jsonString(report.saved))
+        << ", \"saving\": \"" << report.saving << "\", \"warnings\": [";
+    for (size_t i = 0; i < report.warnings.size(); ++i)
+        out << (i == 0 ? "" : ", ") << host::jsonString(report.warnings[i]);
+    out << "], \"error\": " << (report.error.empty() ? "null" : host::jsonString(report.error))
+        << ", \"exit\": " << report.exitCode << "}";
 }
 
 } // namespace
@@ -269,66 +337,100 @@ int runCrop(Session& session) {
     const Options& options = session.options;
     const std::vector<std::string>& args = options.arguments;
     if (args.size() < 3 || (args[1] != "trim" && args[1] != "bleed")) {
-        std::cerr << "kalvet-host: crop wants trim or bleed and at least one PDF file\n" << kTryHelp;
+        std::cerr << "kalvet-host: " << translated("crop wants trim or bleed and at least one PDF file")
+                  << "\n"
+                  << tryHelp();
         return kUsageError;
     }
     const CropKind& kind = args[1] == "trim" ? kTrim : kBleed;
     std::vector<std::string> inputs(args.begin() + 2, args.end());
     int modes = (options.output.empty() ? 0 : 1) + (options.inPlace ? 1 : 0) + (options.dryRun ? 1 : 0);
     if (modes != 1) {
-        std::cerr << "kalvet-host: crop wants exactly one of -o, --in-place and --dry-run\n" << kTryHelp;
+        std::cerr << "kalvet-host: " << translated("crop wants exactly one of -o, --in-place and --dry-run")
+                  << "\n"
+                  << tryHelp();
         return kUsageError;
     }
     if (options.output == "-" && inputs.size() != 1) {
-        std::cerr << "kalvet-host: -o - writes one result to standard output; give one input\n" << kTryHelp;
+        std::cerr << "kalvet-host: "
+                  << translated("-o - writes one result to standard output; give one input") << "\n"
+                  << tryHelp();
         return kUsageError;
     }
     if (std::count(inputs.begin(), inputs.end(), "-") > 1) {
-        std::cerr << "kalvet-host: standard input (-) can be read once\n" << kTryHelp;
+        std::cerr << "kalvet-host: " << translated("standard input (-) can be read once") << "\n"
+                  << tryHelp();
         return kUsageError;
     }
     // Several files go into a folder; so does one file when -o names an existing folder.
     const bool intoFolder = !options.output.empty() && isFolder(options.output);
     bool toFolder = (inputs.size() > 1 && !options.output.empty()) || intoFolder;
     if (toFolder && !intoFolder) {
-        std::cerr << "kalvet-host: with several files, -o names an existing folder; " << options.output
-                  << " is none\n";
+        std::cerr << "kalvet-host: "
+                  << formatted(translated("with several files, -o names an existing folder; {1} is none"),
+                               {options.output})
+                  << "\n";
+        return kUsageError;
+    }
+    if (!options.pages.empty()) {
+        std::cerr
+            << "kalvet-host: "
+            << translated(
+                   "crop crops every page, as the plug-in's command does; --pages is for boxes and render")
+            << "\n"
+            << tryHelp();
+        return kUsageError;
+    }
+    if (options.json && options.output == "-") {
+        std::cerr << "kalvet-host: --json and -o - both want standard output; write the result to a file\n"
+                  << tryHelp();
         return kUsageError;
     }
     if (!session.loadPlugin())
         return kPluginError;
 
-    int firstFailure = kOk;
+    std::vector<CropReport> reports;
     long failed = 0, cropped = 0, pages = 0;
     std::set<std::string> written;
     for (const std::string& input : inputs) {
         std::string requested = toFolder ? outputInFolder(options.output, input) : options.output;
-        int code = kOk;
+        CropReport report;
+        report.input = input;
         // Two inputs of the same name would have the second result replace the first.
         if (toFolder && !written.insert(requested).second) {
-            std::cerr << "kalvet-host: " << input << ": not written: " << requested
-                      << " already holds the result of another file of this run\n";
-            code = kRefused;
+            report.error = formatted(
+                translated("{1}: not written: {2} already holds the result of another file of this run"),
+                {input, requested});
+            report.exitCode = kRefused;
+            std::cerr << "kalvet-host: " << report.error << "\n";
         } else {
-            Tally tally;
-            code = cropOne(session, kind, input, requested, tally);
-            cropped += tally.cropped;
-            pages += tally.pages;
+            cropOne(session, kind, requested, report);
+            cropped += report.tally.cropped;
+            pages += report.tally.pages;
         }
-        if (code != kOk) {
+        if (report.exitCode != kOk)
             ++failed;
-            if (firstFailure == kOk)
-                firstFailure = code;
+        if (options.json) {
+            std::cout << (reports.empty() ? "[\n" : ",\n");
+            printReportJson(std::cout, report, kind, options.dryRun);
+            std::cout.flush();
         }
+        reports.push_back(std::move(report));
     }
-    if (inputs.size() > 1) {
-        std::cout << "total: " << count(static_cast<long>(inputs.size()), "file", "files") << ", "
-                  << inputs.size() - static_cast<size_t>(failed) << (options.dryRun ? " checked" : " saved")
-                  << ", " << failed << " failed; " << cropped << " of " << count(pages, "page", "pages")
-                  << (options.dryRun ? " would be cropped" : " cropped") << "\n";
-        return failed == 0 ? kOk : kSomeFilesFailed;
-    }
-    return firstFailure;
+    if (options.json)
+        std::cout << "\n]\n";
+    if (inputs.size() > 1 && !options.json && !options.quiet)
+        std::cout << formatted(
+                         options.dryRun
+                             ? translated("total: {1}, {2} checked, {3} failed; {4} of {5} would be cropped")
+                             : translated("total: {1}, {2} saved, {3} failed; {4} of {5} cropped"),
+                         {count(static_cast<long>(inputs.size()), NP_("{1} file", "{1} files")),
+                          std::to_string(inputs.size() - static_cast<size_t>(failed)), std::to_string(failed),
+                          std::to_string(cropped), count(pages, NP_("{1} page", "{1} pages"))})
+                  << "\n";
+    if (failed > 0)
+        return inputs.size() > 1 ? kSomeFilesFailed : reports.front().exitCode;
+    return cropped > 0 ? kOk : kNothingToChange;
 }
 
 } // namespace cli

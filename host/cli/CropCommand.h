@@ -7,6 +7,15 @@
 namespace cli {
 
 // `session.options.arguments`: "crop", "trim" or "bleed", then the input files.
+//
+// With --json, standard output holds one JSON array with an object per file, in the order given
+// (stable; documented in README):
+//   {"file": PATH, "box": "TrimBox"|"BleedBox", "dry_run": BOOL,
+//    "pages": N, "cropped": N, "already_at_box": N,
+//    "left_alone": {"no_box": N, "inherited_only": N, "no_area": N, "other": N},
+//    "saved": PATH or null ("-" for standard output), "saving": "incremental"|"full"|"copy"|"none",
+//    "warnings": [TEXT...], "error": TEXT or null, "exit": CODE}
+// "pages" to "left_alone" are absent when the command did not run over the file (it failed before).
 int runCrop(Session& session);
 
 } // namespace cli

@@ -1,37 +1,17 @@
 #include "MenuCommands.h"
 
+#include "BoxTable.h"
+#include "host/core/Translation.h"
 #include "host/core/mac/ScriptedDesktop.h"
-
-#include <iconv.h>
 
 #include <iostream>
 
 namespace cli {
 
+using host::formatted;
+using host::translated;
+
 namespace {
-
-// `text` from the encoding `from` into `to`; `text` itself when it cannot be converted.
-std::string convert(const std::string& text, const char* to, const char* from) {
-    iconv_t converter = iconv_open(to, from);
-    if (converter == reinterpret_cast<iconv_t>(-1))
-        return text;
-    std::string out(text.size() * 4 + 1, '\0');
-    char* in = const_cast<char*>(text.data());
-    size_t inLeft = text.size();
-    char* into = &out[0];
-    size_t intoLeft = out.size();
-    size_t done = iconv(converter, &in, &inLeft, &into, &intoLeft);
-    iconv_close(converter);
-    if (done == static_cast<size_t>(-1))
-        return text;
-    out.resize(out.size() - intoLeft);
-    return out;
-}
-
-// A menu title in the host's 8-bit encoding (Mac Roman) as UTF-8.
-std::string utf8Title(const std::string& title) {
-    return convert(title, "UTF-8", "MACINTOSH");
-}
 
 std::vector<std::string> splitTitles(const std::string& path) {
     std::vector<std::string> titles;
@@ -56,7 +36,7 @@ void printItem(host::Host& hostApp, host::HostMenuItem* item, const std::string&
     }
     bool enabled = hostApp.isMenuItemEnabled(item);
     bool marked = hostApp.isMenuItemMarked(item);
-    std::string title = utf8Title(item->title);
+    std::string title = utf8FromMacRoman(item->title);
     std::cout << indent << (marked ? "[x] " : "    ") << title;
     // Columns by characters: a UTF-8 continuation byte takes no column.
     size_t columns = 0;
@@ -64,7 +44,8 @@ void printItem(host::Host& hostApp, host::HostMenuItem* item, const std::string&
         columns += (static_cast<unsigned char>(byte) & 0xC0) == 0x80 ? 0 : 1;
     if (columns < 28)
         std::cout << std::string(28 - columns, ' ');
-    std::cout << (enabled ? "          " : "(greyed)  ") << item->name << "\n";
+    std::cout << (enabled ? std::string(10, ' ') : host::padded(translated("(greyed)"), 10)) << item->name
+              << "\n";
     if (item->submenu != nullptr)
         for (host::HostMenuItem* child : item->submenu->items)
             printItem(hostApp, child, indent + "    ");
@@ -86,7 +67,7 @@ bool openOptionalFile(Session& session, size_t index) {
 
 int runMenus(Session& session) {
     if (session.options.arguments.size() > 2) {
-        std::cerr << "kalvet-host: menus wants at most one PDF file\n" << kTryHelp;
+        std::cerr << "kalvet-host: " << translated("menus wants at most one PDF file") << "\n" << tryHelp();
         return kUsageError;
     }
     if (!session.loadPlugin())
@@ -95,8 +76,8 @@ int runMenus(Session& session) {
         return kDocumentError;
     host::Host& hostApp = session.host;
     std::cout << (hostApp.activeWindow() != nullptr
-                      ? "with " + hostApp.activeWindow()->document->path + " open"
-                      : "with no document open")
+                      ? formatted(translated("with {1} open"), {hostApp.activeWindow()->document->path})
+                      : std::string(translated("with no document open")))
               << "\n";
     for (host::HostMenu* menu : hostApp.menubar()) {
         bool ours = false;
@@ -113,13 +94,15 @@ int runMenus(Session& session) {
         host::HostToolBar* bar = hostApp.toolBarByName(barName);
         for (host::HostToolButton* button : bar->buttons) {
             const char* name = hostApp.atoms().toString(button->name);
-            std::cout << "tool bar " << barName << ": button " << (name != nullptr ? name : "?")
-                      << ", help \"" << button->helpText << "\", ";
+            std::cout << formatted(translated("tool bar {1}: button {2}, help \"{3}\", "),
+                                   {barName, name != nullptr ? name : "?", button->helpText});
             if (button->icon != nullptr) {
                 const host::HostIcon& icon = *reinterpret_cast<host::HostIcon*>(button->icon);
-                std::cout << "icon " << icon.width << " x " << icon.height << "\n";
+                std::cout << formatted(translated("icon {1} x {2}"),
+                                       {std::to_string(icon.width), std::to_string(icon.height)})
+                          << "\n";
             } else {
-                std::cout << "no icon\n";
+                std::cout << translated("no icon") << "\n";
             }
         }
     }
@@ -131,13 +114,17 @@ int runMenus(Session& session) {
 int runChoose(Session& session) {
     const std::vector<std::string>& args = session.options.arguments;
     if (args.size() < 2 || args.size() > 3) {
-        std::cerr << "kalvet-host: choose wants a menu item and at most one PDF file\n" << kTryHelp;
+        std::cerr << "kalvet-host: " << translated("choose wants a menu item and at most one PDF file")
+                  << "\n"
+                  << tryHelp();
         return kUsageError;
     }
     if (args[1].find_first_not_of(" >") == std::string::npos) {
         std::cerr
-            << "kalvet-host: choose wants a menu item, by its titles (\"Edit > Kalvet > Show TrimBox\") or "
-               "its name\n";
+            << "kalvet-host: "
+            << translated(
+                   "choose wants a menu item, by its titles (\"Edit > Kalvet > Show TrimBox\") or its name")
+            << "\n";
         return kUsageError;
     }
     if (!session.loadPlugin())
@@ -150,23 +137,25 @@ int runChoose(Session& session) {
         // Titles are matched as the host holds them, in its 8-bit encoding.
         std::vector<std::string> titles;
         for (const std::string& title : splitTitles(args[1]))
-            titles.push_back(convert(title, "MACINTOSH", "UTF-8"));
+            titles.push_back(macRomanFromUtf8(title));
         item = hostApp.findMenuItemByTitles(titles);
     }
     if (item == nullptr) {
-        std::cerr << "kalvet-host: no menu item " << args[1] << "\n";
+        std::cerr << "kalvet-host: " << formatted(translated("no menu item {1}"), {args[1]}) << "\n";
         return kPluginError;
     }
     if (item->submenu != nullptr || item->title == "-") {
-        std::cerr << "kalvet-host: " << args[1]
-                  << (item->submenu != nullptr ? " opens a submenu; choose one of its items"
-                                               : " is a separator")
+        std::cerr << "kalvet-host: "
+                  << formatted(item->submenu != nullptr
+                                   ? translated("{1} opens a submenu; choose one of its items")
+                                   : translated("{1} is a separator"),
+                               {args[1]})
                   << "\n";
         return kUsageError;
     }
     size_t caughtBefore = hostApp.caughtExceptions().size();
     if (!hostApp.isMenuItemEnabled(item)) {
-        std::cerr << "kalvet-host: " << args[1] << " is greyed out\n";
+        std::cerr << "kalvet-host: " << formatted(translated("{1} is greyed out"), {args[1]}) << "\n";
         return kPluginError;
     }
     hostApp.trace().clear();
@@ -176,39 +165,42 @@ int runChoose(Session& session) {
     hostApp.executeMenuItem(item);
     session.printTrace();
     for (const KalvetDesktop::Alert& alert : desktop.alerts()) {
-        std::cerr << "kalvet-host: the plug-in showed a box: " << alert.windowTitle << ": "
+        std::cerr << "kalvet-host: "
+                  << formatted(translated("the plug-in showed a box: {1}: "), {alert.windowTitle})
                   << alert.messageText;
         if (!alert.informativeText.empty())
             std::cerr << " (" << alert.informativeText << ")";
         std::cerr << "\n";
     }
     if (hostApp.caughtExceptions().size() != caughtBefore) {
-        std::cerr << "kalvet-host: " << args[1] << " failed: " << hostApp.caughtExceptions().back().message
+        std::cerr << "kalvet-host: "
+                  << formatted(translated("{1} failed: {2}"),
+                               {args[1], hostApp.caughtExceptions().back().message})
                   << "\n";
         return kDocumentError;
     }
-    const std::string title = utf8Title(item->title);
+    const std::string title = utf8FromMacRoman(item->title);
     if (!desktop.alerts().empty() && item->name != "KALVET:about") {
-        std::cerr << "kalvet-host: " << title << " failed, as the box says\n";
+        std::cerr << "kalvet-host: " << formatted(translated("{1} failed, as the box says"), {title}) << "\n";
         return kSaveError;
     }
-    std::cout << "chose " << title << " (" << item->name << ")";
+    std::cout << formatted(translated("chose {1} ({2})"), {title, item->name});
     if (item->computeMarked != nullptr)
-        std::cout << ": now " << (hostApp.isMenuItemMarked(item) ? "on" : "off");
+        std::cout << (hostApp.isMenuItemMarked(item) ? translated(": now on") : translated(": now off"));
     std::cout << "\n";
     return kOk;
 }
 
 int runAbout(Session& session) {
     if (session.options.arguments.size() != 1) {
-        std::cerr << "kalvet-host: about takes no arguments\n" << kTryHelp;
+        std::cerr << "kalvet-host: " << translated("about takes no arguments") << "\n" << tryHelp();
         return kUsageError;
     }
     if (!session.loadPlugin())
         return kPluginError;
     host::HostMenuItem* item = session.host.findMenuItem("KALVET:about");
     if (item == nullptr) {
-        std::cerr << "kalvet-host: the plug-in has no About item\n";
+        std::cerr << "kalvet-host: " << translated("the plug-in has no About item") << "\n";
         return kPluginError;
     }
     host::ScriptedDesktop desktop;

@@ -1,11 +1,18 @@
 #include "Options.h"
+#include "PageRange.h"
+#include "host/core/Translation.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 
 namespace cli {
+
+using host::formatted;
+using host::translated;
 
 namespace {
 
@@ -27,6 +34,28 @@ bool parseVersion(const std::string& text, ASInt16& major, ASInt16& minor) {
     minor = static_cast<ASInt16>(minorValue);
     return true;
 }
+
+// The languages the editor runs in, by the codes it reports them with.
+const char* const kLanguages[] = {"ENU", "DEU", "FRA", "ITA", "ESP", "NLD", "SVE", "DAN",
+                                  "SUO", "NOR", "PTB", "JPN", "KOR", "CHS", "CHT"};
+
+} // namespace
+
+std::string editorLanguage(const std::string& value) {
+    std::string code;
+    for (char c : value)
+        code += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const char* known : kLanguages)
+        if (code == known)
+            return code;
+    return std::string();
+}
+
+std::string tryHelp() {
+    return std::string(translated("try 'kalvet-host --help'")) + "\n";
+}
+
+namespace {
 
 // Hands the option to the command that reads it (render), as --name=value.
 bool forCommand(const char* name, Options& options, const std::string& value, std::string&) {
@@ -60,66 +89,99 @@ struct OptionRow {
     }
 
 const OptionRow kOptions[] = {
-    {"-o", "OUT", "crop and render", "the output file; for crop, a folder for several inputs (or one)",
-     KALVET_SET(o.output)},
-    {"--in-place", nullptr, "crop", "save over the input (never done without this option)",
+    {"-o", "OUT", N_("crop and render"),
+     N_("the output file; for crop, a folder for several inputs (or one)"), KALVET_SET(o.output)},
+    {"--in-place", nullptr, N_("crop"), N_("save over the input (never done without this option)"),
      KALVET_SWITCH(o.inPlace)},
-    {"--dry-run", nullptr, "crop", "say what would change and write nothing", KALVET_SWITCH(o.dryRun)},
-    {"--box-tables", nullptr, "crop", "print every page's boxes before and after",
+    {"--dry-run", nullptr, N_("crop"), N_("say what would change and write nothing"),
+     KALVET_SWITCH(o.dryRun)},
+    {"--box-tables", nullptr, N_("crop"), N_("print every page's boxes before and after"),
      KALVET_SWITCH(o.boxTables)},
-    {"--via", "menu|button", "crop",
-     "choose the command in the Kalvet submenu (default) or the button's pop-up",
+    {"--via", "menu|button", N_("crop"),
+     N_("choose the command in the Kalvet submenu (default) or the button's pop-up"),
      [](const OptionRow&, Options& o, const std::string& v, std::string& e) {
          if (v != "menu" && v != "button") {
-             e = "--via wants menu or button, not " + v;
+             e = formatted(translated("--via wants menu or button, not {1}"), {v});
              return false;
          }
          o.via = v == "menu" ? Via::menu : Via::button;
          return true;
      }},
-    {"--full", nullptr, "crop", "save as a full rewrite instead of an incremental update",
+    {"--full", nullptr, N_("crop"), N_("save as a full rewrite instead of an incremental update"),
      KALVET_SWITCH(o.full)},
-    {"--break-signatures", nullptr, "crop",
-     "crop and save even where signatures or a certification stop verifying",
+    {"--break-signatures", nullptr, N_("crop"),
+     N_("crop and save even where signatures or a certification stop verifying"),
      KALVET_SWITCH(o.breakSignatures)},
-    {"--layout", "single|continuous|facing", "render", "the page layout of the view", KALVET_RENDER},
-    {"--zoom", "Z", "render", "pixels per point", KALVET_RENDER},
-    {"--page", "N", "render", "the page shown first", KALVET_RENDER},
-    {"--pages", "A-B", "render", "those pages whole, in a continuous view sized to fit them", KALVET_RENDER},
-    {"--size", "WxH", "render", "the window; the first screenful is drawn", KALVET_RENDER},
-    {"--units", "pt|in|mm|cm", "boxes and render",
-     "the units of sizes (render: the host's page units, for the labels)", KALVET_SET(o.units)},
-    {"--json", nullptr, "boxes", "the report as JSON, one object per file (schema in README)",
+    {"--layout", "single|continuous|facing", N_("render"), N_("the page layout of the view"), KALVET_RENDER},
+    {"--zoom", "Z", N_("render"), N_("pixels per point"), KALVET_RENDER},
+    {"--page", "N", N_("render"), N_("the page shown first"), KALVET_RENDER},
+    {"--pages", "RANGE", N_("boxes and render"),
+     N_("only those pages, as qpdf writes them: 1-3,7,z (z and r1 are the last page); render shows "
+        "consecutive pages whole, in a continuous view sized to fit them"),
+     [](const OptionRow&, Options& o, const std::string& v, std::string& e) {
+         o.pages = v;
+         return pageRangeIsWellFormed(v, e);
+     }},
+    {"--size", "WxH", N_("render"), N_("the window; the first screenful is drawn"), KALVET_RENDER},
+    {"--units", "pt|in|mm|cm", N_("all commands"),
+     N_("the units of sizes in box tables (render: the host's page units, for the labels)"),
+     [](const OptionRow&, Options& o, const std::string& v, std::string& e) {
+         if (v != "pt" && v != "in" && v != "mm" && v != "cm") {
+             e = formatted(translated("--units wants pt, in, mm or cm, not {1}"), {v});
+             return false;
+         }
+         o.units = v;
+         return true;
+     }},
+    {"--json", nullptr, N_("boxes and crop"),
+     N_("the report as JSON on standard output, one object per file (schema in README)"),
      KALVET_SWITCH(o.json)},
-    {"--password", "PW", "all commands",
-     "an encrypted file's user or owner password (the owner's lifts limits)", KALVET_SET(o.password)},
-    {"--plugin", "PATH", "all commands",
-     "the plug-in (default: $KALVET_PLUGIN, else the plug-in this build made)", KALVET_SET(o.plugin)},
-    {"--language", "CODE", "all commands",
-     "host language, a three-letter code such as ENU or DEU (default ENU)", KALVET_SET(o.settings.language)},
-    {"--host-version", "M.m", "all commands", "host version (default 15.0)",
+    {"--quiet", nullptr, N_("all commands"), N_("print nothing but errors: no summary, warning or progress"),
+     KALVET_SWITCH(o.quiet)},
+    {"--password", "PW", N_("all commands"),
+     N_("an encrypted file's user or owner password (the owner's lifts limits)"), KALVET_SET(o.password)},
+    {"--plugin", "PATH", N_("all commands"),
+     N_("the plug-in (default: $KALVET_PLUGIN, else the one installed beside kalvet-host, else the one its "
+        "build made)"),
+     KALVET_SET(o.plugin)},
+    {"--language", "CODE", N_("all commands"),
+     N_("the host's language, as the editor names it: ENU, DEU, FRA, ITA, ESP, NLD, SVE, DAN, SUO, NOR, PTB, "
+        "JPN, KOR, CHS or CHT (default: DEU for a German locale, else ENU)"),
+     [](const OptionRow&, Options& o, const std::string& v, std::string& e) {
+         const std::string code = editorLanguage(v);
+         if (!code.empty()) {
+             o.settings.language = code;
+             o.languageGiven = true;
+             return true;
+         }
+         e = formatted(translated("--language wants a language of the editor such as ENU or DEU, not {1}"),
+                       {v});
+         return false;
+     }},
+    {"--host-version", "M.m", N_("all commands"), N_("host version (default 15.0)"),
      [](const OptionRow&, Options& o, const std::string& v, std::string& e) {
          if (!parseVersion(v, o.settings.versionMajor, o.settings.versionMinor)) {
-             e = "--host-version wants MAJOR.MINOR, not " + v;
+             e = formatted(translated("--host-version wants MAJOR.MINOR, not {1}"), {v});
              return false;
          }
          return true;
      }},
-    {"--table", "NAME=M.m", "all commands", "offer the host table NAME at version M.m (repeatable)",
+    {"--table", "NAME=M.m", N_("all commands"), N_("offer the host table NAME at version M.m (repeatable)"),
      [](const OptionRow&, Options& o, const std::string& v, std::string& e) {
          const size_t equals = v.find('=');
          ASInt16 major = 0, minor = 0;
          if (equals == std::string::npos || !parseVersion(v.substr(equals + 1), major, minor)) {
-             e = "--table wants NAME=MAJOR.MINOR, not " + v;
+             e = formatted(translated("--table wants NAME=MAJOR.MINOR, not {1}"), {v});
              return false;
          }
          o.settings.tableVersions[v.substr(0, equals)] = ASCalcVersion(major, minor);
          return true;
      }},
-    {"--trace", nullptr, "all commands", "print the host calls the plug-in made", KALVET_SWITCH(o.trace)},
-    {"--help", nullptr, "all commands", "print this help and end (also -h, and the command help)",
+    {"--trace", nullptr, N_("all commands"), N_("print the host calls the plug-in made"),
+     KALVET_SWITCH(o.trace)},
+    {"--help", nullptr, N_("all commands"), N_("print this help and end (also -h, and the command help)"),
      KALVET_SWITCH(o.help)},
-    {"--version", nullptr, "all commands", "print the plug-in's and the host's versions and end",
+    {"--version", nullptr, N_("all commands"), N_("print the plug-in's and the host's versions and end"),
      KALVET_SWITCH(o.version)},
 };
 
@@ -135,51 +197,94 @@ const OptionRow* findOption(const std::string& name) {
 }
 
 const char kCommands[] =
-    "usage: kalvet-host [options] crop trim|bleed FILE.pdf... (-o OUT | --in-place | --dry-run)\n"
-    "       kalvet-host [options] boxes FILE.pdf...   each page's boxes\n"
-    "       kalvet-host [options] render FILE.pdf -o OUT.png\n"
-    "                                 the page view as the user sees it, as a PNG file\n"
-    "       kalvet-host [options] menus [FILE.pdf]    the Kalvet menu and button as a person sees them\n"
-    "       kalvet-host [options] choose ITEM [FILE.pdf]\n"
-    "                                 choose a menu item by name (KALVET:showTrimBox) or by its titles\n"
-    "                                 (\"Edit > Kalvet > Show TrimBox\")\n"
-    "       kalvet-host [options] about               the About box\n"
-    "       kalvet-host [options] info                load the plug-in and report it\n"
-    "       kalvet-host help | --help | --version\n"
-    "Options take their value as --name=VALUE or --name VALUE; -- ends the options.\n";
+    N_("usage: kalvet-host [options] crop trim|bleed FILE.pdf... (-o OUT | --in-place | --dry-run)\n"
+       "       kalvet-host [options] boxes FILE.pdf...   each page's boxes\n"
+       "       kalvet-host [options] render FILE.pdf -o OUT.png\n"
+       "                                 the page view as the user sees it, as a PNG file\n"
+       "       kalvet-host [options] menus [FILE.pdf]    the Kalvet menu and button as a person sees them\n"
+       "       kalvet-host [options] choose ITEM [FILE.pdf]\n"
+       "                                 choose a menu item by name (KALVET:showTrimBox) or by its titles\n"
+       "                                 (\"Edit > Kalvet > Show TrimBox\")\n"
+       "       kalvet-host [options] about               the About box\n"
+       "       kalvet-host [options] info                load the plug-in and report it\n"
+       "       kalvet-host help | --help | --version\n"
+       "Options take their value as --name=VALUE or --name VALUE; -- ends the options.\n");
 
 const char kExitStatus[] =
-    "exit status: 0 done, 1 usage, 2 unreadable document or the command failed on it (nothing saved),\n"
-    "  3 plug-in not loaded, 4 save failed (also an output folder that is missing, and for choose the\n"
-    "  settings), 5 refused (the file's permissions or signatures, or an output that is the input or\n"
-    "  read-only), 6 some of several files failed\n";
+    N_("exit status: 0 done, 1 usage, 2 unreadable document or the command failed on it (nothing saved),\n"
+       "  3 plug-in not loaded, 4 save failed (also an output folder that is missing, and for choose the\n"
+       "  settings), 5 refused (the file's permissions or signatures, or an output that is the input or\n"
+       "  read-only), 6 some of several files failed, 7 crop: done, but no page needed a change (nothing\n"
+       "  appended; -o wrote an unchanged copy)\n");
+
+// Where the descriptions of --help start, and the width they wrap at.
+constexpr size_t kHelpIndent = 26;
+constexpr size_t kHelpWidth = 100;
+
+// The characters of the UTF-8 `text`: the bytes that start one.
+size_t characters(const std::string& text) {
+    size_t count = 0;
+    for (unsigned char byte : text)
+        count += (byte & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+// `text` broken between words into lines that end by kHelpWidth, the lines after the first indented to
+// kHelpIndent.
+std::string wrapped(const std::string& text) {
+    std::string result, line;
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) {
+        if (!line.empty() && kHelpIndent + characters(line) + 1 + characters(word) > kHelpWidth) {
+            result += line + "\n" + std::string(kHelpIndent, ' ');
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return result + line;
+}
 
 } // namespace
 
 std::string usageText() {
     std::ostringstream text;
-    text << kCommands;
-    for (const char* group :
-         {"crop", "boxes", "render", "boxes and render", "crop and render", "all commands"}) {
+    text << translated(kCommands);
+    for (const char* group : {N_("crop"), N_("boxes"), N_("render"), N_("boxes and crop"),
+                              N_("boxes and render"), N_("crop and render"), N_("all commands")}) {
         bool heading = false;
         for (const OptionRow& option : kOptions) {
             if (std::strcmp(option.group, group) != 0)
                 continue;
             if (!heading)
-                text << group << " options:\n";
+                text << formatted(translated("options for {1}:"), {translated(group)}) << "\n";
             heading = true;
             std::string left =
                 std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
             text << left;
-            if (left.size() < 26)
-                text << std::string(26 - left.size(), ' ');
+            if (left.size() < kHelpIndent)
+                text << std::string(kHelpIndent - left.size(), ' ');
             else
-                text << "\n" << std::string(26, ' ');
-            text << option.help << "\n";
+                text << "\n" << std::string(kHelpIndent, ' ');
+            text << wrapped(translated(option.help)) << "\n";
         }
     }
-    text << kExitStatus;
+    text << translated(kExitStatus);
     return text.str();
+}
+
+std::string installedFile(const std::string& relative) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return std::string();
+    const std::filesystem::path file = self.parent_path().parent_path() / relative;
+    return std::filesystem::exists(file, error) ? file.string() : std::string();
+}
+
+std::string defaultPlugin() {
+    const std::string installed = installedFile(kInstalledPlugin);
+    return installed.empty() ? KALVET_DEFAULT_PLUGIN : installed;
 }
 
 std::vector<std::string> optionNames() {
@@ -191,7 +296,7 @@ std::vector<std::string> optionNames() {
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
     const char* plugin = std::getenv("KALVET_PLUGIN");
-    options.plugin = plugin != nullptr ? plugin : KALVET_DEFAULT_PLUGIN;
+    options.plugin = plugin != nullptr ? plugin : defaultPlugin();
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -211,13 +316,13 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         const std::string name = arg.substr(0, equals);
         const OptionRow* row = findOption(name);
         if (row == nullptr) {
-            error = "unknown option " + name;
+            error = formatted(translated("unknown option {1}"), {name});
             return false;
         }
         std::string value;
         if (row->value == nullptr) {
             if (equals != std::string::npos) {
-                error = name + " takes no value";
+                error = formatted(translated("{1} takes no value"), {name});
                 return false;
             }
         } else if (equals != std::string::npos) {
@@ -225,7 +330,7 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (i + 1 < argc) {
             value = argv[++i];
         } else {
-            error = name + " needs a value (" + row->value + ")";
+            error = formatted(translated("{1} needs a value ({2})"), {name, row->value});
             return false;
         }
         if (!row->apply(*row, options, value, error))
@@ -234,7 +339,7 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
     if (!options.arguments.empty() && options.arguments[0] == "help")
         options.help = true;
     if (options.arguments.empty() && !options.help && !options.version) {
-        error = "no command given";
+        error = translated("no command given");
         return false;
     }
     return true;

@@ -18,6 +18,7 @@ enum ExitCode {
     kRefused = 5,         // not done: the file forbids it (permissions, signatures), or the output would
                           // overwrite the input or a read-only file
     kSomeFilesFailed = 6, // of several files, some failed (each says why); the others were saved
+    kNothingToChange = 7, // crop: done, but no page of any file needed a change (nothing appended)
 };
 
 // How a command is chosen: the item in the Kalvet submenu, or the entry of the tool button's pop-up.
@@ -39,14 +40,31 @@ struct Options {
     std::vector<std::string> arguments;
     // The options one command reads (render), as --name=value; any other command refuses them.
     std::vector<std::string> commandOptions;
-    std::string units;    // --units: pt, in, mm or cm
-    bool json = false;    // --json: boxes reports as JSON
-    bool help = false;    // --help, -h or the command help
-    bool version = false; // --version
+    std::string units;          // --units: pt, in, mm or cm
+    bool json = false;          // --json: boxes and crop report as JSON
+    std::string pages;          // --pages: a page range, as qpdf writes it ("" for every page)
+    bool languageGiven = false; // --language was given; otherwise the locale chooses
+    bool quiet = false;         // --quiet: errors only
+    bool help = false;          // --help, -h or the command help
+    bool version = false;       // --version
 };
 
-// What a usage error says after its one line.
-constexpr char kTryHelp[] = "try 'kalvet-host --help'\n";
+// What a usage error says after its one line, with its newline.
+std::string tryHelp();
+
+// The editor's code for the language `value` names ("deu", "DEU"), or "" when the editor has no such
+// language.
+std::string editorLanguage(const std::string& value);
+
+// Where `cmake --install` puts the plug-in, under the prefix.
+constexpr char kInstalledPlugin[] = "lib/kalvet/Kalvet.acroplugin";
+
+// `relative` under the prefix kalvet-host is installed in (the folder above the one holding the
+// program), or "" when no such file is there, as in a build folder.
+std::string installedFile(const std::string& relative);
+// The plug-in loaded without --plugin and $KALVET_PLUGIN: the installed one beside kalvet-host, else the
+// one its build made.
+std::string defaultPlugin();
 
 // The whole --help text, made from the option table.
 std::string usageText();

@@ -1,5 +1,6 @@
 #include "Output.h"
 
+#include "host/core/Translation.h"
 #include "host/pdf/ReplacingFile.h"
 
 #include <cerrno>
@@ -15,6 +16,9 @@
 namespace fs = std::filesystem;
 
 namespace cli {
+
+using host::formatted;
+using host::translated;
 
 namespace {
 
@@ -40,7 +44,7 @@ OutputPlan planOutput(const std::string& input, const std::string& requested, bo
         return OutputPlan::ok;
     }
     if (input == "-" && requested.empty()) {
-        error = "standard input cannot be saved in place; give -o";
+        error = translated("standard input cannot be saved in place; give -o");
         return OutputPlan::refused;
     }
     fs::path wanted = followLinks(requested.empty() ? fs::path(input) : fs::path(requested));
@@ -48,29 +52,31 @@ OutputPlan planOutput(const std::string& input, const std::string& requested, bo
     fs::file_status status = fs::status(wanted, ec);
     if (fs::exists(status)) {
         if (fs::is_directory(status)) {
-            error = requested + " is a folder";
+            error = formatted(translated("{1} is a folder"), {requested});
             return OutputPlan::refused;
         }
         if (!inPlace && fs::equivalent(wanted, fs::path(input), ec)) {
-            error = requested + " is the input file; add --in-place to save over it";
+            error =
+                formatted(translated("{1} is the input file; add --in-place to save over it"), {requested});
             return OutputPlan::refused;
         }
         // Permission bits, not access(): the superuser may write anything, yet a file marked read-only
         // is one its owner wants kept.
         if ((status.permissions() & (fs::perms::owner_write | fs::perms::group_write |
                                      fs::perms::others_write)) == fs::perms::none) {
-            error = (requested.empty() ? input : requested) + " is read-only";
+            error = formatted(translated("{1} is read-only"), {requested.empty() ? input : requested});
             return OutputPlan::refused;
         }
     }
     // The folder the result goes into must be there and take new files, checked before any work.
     const fs::path folder = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, ec)) {
-        error = "the folder " + folder.string() + " does not exist";
+        error = formatted(translated("the folder {1} does not exist"), {folder.string()});
         return OutputPlan::cannotWrite;
     }
     if (access(folder.c_str(), W_OK | X_OK) != 0) {
-        error = "the folder " + folder.string() + " does not take new files (" + std::strerror(errno) + ")";
+        error = formatted(translated("the folder {1} does not take new files ({2})"),
+                          {folder.string(), std::strerror(errno)});
         return OutputPlan::cannotWrite;
     }
     target = wanted.string();
@@ -86,7 +92,7 @@ void writeOutput(const std::string& bytes, const std::string& target) {
         std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         std::cout.flush();
         if (!std::cout)
-            throw std::runtime_error("cannot write to standard output");
+            throw std::runtime_error(translated("cannot write to standard output"));
         return;
     }
     host::ReplacingFile file(target);
@@ -95,7 +101,7 @@ void writeOutput(const std::string& bytes, const std::string& target) {
         to.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         to.flush();
         if (!to)
-            throw std::runtime_error("cannot write " + file.path());
+            throw std::runtime_error(formatted(translated("cannot write {1}"), {file.path()}));
     }
     file.commit();
 }

@@ -1,16 +1,37 @@
 #include "Progress.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace cli {
 
 namespace {
-constexpr int kBarWidth = 30;
-constexpr size_t kLineWidth = 78;
+
+// The columns of the terminal on standard error, less one: a line that fills the last column makes
+// some terminals wrap, and every redraw would then leave a line behind.
+size_t terminalLineWidth() {
+    winsize size{};
+    int columns = 0;
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        columns = size.ws_col;
+    else if (const char* text = std::getenv("COLUMNS"))
+        columns = std::atoi(text);
+    if (columns <= 1)
+        columns = 80;
+    return static_cast<size_t>(std::min(columns, 400) - 1);
+}
+
 } // namespace
 
-Progress::Progress() : mShown(isatty(STDERR_FILENO) != 0) {}
+Progress::Progress(bool quiet) : mShown(!quiet && isatty(STDERR_FILENO) != 0) {
+    if (mShown) {
+        mLineWidth = terminalLineWidth();
+        mBarWidth = static_cast<int>(std::clamp<size_t>(mLineWidth / 3, 5, 30));
+    }
+}
 
 Progress::~Progress() {
     clear();
@@ -28,15 +49,15 @@ void Progress::update(const std::string& what, long done, long total) {
     if (percent == mLastPercent)
         return;
     mLastPercent = percent;
-    int filled = percent * kBarWidth / 100;
+    int filled = percent * mBarWidth / 100;
     std::string bar = "[" + std::string(static_cast<size_t>(filled), '#') +
-                      std::string(static_cast<size_t>(kBarWidth - filled), ' ') + "] ";
+                      std::string(static_cast<size_t>(mBarWidth - filled), ' ') + "] ";
     draw(bar + std::to_string(percent) + "% " + what);
 }
 
 void Progress::clear() {
     if (mShown && mDrawn) {
-        std::fprintf(stderr, "\r%*s\r", static_cast<int>(kLineWidth), "");
+        std::fprintf(stderr, "\r%*s\r", static_cast<int>(mLineWidth), "");
         std::fflush(stderr);
     }
     mDrawn = false;
@@ -45,8 +66,8 @@ void Progress::clear() {
 void Progress::draw(const std::string& line) {
     if (!mShown)
         return;
-    std::string shown = line.size() > kLineWidth ? line.substr(0, kLineWidth) : line;
-    std::fprintf(stderr, "\r%-*s", static_cast<int>(kLineWidth), shown.c_str());
+    std::string shown = line.size() > mLineWidth ? line.substr(0, mLineWidth) : line;
+    std::fprintf(stderr, "\r%-*s", static_cast<int>(mLineWidth), shown.c_str());
     std::fflush(stderr);
     mDrawn = true;
 }

@@ -1,5 +1,6 @@
 // Progress of long work on standard error: a bar that redraws itself in place when standard error is a
-// terminal, nothing at all when it is not (a log or a pipe gets no control characters).
+// terminal, nothing at all when it is not (a log or a pipe gets no control characters) or when the user
+// asked for quiet. The line fits the terminal's width.
 #pragma once
 
 #include <string>
@@ -8,7 +9,7 @@ namespace cli {
 
 class Progress {
   public:
-    Progress();
+    explicit Progress(bool quiet);
     ~Progress();
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
@@ -24,6 +25,8 @@ class Progress {
     void draw(const std::string& line);
 
     bool mShown;
+    size_t mLineWidth = 79;
+    int mBarWidth = 30;
     bool mDrawn = false;
     int mLastPercent = -1;
 };

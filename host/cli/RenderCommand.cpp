@@ -1,11 +1,15 @@
 #include "RenderCommand.h"
 #include "Options.h"
+#include "PageRange.h"
 
 #include "host/core/PageViews.h"
+#include "host/core/Translation.h"
 #include "host/core/PluginLoader.h"
 #include "host/pdf/PdfDocument.h"
 
+#include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <ostream>
 
@@ -36,15 +40,14 @@ bool parsePair(const std::string& text, char separator, int& first, int& second)
 
 struct RenderOptions {
     ViewState view;
-    int firstPage = 1; // from --pages, 0 when not given
-    int lastPage = 0;
+    std::string pages;  // --pages, "" when not given
+    bool sized = false; // --size given; otherwise the window fits what the layout shows
     int units = 0;
 };
 
 bool parseRenderOptions(const std::vector<std::string>& options, RenderOptions& parsed, std::string& error) {
     parsed.view.width = 900;
     parsed.view.height = 1000;
-    parsed.firstPage = 0;
     int shownPage = 1;
     for (const std::string& option : options) {
         size_t equals = option.find('=');
@@ -61,9 +64,9 @@ bool parseRenderOptions(const std::vector<std::string>& options, RenderOptions& 
         } else if (name == "--page") {
             ok = parseWholeNumber(value, shownPage) && shownPage >= 1;
         } else if (name == "--pages") {
-            ok = parsePair(value, '-', parsed.firstPage, parsed.lastPage) && parsed.firstPage >= 1 &&
-                 parsed.lastPage >= parsed.firstPage;
+            parsed.pages = value; // checked against the document once it is open
         } else if (name == "--size") {
+            parsed.sized = true;
             ok = parsePair(value, 'x', parsed.view.width, parsed.view.height) && parsed.view.width >= 16 &&
                  parsed.view.height >= 16 && parsed.view.width <= 20000 && parsed.view.height <= 20000;
         } else if (name == "--units") {
@@ -75,11 +78,11 @@ bool parseRenderOptions(const std::vector<std::string>& options, RenderOptions& 
                     ok = true;
                 }
         } else {
-            error = "render has no option " + name;
+            error = formatted(translated("render has no option {1}"), {name});
             return false;
         }
         if (!ok) {
-            error = "render: bad value for " + name + ": " + value;
+            error = formatted(translated("render: bad value for {1}: {2}"), {name, value});
             return false;
         }
     }
@@ -87,19 +90,58 @@ bool parseRenderOptions(const std::vector<std::string>& options, RenderOptions& 
     return true;
 }
 
-// Scrolls a continuous view to page `first` and sizes it to end after page `last` (both from 0).
+// The extent of `places` in layout pixels.
+struct Extent {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+Extent extentOf(const std::vector<PagePlace>& places, size_t first, size_t last) {
+    Extent extent{places[first].left, places[first].top, 0, 0};
+    for (size_t i = first; i <= last; ++i) {
+        extent.left = std::min(extent.left, places[i].left);
+        extent.top = std::min(extent.top, places[i].top);
+        extent.right = std::max(extent.right, places[i].left + places[i].width);
+        extent.bottom = std::max(extent.bottom, places[i].top + places[i].height);
+    }
+    return extent;
+}
+
+// Scrolls a continuous view to pages `first` to `last` (from 0) and sizes it to show them whole. The
+// layout centres each page on the document's widest one, so the view scrolls right to the leftmost of
+// the chosen pages as well as down to the first.
 void fitPages(HostPageView& view, int first, int last) {
     view.state.layout = PageLayout::continuous;
-    view.state.height = 1 << 20; // lay out with room, then trim to what the pages need
+    view.state.width = 16; // lay out as narrow as can be, then size to what the pages need
     layOutView(view);
-    const PagePlace& top = view.places[static_cast<size_t>(first)];
-    const PagePlace& bottom = view.places[static_cast<size_t>(last)];
-    double widest = 0;
-    for (int i = first; i <= last; ++i)
-        widest = std::max(widest, view.places[static_cast<size_t>(i)].width);
-    view.state.width = static_cast<int>(widest + 2 * kPageGap + 0.5);
-    view.state.scrollY = static_cast<int>(top.top - kPageGap);
-    view.state.height = static_cast<int>(bottom.top + bottom.height - top.top + 2 * kPageGap + 0.5);
+    const Extent extent = extentOf(view.places, static_cast<size_t>(first), static_cast<size_t>(last));
+    view.state.scrollX = static_cast<int>(extent.left - kPageGap);
+    view.state.scrollY = static_cast<int>(extent.top - kPageGap);
+    view.state.width = static_cast<int>(std::ceil(extent.right - extent.left + 2 * kPageGap));
+    view.state.height = static_cast<int>(std::ceil(extent.bottom - extent.top + 2 * kPageGap));
+    view.laidOut = false;
+}
+
+// Sizes the window to what the layout shows when the user gave no --size: the page (single), the pair
+// (facing), or the widest page by the default height (continuous).
+void fitWindow(HostPageView& view) {
+    const int defaultHeight = view.state.height;
+    view.state.width = 16;
+    view.state.height = 16;
+    layOutView(view);
+    if (!view.places.empty()) {
+        const Extent extent = extentOf(view.places, 0, view.places.size() - 1);
+        double width = extent.right + kPageGap;
+        if (view.state.layout == PageLayout::facing) {
+            // The spine sits in the window's middle: as much room on its right as on its left.
+            const PagePlace& left = view.places.front();
+            const double spine = left.left + left.width + kPageGap / 2;
+            width = 2 * std::max(spine, extent.right + kPageGap - spine);
+        }
+        view.state.width = static_cast<int>(std::ceil(width));
+        view.state.height = view.state.layout == PageLayout::continuous
+                                ? defaultHeight
+                                : static_cast<int>(std::ceil(extent.bottom + kPageGap));
+    }
     view.laidOut = false;
 }
 
@@ -111,7 +153,7 @@ int renderDocument(const RenderRequest& request, std::ostream& out, std::ostream
     RenderOptions parsed;
     std::string error;
     if (!parseRenderOptions(request.options, parsed, error)) {
-        err << "kalvet-host: " << error << "\n" << cli::kTryHelp;
+        err << "kalvet-host: " << error << "\n" << cli::tryHelp();
         return 1;
     }
     // A desktop application runs in the user's locale, numeric formatting included; so does this one.
@@ -123,55 +165,92 @@ int renderDocument(const RenderRequest& request, std::ostream& out, std::ostream
     hostApp.trace().setEnabled(false);
     PluginLoader loader(hostApp);
     if (!loader.load(request.plugin, error)) {
-        err << "kalvet-host: the plug-in was not loaded: " << error << "\n";
+        err << "kalvet-host: " << formatted(translated("the plug-in was not loaded: {1}"), {error}) << "\n";
         return 3;
     }
     std::unique_ptr<DocumentBackend> document;
     try {
         document = openPdfDocument(request.input, request.password);
     } catch (const std::exception& failure) {
-        err << "kalvet-host: cannot open " << request.input << ": " << failure.what() << "\n";
+        err << "kalvet-host: "
+            << formatted(translated("cannot open {1}: {2}"), {request.input, failure.what()}) << "\n";
         return 2;
     }
     const int pageCount = document->pageCount();
     HostWindow* window = hostApp.openDocument(std::move(document), request.input);
     HostPageView& view = window->pageView;
-    if (parsed.firstPage > 0) {
-        if (parsed.lastPage > pageCount) {
-            err << "kalvet-host: render: the document has " << pageCount
-                << (pageCount == 1 ? " page\n" : " pages\n");
+    hostApp.trace().setEnabled(request.trace);
+    if (!parsed.pages.empty()) {
+        std::vector<int> pages;
+        if (!cli::resolvePageRange(parsed.pages, pageCount, pages, error)) {
+            err << "kalvet-host: render: " << error << "\n";
             return 1;
         }
-        fitPages(view, parsed.firstPage - 1, parsed.lastPage - 1);
+        for (size_t i = 1; i < pages.size(); ++i)
+            if (pages[i] != pages[0] + static_cast<int>(i))
+                pages.clear();
+        if (pages.empty()) {
+            err << "kalvet-host: "
+                << formatted(
+                       translated("render: --pages {1} is not one run of pages in order; the view shows "
+                                  "consecutive pages, such as 2-5"),
+                       {parsed.pages})
+                << "\n"
+                << cli::tryHelp();
+            return 1;
+        }
+        fitPages(view, pages.front(), pages.back());
     } else if (view.state.shownPage >= pageCount && pageCount > 0) {
-        err << "kalvet-host: render: the document has " << pageCount
-            << (pageCount == 1 ? " page\n" : " pages\n");
+        err << "kalvet-host: "
+            << formatted(translatedPlural("render: the document has {1} page",
+                                          "render: the document has {1} pages", pageCount),
+                         {std::to_string(pageCount)})
+            << "\n";
         return 1;
-    } else if (view.state.layout == PageLayout::continuous) {
-        layOutView(view);
-        if (!view.places.empty())
-            view.state.scrollY =
-                static_cast<int>(view.places[static_cast<size_t>(view.state.shownPage)].top - kPageGap);
+    } else {
+        if (!parsed.sized)
+            fitWindow(view);
+        if (view.state.layout == PageLayout::continuous) {
+            layOutView(view);
+            if (!view.places.empty())
+                view.state.scrollY =
+                    static_cast<int>(view.places[static_cast<size_t>(view.state.shownPage)].top - kPageGap);
+        }
     }
     const size_t caughtBefore = hostApp.caughtExceptions().size();
     hostApp.drawWindow(window);
     for (size_t i = caughtBefore; i < hostApp.caughtExceptions().size(); ++i)
-        err << "kalvet-host: " << hostApp.caughtExceptions()[i].callback
-            << " raised: " << hostApp.caughtExceptions()[i].message << "\n";
+        err << "kalvet-host: "
+            << formatted(translated("{1} raised: {2}"),
+                         {hostApp.caughtExceptions()[i].callback, hostApp.caughtExceptions()[i].message})
+            << "\n";
     try {
         view.surface->writePng(request.output);
     } catch (const std::exception& failure) {
         err << "kalvet-host: " << failure.what() << "\n";
         return 4;
     }
+    if (request.trace) {
+        out << translated("host calls:") << "\n";
+        for (const TraceEntry& entry : hostApp.trace().entries())
+            out << "  " << entry.operation << (entry.detail.empty() ? "" : " (" + entry.detail + ")") << "\n";
+    }
     int first = 0, last = -1;
     visiblePages(view, first, last);
-    out << "wrote " << request.output << ": " << view.state.width << " x " << view.state.height
-        << " pixels, ";
-    if (first <= last)
-        out << "pages " << first + 1 << " to " << last + 1 << " of " << pageCount << "\n";
+    if (request.quiet)
+        return 0;
+    out << formatted(translated("wrote {1}: {2} x {3} pixels, "),
+                     {request.output, std::to_string(view.state.width), std::to_string(view.state.height)});
+    if (first == last)
+        out << formatted(translated("page {1} of {2}"),
+                         {std::to_string(first + 1), std::to_string(pageCount)})
+            << "\n";
+    else if (first < last)
+        out << formatted(translated("pages {1} to {2} of {3}"),
+                         {std::to_string(first + 1), std::to_string(last + 1), std::to_string(pageCount)})
+            << "\n";
     else
-        out << "no page visible\n";
+        out << translated("no page visible") << "\n";
     return 0;
 }
 
@@ -183,7 +262,8 @@ int runRender(const RenderRequest& request, std::ostream& out, std::ostream& err
     try {
         return renderDocument(request, out, err);
     } catch (const std::exception& failure) {
-        err << "kalvet-host: render: " << request.input << ": " << failure.what() << "\n";
+        err << "kalvet-host: " << formatted(translated("render: {1}: {2}"), {request.input, failure.what()})
+            << "\n";
         return 2;
     }
 }

@@ -17,6 +17,8 @@ struct RenderRequest {
     std::string password; // of an encrypted file, or empty
     // The render options, each "--name=value" (kalvet-host --help lists them).
     std::vector<std::string> options;
+    bool trace = false; // print the host calls the plug-in made
+    bool quiet = false; // print only errors
 };
 
 // Loads the plug-in, opens the file in a window, draws its page view (with the did-draw notification,

@@ -1,6 +1,9 @@
 #include "Session.h"
 
+#include "host/core/Translation.h"
 #include "host/pdf/PdfDocument.h"
+
+#include <iconv.h>
 
 #include <fstream>
 #include <iostream>
@@ -9,6 +12,9 @@
 
 namespace cli {
 
+using host::formatted;
+using host::translated;
+
 namespace {
 
 // The reason of an error about `path`, without the path the message starts with.
@@ -16,20 +22,55 @@ std::string reasonAbout(const std::string& path, const std::string& message) {
     return message.compare(0, path.size() + 2, path + ": ") == 0 ? message.substr(path.size() + 2) : message;
 }
 
+// `text` from the encoding `from` into `to`; `text` itself when it cannot be converted.
+std::string convert(const std::string& text, const char* to, const char* from) {
+    iconv_t converter = iconv_open(to, from);
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return text;
+    std::string out(text.size() * 4 + 1, '\0');
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char* into = &out[0];
+    size_t intoLeft = out.size();
+    size_t done = iconv(converter, &in, &inLeft, &into, &intoLeft);
+    iconv_close(converter);
+    if (done == static_cast<size_t>(-1))
+        return text;
+    out.resize(out.size() - intoLeft);
+    return out;
+}
+
 } // namespace
+
+std::string utf8FromMacRoman(const std::string& text) {
+    return convert(text, "UTF-8", "MACINTOSH");
+}
+
+std::string macRomanFromUtf8(const std::string& text) {
+    return convert(text, "MACINTOSH", "UTF-8");
+}
+
+std::string Session::menuItemTitle(const std::string& name, const std::string& otherwise) {
+    const host::HostMenuItem* item = host.findMenuItem(name);
+    return item != nullptr ? utf8FromMacRoman(item->title) : otherwise;
+}
 
 Session::Session(const Options& opts) : options(opts), host(opts.settings), loader(host) {
     host.trace().setEnabled(opts.trace);
+    if (!opts.units.empty())
+        host::sizeUnitsNamed(opts.units, units); // the option's value was checked when it was read
 }
 
 bool Session::loadPlugin() {
     std::string error;
     if (!loader.load(options.plugin, error)) {
-        std::cerr << "kalvet-host: the plug-in was not loaded: " << error << "\n";
+        std::cerr << "kalvet-host: " << formatted(translated("the plug-in was not loaded: {1}"), {error})
+                  << "\n";
         return false;
     }
     for (const host::CaughtException& caught : host.caughtExceptions())
-        std::cerr << "kalvet-host: " << caught.callback << " raised: " << caught.message << "\n";
+        std::cerr << "kalvet-host: "
+                  << formatted(translated("{1} raised: {2}"), {caught.callback, caught.message}) << "\n";
     return true;
 }
 
@@ -47,28 +88,32 @@ std::string Session::bytesOf(const std::string& path) {
     std::ostringstream all;
     all << file.rdbuf();
     if (!file)
-        throw std::runtime_error("cannot read " + path);
+        throw std::runtime_error(formatted(translated("cannot read {1}"), {path}));
     return all.str();
 }
 
-std::unique_ptr<host::DocumentBackend> Session::open(const std::string& path) {
+std::unique_ptr<host::DocumentBackend> Session::open(const std::string& path, std::string* error) {
+    std::string message;
     try {
         if (path == "-") {
             const std::string bytes = bytesOf(path);
             if (bytes.empty())
-                throw host::HostException(host::HostError::badDocument, "-: is empty");
+                throw host::HostException(host::HostError::badDocument,
+                                          std::string("-: ") + translated("is empty"));
             return host::openPdfDocumentFromBytes(bytes, "-", options.password);
         }
         return host::openPdfDocument(path, options.password);
-    } catch (const host::HostException& error) {
-        std::cerr << "kalvet-host: cannot open " << path << ": " << reasonAbout(path, error.what())
-                  << (error.code() == host::HostError::needsPassword && options.password.empty()
-                          ? " (give it with --password)"
-                          : "")
-                  << "\n";
-    } catch (const std::exception& error) {
-        std::cerr << "kalvet-host: cannot open " << path << ": " << reasonAbout(path, error.what()) << "\n";
+    } catch (const host::HostException& failure) {
+        message = formatted(translated("cannot open {1}: {2}"), {path, reasonAbout(path, failure.what())}) +
+                  (failure.code() == host::HostError::needsPassword && options.password.empty()
+                       ? translated(" (give it with --password)")
+                       : "");
+    } catch (const std::exception& failure) {
+        message = formatted(translated("cannot open {1}: {2}"), {path, reasonAbout(path, failure.what())});
     }
+    std::cerr << "kalvet-host: " << message << "\n";
+    if (error != nullptr)
+        *error = message;
     return nullptr;
 }
 
@@ -94,10 +139,11 @@ std::string Session::lastFailure() const {
 void Session::printTrace() {
     if (!options.trace)
         return;
-    std::cout << "host calls:\n";
+    // Standard output may carry the result (--json, -o -); the trace then goes to standard error.
+    std::ostream& out = options.json || options.output == "-" ? std::cerr : std::cout;
+    out << translated("host calls:") << "\n";
     for (const host::TraceEntry& entry : host.trace().entries())
-        std::cout << "  " << entry.operation << (entry.detail.empty() ? "" : " (" + entry.detail + ")")
-                  << "\n";
+        out << "  " << entry.operation << (entry.detail.empty() ? "" : " (" + entry.detail + ")") << "\n";
     host.trace().clear();
 }
 

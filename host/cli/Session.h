@@ -2,6 +2,7 @@
 // once and then opens, crops and saves file after file.
 #pragma once
 
+#include "BoxTable.h"
 #include "Options.h"
 #include "host/core/Host.h"
 #include "host/core/PluginLoader.h"
@@ -11,6 +12,11 @@
 
 namespace cli {
 
+// A menu title in the host's 8-bit encoding (Mac Roman) as UTF-8, and back; the text itself when it
+// cannot be converted.
+std::string utf8FromMacRoman(const std::string& text);
+std::string macRomanFromUtf8(const std::string& text);
+
 class Session {
   public:
     explicit Session(const Options& options);
@@ -18,8 +24,8 @@ class Session {
     // Loads the plug-in; false, with the reason told on standard error, when it did not load.
     bool loadPlugin();
     // The document at `path` through MuPDF ("-": standard input, read once); null, with the reason
-    // told, when it cannot be opened.
-    std::unique_ptr<host::DocumentBackend> open(const std::string& path);
+    // told on standard error and put in `error` when given, when it cannot be opened.
+    std::unique_ptr<host::DocumentBackend> open(const std::string& path, std::string* error = nullptr);
     // The bytes of the file at `path` ("-": what standard input held); throws when it cannot be read.
     std::string bytesOf(const std::string& path);
     // Chooses the menu item named `name`, or the tool button's pop-up entry `popUpEntry`, as options say.
@@ -29,10 +35,14 @@ class Session {
     std::string lastFailure() const;
     // Prints the host calls recorded since the last clear, when --trace is on, and clears them.
     void printTrace();
+    // The title of the menu item named `name` as the plug-in set it (in the host's language), as UTF-8;
+    // `otherwise` when there is no such item.
+    std::string menuItemTitle(const std::string& name, const std::string& otherwise);
 
     const Options& options;
     host::Host host;
     host::PluginLoader loader;
+    host::SizeUnits units; // --units, points when not given
 
   private:
     size_t mCaughtBefore = 0;

@@ -1,12 +1,13 @@
 #include "Warnings.h"
 
 #include "host/core/PageBoxes.h"
+#include "host/core/Translation.h"
 
 namespace host {
 
 void printWarnings(std::ostream& out, const std::string& file, const std::vector<std::string>& warnings) {
     for (const std::string& warning : warnings)
-        out << "kalvet-host: warning: " << file << ": " << warning << "\n";
+        out << "kalvet-host: " << formatted(translated("warning: {1}: {2}"), {file, warning}) << "\n";
 }
 
 std::vector<std::string> documentWarnings(DocumentBackend& document,

@@ -4,11 +4,17 @@
 #include "CropCommand.h"
 #include "MenuCommands.h"
 #include "Options.h"
+#include "PageRange.h"
 #include "RenderCommand.h"
 #include "Session.h"
 #include "Warnings.h"
+#include "Language.h"
+#include "host/core/Translation.h"
 
 #include <iostream>
+
+using host::formatted;
+using host::translated;
 
 namespace {
 
@@ -16,12 +22,12 @@ int runInfo(cli::Session& session) {
     if (!session.loadPlugin())
         return cli::kPluginError;
     host::Host& hostApp = session.host;
-    std::cout << "plug-in:    " << session.options.plugin << "\n"
-              << "extension:  " << hostApp.extension().name << "\n"
-              << "life cycle:";
+    std::cout << translated("plug-in:   ") << " " << session.options.plugin << "\n"
+              << translated("extension: ") << " " << hostApp.extension().name << "\n"
+              << translated("life cycle:");
     for (const std::string& step : hostApp.lifecycle())
         std::cout << " " << step;
-    std::cout << "\ntables imported (least version asked):\n";
+    std::cout << "\n" << translated("tables imported (least version asked):") << "\n";
     for (const auto& table : hostApp.importedTables())
         std::cout << "  " << table.first << " " << host::versionText(table.second) << "\n";
     session.printTrace();
@@ -31,15 +37,11 @@ int runInfo(cli::Session& session) {
 int runBoxes(cli::Session& session) {
     const std::vector<std::string>& args = session.options.arguments;
     if (args.size() < 2) {
-        std::cerr << "kalvet-host: boxes wants at least one PDF file\n" << cli::kTryHelp;
+        std::cerr << "kalvet-host: " << translated("boxes wants at least one PDF file") << "\n"
+                  << cli::tryHelp();
         return cli::kUsageError;
     }
-    host::SizeUnits units;
-    if (!session.options.units.empty() && !host::sizeUnitsNamed(session.options.units, units)) {
-        std::cerr << "kalvet-host: --units wants pt, in, mm or cm, not " << session.options.units << "\n"
-                  << cli::kTryHelp;
-        return cli::kUsageError;
-    }
+    const host::SizeUnits& units = session.units;
     const bool json = session.options.json;
     const bool several = args.size() > 2;
     int failed = 0;
@@ -52,18 +54,28 @@ int runBoxes(cli::Session& session) {
             ++failed;
             continue;
         }
+        std::vector<int> pages;
+        std::string error;
+        if (session.options.pages.empty()) {
+            pages = host::everyPage(*document);
+        } else if (!cli::resolvePageRange(session.options.pages, document->pageCount(), pages, error)) {
+            std::cerr << "kalvet-host: " << args[i] << ": " << error << "\n";
+            ++failed;
+            continue;
+        }
         if (json) {
             std::cout << (firstFile ? "\n" : ",\n");
-            host::printBoxJson(std::cout, args[i], *document, units);
+            host::printBoxJson(std::cout, args[i], *document, units, pages);
         } else {
             if (several)
                 std::cout << (firstFile ? "" : "\n") << args[i] << ":\n";
-            host::printBoxTable(std::cout, *document, units);
+            host::printBoxTable(std::cout, *document, units, pages);
         }
         firstFile = false;
-        host::printWarnings(
-            std::cerr, args[i],
-            host::documentWarnings(*document, {"MediaBox", "CropBox", "TrimBox", "BleedBox"}));
+        if (!session.options.quiet)
+            host::printWarnings(
+                std::cerr, args[i],
+                host::documentWarnings(*document, {"MediaBox", "CropBox", "TrimBox", "BleedBox"}));
     }
     if (json)
         std::cout << "\n]\n";
@@ -75,14 +87,17 @@ int runBoxes(cli::Session& session) {
 
 int runRenderCommand(const cli::Options& options) {
     if (options.arguments.size() != 2 || options.output.empty()) {
-        std::cerr << "kalvet-host: render wants a PDF file and -o OUT.png\n" << cli::kTryHelp;
+        std::cerr << "kalvet-host: " << translated("render wants a PDF file and -o OUT.png") << "\n"
+                  << cli::tryHelp();
         return cli::kUsageError;
     }
     std::vector<std::string> renderOptions = options.commandOptions;
     if (!options.units.empty())
         renderOptions.push_back("--units=" + options.units);
-    host::RenderRequest request{options.settings, options.plugin,   options.arguments[1],
-                                options.output,   options.password, renderOptions};
+    if (!options.pages.empty())
+        renderOptions.push_back("--pages=" + options.pages);
+    host::RenderRequest request{options.settings, options.plugin, options.arguments[1], options.output,
+                                options.password, renderOptions,  options.trace,        options.quiet};
     return host::runRender(request, std::cout, std::cerr);
 }
 
@@ -91,8 +106,10 @@ int runCommand(cli::Options& options) {
     if (command == "render")
         return runRenderCommand(options);
     if (!options.commandOptions.empty()) {
-        std::cerr << "kalvet-host: " << command << " has no option " << options.commandOptions[0] << "\n"
-                  << cli::kTryHelp;
+        std::cerr << "kalvet-host: "
+                  << formatted(translated("{1} has no option {2}"), {command, options.commandOptions[0]})
+                  << "\n"
+                  << cli::tryHelp();
         return cli::kUsageError;
     }
     cli::Session session(options);
@@ -108,17 +125,22 @@ int runCommand(cli::Options& options) {
         return cli::runChoose(session);
     if (command == "about")
         return cli::runAbout(session);
-    std::cerr << "kalvet-host: unknown command " << command << "\n" << cli::kTryHelp;
+    std::cerr << "kalvet-host: " << formatted(translated("unknown command {1}"), {command}) << "\n"
+              << cli::tryHelp();
     return cli::kUsageError;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // The language comes first, so that even a mistake on the command line is told in it.
+    const std::string language = cli::userLanguage(argc, argv);
+    cli::speakLanguage(language);
     cli::Options options;
+    options.settings.language = language;
     std::string error;
     if (!cli::parseOptions(argc, argv, options, error)) {
-        std::cerr << "kalvet-host: " << error << "\n" << cli::kTryHelp;
+        std::cerr << "kalvet-host: " << error << "\n" << cli::tryHelp();
         return cli::kUsageError;
     }
     if (options.help) {
@@ -126,9 +148,13 @@ int main(int argc, char** argv) {
         return cli::kOk;
     }
     if (options.version) {
-        std::cout << "kalvet-host " KALVET_VERSION ", the test host of the Kalvet plug-in " KALVET_VERSION
-                     "; it reports itself to the plug-in as host version "
-                  << options.settings.versionMajor << "." << options.settings.versionMinor << "\n";
+        std::cout << formatted(
+                         translated("kalvet-host {1}, the test host of the Kalvet plug-in {2}; it reports "
+                                    "itself to the plug-in as host version {3}"),
+                         {KALVET_VERSION, KALVET_VERSION,
+                          std::to_string(options.settings.versionMajor) + "." +
+                              std::to_string(options.settings.versionMinor)})
+                  << "\n";
         return cli::kOk;
     }
     // Whatever a command did not catch itself ends as a message and exit 2, never as an abort.

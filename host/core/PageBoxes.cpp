@@ -1,5 +1,6 @@
 #include "PageBoxes.h"
 #include "HostException.h"
+#include "Translation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,10 +41,12 @@ bool usable(const BoxEntry& entry, bool inheritable, int pageIndex, const char* 
     if (!inheritable && entry.source != BoxEntry::Source::own)
         return false;
     if (entry.malformed)
-        throw HostException(HostError::badBox,
-                            pageLabel(pageIndex) + ": the " +
-                                (entry.source == BoxEntry::Source::own ? "" : "inherited ") + "/" + boxName +
-                                " entry is not an array of four numbers (" + entry.problem + ")");
+        throw HostException(
+            HostError::badBox,
+            formatted(entry.source == BoxEntry::Source::own
+                          ? translated("{1}: the /{2} entry is not an array of four numbers ({3})")
+                          : translated("{1}: the inherited /{2} entry is not an array of four numbers ({3})"),
+                      {pageLabel(pageIndex), boxName, entry.problem}));
     return true;
 }
 
@@ -84,7 +87,7 @@ ResolvedBox resolvePageBox(DocumentBackend& document, int pageIndex, const char*
 }
 
 std::string pageLabel(int pageIndex) {
-    return "page " + std::to_string(static_cast<long long>(pageIndex) + 1);
+    return formatted(translated("page {1}"), {std::to_string(static_cast<long long>(pageIndex) + 1)});
 }
 
 std::string rectText(const ASFixedRect& r) {
@@ -108,14 +111,14 @@ std::string boxWarning(DocumentBackend& document, int pageIndex, const char* box
     // The text is made only for a box that has something wrong: this runs for every page.
     auto what = [&] { return pageLabel(pageIndex) + ": /" + boxName + " [" + rectText(box.rect) + "]"; };
     if (box.rect.left == box.rect.right || box.rect.bottom == box.rect.top)
-        return what() + " has no area";
+        return formatted(translated("{1} has no area"), {what()});
     if (std::strcmp(boxName, "MediaBox") == 0)
         return std::string();
     const ResolvedBox media = resolvePageBox(document, pageIndex, "MediaBox");
     const ASFixedRect& m = media.rect;
     if (box.rect.left < m.left || box.rect.bottom < m.bottom || box.rect.right > m.right ||
         box.rect.top > m.top)
-        return what() + " reaches outside the MediaBox [" + rectText(m) + "]";
+        return formatted(translated("{1} reaches outside the MediaBox [{2}]"), {what(), rectText(m)});
     return std::string();
 }
 

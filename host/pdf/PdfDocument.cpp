@@ -1,6 +1,7 @@
 #include "host/pdf/PdfDocument.h"
 
 #include "host/core/HostException.h"
+#include "host/core/Translation.h"
 #include "host/pdf/MuPdfTry.h"
 #include "host/pdf/ReplacingFile.h"
 
@@ -240,11 +241,11 @@ std::unique_ptr<DocumentBackend> openPdfDocument(const std::string& path, const 
     if (stat(path.c_str(), &info) != 0)
         throw HostException(HostError::badDocument,
                             path + ": " +
-                                (errno == ENOENT ? std::string("not found") : std::strerror(errno)));
+                                (errno == ENOENT ? std::string(translated("not found")) : std::strerror(errno)));
     if (S_ISDIR(info.st_mode))
-        throw HostException(HostError::badDocument, path + ": is a folder");
+        throw HostException(HostError::badDocument, path + ": " + translated("is a folder"));
     if (S_ISREG(info.st_mode) && info.st_size == 0)
-        throw HostException(HostError::badDocument, path + ": is empty");
+        throw HostException(HostError::badDocument, path + ": " + translated("is empty"));
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     if (!ctx)
         throw HostException(HostError::badDocument, path + ": cannot create a MuPDF context");
@@ -298,13 +299,13 @@ std::unique_ptr<DocumentBackend> PdfDocument::open(const std::string& path, fz_c
         if (reason == "invalid encryption key length")
             // MuPDF takes an RC4 or AES-128 key length (/Length) only as a multiple of 8 from 40 to
             // 128 bits; other readers may fall back to 128 bits, MuPDF refuses the file.
-            what = "the file's encryption gives a key length (/Length) other than 40 to 128 bits in whole "
-                   "bytes, which MuPDF cannot decrypt with (" +
-                   reason + ")";
+            what = formatted(translated("the file's encryption gives a key length (/Length) other than 40 to 128 "
+                                        "bits in whole bytes, which MuPDF cannot decrypt with ({1})"),
+                             {reason});
         else if (start.find("%PDF-") == std::string::npos)
-            what = "is not a PDF file (MuPDF: " + reason + ")";
+            what = formatted(translated("is not a PDF file (MuPDF: {1})"), {reason});
         else
-            what = "is damaged beyond repair (MuPDF: " + reason + ")";
+            what = formatted(translated("is damaged beyond repair (MuPDF: {1})"), {reason});
         throw HostException(HostError::badDocument, path + ": " + what);
     }
     muPdfTry(ctx, [&] { fz_drop_stream(ctx, stream); }); // the document keeps its own reference
@@ -513,12 +514,13 @@ void PdfDocument::walkPageTree() {
                 pdf_dict_put_int(mCtx, wrong.dict, PDF_NAME(Count), static_cast<int64_t>(wrong.pages));
             }))
             failMuPdf(HostError::badDocument, mPath + ": cannot correct the page tree's /Count");
-        const std::string holds = std::to_string(wrong.pages) + (wrong.pages == 1 ? " page" : " pages");
         if (wrong.dict == root)
-            mNotices.push_back("the page tree's /Count says " +
-                               (wrong.hasCount ? countText(wrong.count) : std::string("nothing")) +
-                               " but the tree holds " + holds + "; corrected to " +
-                               std::to_string(wrong.pages));
+            mNotices.push_back(formatted(
+                translatedPlural("the page tree's /Count says {1} but the tree holds {2} page; corrected to {2}",
+                                 "the page tree's /Count says {1} but the tree holds {2} pages; corrected to {2}",
+                                 static_cast<long>(wrong.pages)),
+                {wrong.hasCount ? countText(wrong.count) : std::string(translated("nothing")),
+                 std::to_string(wrong.pages)}));
     }
     const size_t innerWrong =
         wrongCounts.size() - (std::any_of(wrongCounts.begin(), wrongCounts.end(),
@@ -528,14 +530,16 @@ void PdfDocument::walkPageTree() {
     for (const WrongCount& wrong : wrongCounts)
         muPdfTry(mCtx, [&] { pdf_drop_obj(mCtx, wrong.dict); });
     if (innerWrong > 0)
-        mNotices.push_back(std::to_string(innerWrong) + " inner /Pages node" + (innerWrong == 1 ? "" : "s") +
-                           " had a wrong /Count; corrected");
+        mNotices.push_back(formatted(translatedPlural("{1} inner /Pages node had a wrong /Count; corrected",
+                                                      "{1} inner /Pages nodes had a wrong /Count; corrected",
+                                                      static_cast<long>(innerWrong)),
+                                     {std::to_string(innerWrong)}));
     if (!mDamagedPages.empty())
-        mNotices.push_back(
-            mDamagedPages.size() == 1
-                ? std::string("1 entry of the page tree is not a usable page; using it raises an error")
-                : std::to_string(mDamagedPages.size()) +
-                      " entries of the page tree are not usable pages; using one raises an error");
+        mNotices.push_back(formatted(
+            translatedPlural("{1} entry of the page tree is not a usable page; using it raises an error",
+                             "{1} entries of the page tree are not usable pages; using one raises an error",
+                             static_cast<long>(mDamagedPages.size())),
+            {std::to_string(mDamagedPages.size())}));
 
     // The page map makes MuPDF's own look-ups (rendering) a table look-up. MuPDF 1.21 refuses to build
     // it when the tree holds anything but page and /Pages dictionaries; it is then left out. MuPDF
@@ -544,9 +548,9 @@ void PdfDocument::walkPageTree() {
     // the stack. Real trees are a few levels deep; a deeper one is walked by the host alone, and its
     // pages are not drawn, as MuPDF's look-ups would take as long.
     if (mTreeDepth > maxMuPdfTreeDepth)
-        mNotices.push_back("the page tree is " + std::to_string(mTreeDepth) +
-                           " levels deep; its pages are read and cropped, but not drawn (deeper than " +
-                           std::to_string(maxMuPdfTreeDepth) + " levels)");
+        mNotices.push_back(formatted(translated("the page tree is {1} levels deep; its pages are read and cropped, "
+                                                "but not drawn (deeper than {2} levels)"),
+                                     {std::to_string(mTreeDepth), std::to_string(maxMuPdfTreeDepth)}));
     else if (mDamagedPages.empty())
         mPageTreeLoaded = muPdfTry(mCtx, [&] { pdf_load_page_tree(mCtx, mDoc); });
 }

@@ -2,12 +2,17 @@
 
 #include "host/core/HostException.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,17 +34,104 @@ std::string folderOf(const std::string& target) {
     return target.substr(0, slash);
 }
 
+constexpr char kTempPrefix[] = ".kalvet-save-";
+
+// This machine's name as it goes into a temporary file's name: letters, digits, '.' and '_' only.
+std::string machineName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0')
+        return "localhost";
+    std::string safe;
+    for (const char* c = name; *c != '\0'; ++c)
+        safe += std::isalnum(static_cast<unsigned char>(*c)) || *c == '.' ? *c : '_';
+    return safe;
+}
+
+// True when `text` is one or more digits; its value in `value`.
+bool readDigits(const std::string& text, long& value) {
+    if (text.empty() || text.size() > 18 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    value = std::stol(text);
+    return true;
+}
+
+// Removes from `folder` the temporary files of saves on this machine that were killed before they
+// could remove their own (kill -9, a power cut): names ".kalvet-save-MACHINE-PID-N.tmp" whose process
+// no longer runs. A save on another machine sharing the folder has another MACHINE and is left alone;
+// so is a file of another user, which this process could not remove anyway.
+void removeTemporariesOfKilledSaves(const std::string& folder, const std::string& machine) {
+    DIR* entries = opendir(folder.c_str());
+    if (entries == nullptr)
+        return;
+    const std::string ours = kTempPrefix + machine + "-";
+    while (const dirent* entry = readdir(entries)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, ours.size(), ours) != 0 || name.size() < ours.size() + 4 ||
+            name.compare(name.size() - 4, 4, ".tmp") != 0)
+            continue;
+        const std::string numbers = name.substr(ours.size(), name.size() - ours.size() - 4);
+        const size_t dash = numbers.find('-');
+        long pid = 0, counter = 0;
+        if (dash == std::string::npos || !readDigits(numbers.substr(0, dash), pid) ||
+            !readDigits(numbers.substr(dash + 1), counter) || pid <= 0 || pid == getpid())
+            continue;
+        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue; // still running (or not ours to ask about)
+        const std::string path = folder + "/" + name;
+        struct stat file;
+        if (lstat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode) && file.st_uid == geteuid())
+            unlink(path.c_str());
+    }
+    closedir(entries);
+}
+
+// The temporary file being written now, removed when the process is interrupted (Ctrl-C, SIGTERM,
+// SIGHUP) so that an interrupted save leaves nothing behind; kill -9 cannot be caught, and the next
+// save into the folder removes what it left. A fixed buffer, as the handler may only make
+// async-signal-safe calls.
+char gInterruptedTemp[4096];
+volatile sig_atomic_t gTempPending = 0;
+
+extern "C" void removeTempAndDie(int signalNumber) {
+    if (gTempPending)
+        unlink(gInterruptedTemp);
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
+// Removes `temp` on SIGINT, SIGTERM and SIGHUP, where their action is still the default one.
+void removeOnInterrupt(const std::string& temp) {
+    gTempPending = 0;
+    if (temp.size() >= sizeof gInterruptedTemp)
+        return;
+    std::memcpy(gInterruptedTemp, temp.c_str(), temp.size() + 1);
+    gTempPending = 1;
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction current;
+        if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+            struct sigaction removing = {};
+            removing.sa_handler = removeTempAndDie;
+            sigemptyset(&removing.sa_mask);
+            sigaction(signalNumber, &removing, nullptr);
+        }
+    }
+}
+
 } // namespace
 
 ReplacingFile::ReplacingFile(std::string target) : mTarget(std::move(target)) {
-    // Names unique within this process by a counter and across processes by the pid; O_EXCL makes
-    // sure an existing file is never reused, and a clash just moves on to the next number.
+    // Names unique within this process by a counter, across processes by the pid and across machines
+    // sharing a folder by the machine's name; O_EXCL makes sure an existing file is never reused, and
+    // a clash just moves on to the next number.
     static std::atomic<unsigned> counter{0};
     const std::string folder = folderOf(mTarget);
+    const std::string machine = machineName();
+    removeTemporariesOfKilledSaves(folder, machine);
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        mTemp =
-            folder + "/.kalvet-save-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+        mTemp = folder + "/" + kTempPrefix + machine + "-" + std::to_string(getpid()) + "-" +
+                std::to_string(counter++) + ".tmp";
         // Readable by the owner alone until commit gives it the target's permissions: a save cut short
         // never leaves a copy of a private file that others may read.
         fd = open(mTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -49,6 +141,7 @@ ReplacingFile::ReplacingFile(std::string target) : mTarget(std::move(target)) {
     if (fd < 0)
         fail(mTarget, "cannot create a temporary file in " + folder, EEXIST);
     close(fd);
+    removeOnInterrupt(mTemp);
 
     // The target's permissions and owner are given to the temporary at commit. A new file gets 0666
     // less the umask, as any new file does.
@@ -65,6 +158,7 @@ ReplacingFile::ReplacingFile(std::string target) : mTarget(std::move(target)) {
 }
 
 ReplacingFile::~ReplacingFile() {
+    gTempPending = 0;
     if (!mCommitted)
         unlink(mTemp.c_str());
 }
@@ -94,6 +188,7 @@ void ReplacingFile::commit() {
     close(fd);
     if (rename(mTemp.c_str(), mTarget.c_str()) != 0)
         fail(mTarget, "cannot replace it with " + mTemp, errno);
+    gTempPending = 0;
     mCommitted = true;
 }
 

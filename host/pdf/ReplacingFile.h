@@ -9,7 +9,9 @@ namespace host {
 // system). The caller writes it through path(), then commit() renames it over the target. Until
 // then the target is not touched, and the destructor removes the temporary unless it was committed,
 // so any failure on the way leaves an existing target exactly as it was and nothing new behind.
-// Failures raise HostException(fileWrite).
+// SIGINT, SIGTERM and SIGHUP remove the temporary too before they end the process; what a save killed
+// outright (kill -9) leaves, the next save into the same folder removes. Failures raise
+// HostException(fileWrite).
 class ReplacingFile {
   public:
     explicit ReplacingFile(std::string target);

@@ -11,7 +11,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using kalvet_test::CommandResult;
@@ -151,7 +154,7 @@ TEST(CliCrop, AChainOfAHundredThousandPageNodesIsCroppedListedAndShown) {
     EXPECT_TRUE(contains(boxes.output, "1     MediaBox  own [36 36 576 756]")) << boxes.output;
     const CommandResult render = kalvetHost({"render", out, "-o", folder.join("view.png")});
     EXPECT_EQ(render.exitCode, 0) << render.output;
-    EXPECT_TRUE(contains(render.output, "pages 1 to 1 of 1")) << render.output;
+    EXPECT_TRUE(contains(render.output, "page 1 of 1")) << render.output;
 }
 
 TEST(CliCrop, HundredThousandPagesCroppedCorrectly) {
@@ -319,8 +322,9 @@ TEST(CliUsage, OptionsAndTheirMistakes) {
         {{"--help"}, 0, "exit status: 0 done", false},
         {{"crop", "trim", file, "--dry-run", "--via=button"}, 0, "3 would be cropped", false},
         {{"crop", "trim", file, "--dry-run", "--via", "button"}, 0, "3 would be cropped", false},
-        {{"render", file, "-o", png, "--page", "2", "--zoom", "0.5"}, 0, "pages 2 to 2 of 3", false},
-        {{"render", file, "-o=" + png, "--page=3"}, 0, "pages 3 to 3 of 3", false},
+        {{"render", file, "-o", png, "--page", "2", "--zoom", "0.5"}, 0, "page 2 of 3", false},
+        {{"render", file, "-o=" + png, "--page=3"}, 0, "page 3 of 3", false},
+        {{"render", file, "-o", png, "--trace"}, 0, "  AVPageViewGetFirstVisiblePageNum", false},
         {{"--", "boxes", file}, 0, "1     TrimBox   own [36 36 576 756]", false},
         {{"menus", "--trace"}, 0, "  AVAppGetActiveDoc", false},
         {{"--trace", "about"}, 0, "host calls:", false},
@@ -330,7 +334,12 @@ TEST(CliUsage, OptionsAndTheirMistakes) {
         {{"info", "--password"}, 1, "--password needs a value (PW)", true},
         {{"crop", "trim", "--pages", "1", file, "-o", folder.join("r.pdf")},
          1,
-         "crop has no option --pages=1",
+         "crop crops every page, as the plug-in's command does; --pages is for boxes and render",
+         true},
+        {{"boxes", file, "--units=furlong"}, 1, "--units wants pt, in, mm or cm, not furlong", true},
+        {{"crop", "trim", file, "--json", "-o", "-"},
+         1,
+         "--json and -o - both want standard output; write the result to a file",
          true},
         {{"crop", "trim", file, "--dry-run", "--via=bus"}, 1, "--via wants menu or button, not bus", true},
         {{}, 1, "no command given", true},
@@ -346,6 +355,43 @@ TEST(CliUsage, OptionsAndTheirMistakes) {
                 << result.output;
             EXPECT_FALSE(contains(result.output, "usage:")) << result.output;
         }
+    }
+}
+
+// A save interrupted by SIGTERM or Ctrl-C (SIGINT) removes its temporary file and ends by the signal;
+// the target is never written. The signal is sent once the temporary file is there, that is during the
+// save of a 100,000-page file.
+TEST(CliCrop, AnInterruptedSaveLeavesNothingBehind) {
+    kalvet_test::TempFolder source;
+    const std::string input = kalvet_test::writeLargePdf(source.path(), 100000);
+    for (int signalNumber : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        kalvet_test::TempFolder folder;
+        const std::string out = folder.join("out.pdf");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            execl(KALVET_HOST_PATH, KALVET_HOST_PATH, "crop", "trim", input.c_str(), "-o", out.c_str(),
+                  "--quiet", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        bool sent = false;
+        int status = 0;
+        for (int waited = 0; waited < 600000 && waitpid(child, &status, WNOHANG) == 0; ++waited) {
+            if (!sent && !folder.entries().empty()) {
+                kill(child, signalNumber);
+                sent = true;
+            }
+            usleep(100);
+        }
+        if (!sent) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "the save ended before its temporary file was seen";
+        }
+        ASSERT_EQ(waitpid(child, &status, WNOHANG), -1) << "the run ended";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+        EXPECT_EQ(folder.entries(), std::vector<std::string>()) << "no temporary file, no output";
     }
 }
 
@@ -368,7 +414,7 @@ TEST(CliCrop, StandardInputToStandardOutput) {
 
     CommandResult second =
         kalvet_test::run({"sh", "-c", host + " crop trim - -o - < " + out + " > " + again});
-    ASSERT_EQ(second.exitCode, 0) << second.output;
+    ASSERT_EQ(second.exitCode, 7) << "nothing to change: " << second.output;
     EXPECT_TRUE(contains(second.output, "3 already at their TrimBox")) << second.output;
     EXPECT_EQ(kalvet_test::readBytes(again), cropped);
 
@@ -425,6 +471,26 @@ TEST(CliProgress, ABarOnATerminalAndNothingInAPipe) {
     EXPECT_TRUE(contains(terminal.output, "% cropping ")) << terminal.output;
     EXPECT_TRUE(contains(terminal.output, "saving ")) << terminal.output;
     EXPECT_TRUE(contains(terminal.output, "20000 pages, 10000 cropped")) << terminal.output;
+
+    // In a terminal 50 columns wide, every redraw of the bar fits in 49, so that none wraps.
+    CommandResult narrow = kalvet_test::run({"script", "-qec", "stty cols 50; " + command, "/dev/null"});
+    ASSERT_EQ(narrow.exitCode, 0) << narrow.output;
+    EXPECT_TRUE(contains(narrow.output, "% cropping ")) << narrow.output;
+    size_t start = 0;
+    for (size_t at = 0; at <= narrow.output.size(); ++at) {
+        if (at < narrow.output.size() && narrow.output[at] != '\r' && narrow.output[at] != '\n')
+            continue;
+        const std::string piece = narrow.output.substr(start, at - start);
+        if (piece.find("cropping ") != std::string::npos || piece.find("saving ") != std::string::npos) {
+            EXPECT_LE(piece.size(), 49u) << piece;
+        }
+        start = at + 1;
+    }
+
+    // --quiet: no bar on a terminal either, and no summary.
+    CommandResult quiet = kalvet_test::run({"script", "-qec", command + " --quiet", "/dev/null"});
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.output;
+    EXPECT_EQ(quiet.output, "");
 }
 
 } // namespace

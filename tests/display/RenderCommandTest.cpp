@@ -24,6 +24,25 @@ struct Png {
             cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface) + 4 * x;
         return p[2] == 255 && p[1] == 0 && p[0] == 0;
     }
+    bool paper(int x, int y) const {
+        const unsigned char* p =
+            cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface) + 4 * x;
+        return p[2] == 255 && p[1] == 255 && p[0] == 255;
+    }
+    // The runs of paper along row `y`, as [first, last] columns: a page cut off by the window's edge
+    // runs to column 0 or to the last column.
+    std::vector<std::pair<int, int>> paperRuns(int y) const {
+        std::vector<std::pair<int, int>> runs;
+        for (int x = 0; x < width(); ++x) {
+            if (!paper(x, y))
+                continue;
+            if (runs.empty() || runs.back().second != x - 1)
+                runs.push_back({x, x});
+            else
+                runs.back().second = x;
+        }
+        return runs;
+    }
     cairo_surface_t* surface;
 };
 
@@ -80,16 +99,17 @@ TEST(RenderCommand, WritesTheViewWithTheOverlayTheSettingAsks) {
     kalvet_test::writeShowTrimBox("0");
     ASSERT_EQ(kalvet_test::run(render(off, {})).exitCode, 0);
 
-    // Single page, 900 pixels wide, zoom 1: the A4 page and its TrimBox span x 152..748, y 8..850.
+    // Single page at zoom 1, the window fitted to it: the A4 page and its TrimBox span x 8..603,
+    // y 8..850, with a gap of 8 around.
     Png withOverlay(on), without(off);
     ASSERT_TRUE(withOverlay.read() && without.read());
-    EXPECT_EQ(withOverlay.width(), 900);
-    EXPECT_EQ(withOverlay.height(), 1000);
-    for (auto [x, y] : {std::pair{152, 400}, {747, 400}, {400, 8}, {400, 849}}) {
+    EXPECT_EQ(withOverlay.width(), 612);
+    EXPECT_EQ(withOverlay.height(), 858);
+    for (auto [x, y] : {std::pair{8, 400}, {603, 400}, {400, 8}, {400, 849}}) {
         EXPECT_TRUE(withOverlay.pureRed(x, y)) << x << ", " << y;
         EXPECT_FALSE(without.pureRed(x, y)) << x << ", " << y;
     }
-    EXPECT_FALSE(withOverlay.pureRed(151, 400));
+    EXPECT_FALSE(withOverlay.pureRed(7, 400));
 }
 
 TEST(RenderCommand, FitsAPageRangeAndRefusesBadOptionsWritingNothing) {
@@ -104,10 +124,45 @@ TEST(RenderCommand, FitsAPageRangeAndRefusesBadOptionsWritingNothing) {
     EXPECT_EQ(png.height(), 298 + 421 + 24);
 
     const std::string bad = folder.join("bad.png");
-    for (const char* option : {"--layout=spiral", "--zoom=0", "--pages=3-2", "--pages=1-9", "--colour=red"}) {
+    for (const char* option :
+         {"--layout=spiral", "--zoom=0", "--pages=3-2", "--pages=1,3", "--pages=1-9", "--colour=red"}) {
         kalvet_test::CommandResult result = kalvet_test::run(render(bad, {option}));
         EXPECT_EQ(result.exitCode, 1) << option << ": " << result.output;
         EXPECT_FALSE(std::filesystem::exists(bad)) << option;
+    }
+}
+
+// Every page the view is asked for is shown whole: the pages of a range (page 1 of a file whose page 2,
+// turned, is the widest: the layout centres pages on the widest, the view scrolls to the chosen ones),
+// and without --size the window fits the layout (a facing pair of an upright and a turned page; one
+// page; a continuous column).
+TEST(RenderCommand, ThePagesAskedForAreShownWhole) {
+    kalvet_test::useTestUserFolders();
+    kalvet_test::writeShowTrimBox("0");
+    kalvet_test::TempFolder folder;
+    const struct {
+        std::vector<std::string> options;
+        int pages; // how many pages row `row` crosses
+        int row;
+    } cases[] = {
+        {{"--pages=1-1", "--zoom=0.5"}, 1, 200},
+        {{"--pages=r1", "--zoom=0.5"}, 1, 200},
+        {{"--layout=facing", "--zoom=0.4"}, 2, 100},
+        {{"--layout=facing", "--page=4", "--zoom=0.4"}, 2, 100},
+        {{"--layout=single", "--page=2", "--zoom=0.6"}, 1, 100},
+        {{"--layout=continuous", "--zoom=0.3"}, 1, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options[0] + " " + c.options[1]);
+        const std::string out = folder.join("view.png");
+        const kalvet_test::CommandResult result = kalvet_test::run(render(out, c.options));
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        Png png(out);
+        ASSERT_TRUE(png.read());
+        const std::vector<std::pair<int, int>> runs = png.paperRuns(c.row);
+        ASSERT_EQ(static_cast<int>(runs.size()), c.pages) << png.width();
+        EXPECT_GE(runs.front().first, 8) << "the left page starts after the gap";
+        EXPECT_LE(runs.back().second, png.width() - 9) << "the right page ends before the gap";
     }
 }
 

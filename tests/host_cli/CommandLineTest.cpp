@@ -19,6 +19,8 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kDocumentError = 2;
 constexpr int kRefused = 5;
+constexpr int kSomeFilesFailed = 6;
+constexpr int kNothingToChange = 7;
 
 struct Row {
     const char* label;
@@ -196,13 +198,13 @@ TEST(CommandLine, RepairedEncryptedFileKeepsItsPasswords) {
 }
 
 // A crop that changes no page saves nothing: -o writes a byte-for-byte copy, --in-place leaves the file
-// as it was, and neither appends a revision.
+// as it was, and neither appends a revision. The exit status says so, apart from a real crop.
 TEST(CommandLine, CropThatChangesNothingSavesNothing) {
     const kalvet_test::TempFolder folder;
     const std::string original = kalvet_test::readBytes(fixture("no-boxes.pdf"));
     const std::string out = folder.join("out.pdf");
     const auto copy = kalvetHost({"crop", "trim", fixture("no-boxes.pdf"), "-o", out});
-    ASSERT_EQ(copy.exitCode, kOk) << copy.output;
+    ASSERT_EQ(copy.exitCode, kNothingToChange) << copy.output;
     EXPECT_NE(copy.output.find("0 cropped"), std::string::npos) << copy.output;
     EXPECT_NE(copy.output.find("nothing changed; " + out + " is an unchanged copy"), std::string::npos)
         << copy.output;
@@ -212,7 +214,7 @@ TEST(CommandLine, CropThatChangesNothingSavesNothing) {
     kalvet_test::writeBytes(inPlace, original);
     const auto before = std::filesystem::last_write_time(inPlace);
     const auto same = kalvetHost({"crop", "trim", inPlace, "--in-place"});
-    ASSERT_EQ(same.exitCode, kOk) << same.output;
+    ASSERT_EQ(same.exitCode, kNothingToChange) << same.output;
     EXPECT_NE(same.output.find("left as it was"), std::string::npos) << same.output;
     EXPECT_EQ(kalvet_test::readBytes(inPlace), original);
     EXPECT_EQ(std::filesystem::last_write_time(inPlace), before);
@@ -261,7 +263,7 @@ TEST(CommandLine, ASecondCropFindsThePagesAtTheirBoxAndAppendsNothing) {
     EXPECT_NE(first.output.find("3 pages, 3 cropped to their TrimBox"), std::string::npos) << first.output;
     const std::string once = kalvet_test::readBytes(file);
     const auto second = kalvetHost({"crop", "trim", file, "--in-place"});
-    ASSERT_EQ(second.exitCode, kOk) << second.output;
+    ASSERT_EQ(second.exitCode, kNothingToChange) << second.output;
     EXPECT_NE(second.output.find("3 pages, 0 cropped to their TrimBox, 3 already at their TrimBox"),
               std::string::npos)
         << second.output;
@@ -306,6 +308,108 @@ TEST(CommandLine, BoxesAsJsonForScripts) {
     EXPECT_NE(oneMissing.output.find("cannot open " + fixture("no-such-file.pdf") + ": not found"),
               std::string::npos)
         << oneMissing.output;
+}
+
+// --pages takes qpdf's page ranges; boxes --json lists exactly the pages named, in the order named. A
+// malformed range is a usage error before any file is opened; a page the file lacks fails that file.
+TEST(CommandLine, PageRangesAsQpdfWritesThem) {
+    const std::string sample = fixture("mixed.pdf"); // 7 pages
+    const struct {
+        const char* range;
+        std::vector<int> pages; // empty: refused
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {"1-3,z", {1, 2, 3, 7}, kOk, ""},
+        {"r1", {7}, kOk, ""},
+        {"r3-r1", {5, 6, 7}, kOk, ""},
+        {"4-2", {4, 3, 2}, kOk, ""},
+        {"1-7:odd", {1, 3, 5, 7}, kOk, ""},
+        {"z-1:even", {6, 4, 2}, kOk, ""},
+        {"2,2", {2, 2}, kOk, ""},
+        {"8", {}, kDocumentError, "--pages: 8 names a page the document does not have (it has 7 pages)"},
+        {"r8", {}, kDocumentError, "--pages: r8 names a page the document does not have"},
+        {"0", {}, 1, "--pages: 0 is no page range"},
+        {"1-", {}, 1, "--pages: 1- is no page range"},
+        {"1,,2", {}, 1, "--pages:  is no page range"},
+        {"odd", {}, 1, "--pages: odd is no page range"},
+        {"", {}, 1, "--pages wants a page range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.range);
+        const auto result = kalvetHost({"boxes", "--json", "--pages", c.range, sample});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+        if (c.pages.empty()) {
+            EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
+            continue;
+        }
+        const nlohmann::json files = nlohmann::json::parse(result.output);
+        std::vector<int> listed;
+        for (const nlohmann::json& page : files.at(0).at("pages"))
+            listed.push_back(page.at("page").get<int>());
+        EXPECT_EQ(listed, c.pages);
+    }
+    const auto table = kalvetHost({"boxes", "--pages=r1", sample});
+    EXPECT_EQ(table.exitCode, kOk);
+    EXPECT_EQ(kalvet_test::linesWith(table.output, "TrimBox"), 1) << table.output;
+    EXPECT_NE(table.output.find("7     TrimBox"), std::string::npos) << table.output;
+}
+
+// crop --json: one object per file on standard output, read back with a JSON parser; the exit status
+// tells a crop (0) from a run where no page needed a change (7) and from failures (2, 6).
+TEST(CommandLine, CropReportsAsJsonAndItsExitStatusTellsWhatHappened) {
+    const kalvet_test::TempFolder folder;
+    auto crop = [&folder](std::vector<std::string> files) {
+        std::vector<std::string> arguments = {KALVET_HOST_CLI, "crop", "trim", "--json", "-o", folder.path()};
+        arguments.insert(arguments.end(), files.begin(), files.end());
+        return kalvet_test::run(arguments, kalvet_test::Streams::standardOutput);
+    };
+    const auto both = crop({fixture("mixed.pdf"), fixture("no-boxes.pdf")});
+    ASSERT_EQ(both.exitCode, kOk) << both.output;
+    const nlohmann::json files = nlohmann::json::parse(both.output);
+    ASSERT_EQ(files.size(), 2u);
+    const nlohmann::json& mixed = files[0];
+    EXPECT_EQ(mixed["file"], fixture("mixed.pdf"));
+    EXPECT_EQ(mixed["box"], "TrimBox");
+    EXPECT_EQ(mixed["dry_run"], false);
+    EXPECT_EQ(mixed["pages"], 7);
+    EXPECT_EQ(mixed["cropped"], 4);
+    EXPECT_EQ(mixed["already_at_box"], 0);
+    EXPECT_EQ(mixed["left_alone"],
+              nlohmann::json::parse(R"({"no_box": 2, "inherited_only": 1, "no_area": 0, "other": 0})"));
+    EXPECT_EQ(mixed["saved"], folder.join("mixed.pdf"));
+    EXPECT_EQ(mixed["saving"], "incremental");
+    EXPECT_EQ(mixed["error"], nullptr);
+    EXPECT_EQ(mixed["exit"], kOk);
+    EXPECT_EQ(files[1]["cropped"], 0);
+    EXPECT_EQ(files[1]["saving"], "copy");
+    EXPECT_EQ(files[1]["left_alone"]["no_box"], 2);
+
+    // The cropped file again, and the file without boxes: nothing to change anywhere.
+    const auto again = crop({folder.join("mixed.pdf"), fixture("no-boxes.pdf")});
+    const auto nothing = kalvet_test::run({KALVET_HOST_CLI, "crop", "trim", "--json", "--dry-run",
+                                           folder.join("mixed.pdf"), fixture("no-boxes.pdf")},
+                                          kalvet_test::Streams::standardOutput);
+    EXPECT_EQ(nothing.exitCode, kNothingToChange) << nothing.output;
+    EXPECT_EQ(nlohmann::json::parse(nothing.output)[0]["already_at_box"], 4);
+    EXPECT_EQ(again.exitCode, kSomeFilesFailed) << again.output;
+    EXPECT_EQ(nlohmann::json::parse(again.output)[0]["exit"], kRefused)
+        << "the result would be its own input";
+
+    const auto broken = crop({fixture("not-a-pdf.pdf"), fixture("own-trimbox.pdf")});
+    EXPECT_EQ(broken.exitCode, kSomeFilesFailed) << broken.output;
+    const nlohmann::json reports = nlohmann::json::parse(broken.output);
+    EXPECT_EQ(reports[0]["exit"], kDocumentError);
+    EXPECT_NE(reports[0]["error"].get<std::string>().find("is not a PDF file"), std::string::npos);
+    EXPECT_FALSE(reports[0].contains("pages"));
+    EXPECT_EQ(reports[0]["saved"], nullptr);
+    EXPECT_EQ(reports[1]["cropped"], 3);
+
+    // --quiet: a crop that works prints nothing at all.
+    const auto quiet =
+        kalvetHost({"crop", "trim", "--quiet", fixture("own-trimbox.pdf"), "-o", folder.join("quiet.pdf")});
+    EXPECT_EQ(quiet.exitCode, kOk);
+    EXPECT_EQ(quiet.output, "");
 }
 
 // A full rewrite of a file that packs its objects into object streams grows (MuPDF writes none), and the

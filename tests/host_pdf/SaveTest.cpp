@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <sstream>
 
@@ -383,6 +384,38 @@ TEST(PdfSave, aSavedFileKeepsThePermissionsOfTheFileItReplaces) {
     EXPECT_EQ(fs::status(target).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(qpdfCheck(target).exitCode, 0);
+}
+
+// A save killed with kill -9 leaves its temporary file; the next save into the same folder removes
+// the ones of this machine whose process no longer runs, and nothing else.
+TEST(PdfSave, theNextSaveRemovesTheTemporaryFilesOfKilledSaves) {
+    char name[256] = {};
+    ASSERT_EQ(gethostname(name, sizeof name - 1), 0);
+    const std::string machine = name;
+    if (machine.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.") !=
+        std::string::npos)
+        GTEST_SKIP() << "the machine's name is written differently in a file name";
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+
+    const TempFolder folder;
+    const std::string killed = ".kalvet-save-" + machine + "-" + std::to_string(ended) + "-0.tmp";
+    const std::vector<std::string> kept = {
+        ".kalvet-save-" + machine + "-" + std::to_string(getppid()) + "-0.tmp", // a save still running
+        ".kalvet-save-another.machine-" + std::to_string(ended) + "-0.tmp",     // another machine's
+        ".kalvet-save-" + machine + "-" + std::to_string(ended) + "-0.txt",     // not a temporary
+        "report-" + std::to_string(ended) + ".tmp"};
+    kalvet_test::writeBytes(folder.join(killed), "half a PDF");
+    for (const std::string& file : kept)
+        kalvet_test::writeBytes(folder.join(file), "keep");
+    open(fixture("no-boxes.pdf"))->save(folder.join("out.pdf"), SaveMode::full);
+    EXPECT_FALSE(kalvet_test::exists(folder.join(killed)));
+    for (const std::string& file : kept)
+        EXPECT_TRUE(kalvet_test::exists(folder.join(file))) << file;
+    EXPECT_EQ(qpdfCheck(folder.join("out.pdf")).exitCode, 0);
 }
 
 } // namespace

@@ -9,3 +9,11 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libgnustep-base.so\n"
            "leak:libfontconfig.so\n";
 }
+
+// Suppressed leaks are not listed at exit either: a program whose output is checked (kalvet-host
+// --quiet prints nothing) prints the same under the sanitizers.
+extern "C" const char* __lsan_default_options();
+
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}

@@ -1,0 +1,117 @@
+#include "PageRange.h"
+
+#include "host/core/Translation.h"
+
+#include <cctype>
+#include <climits>
+
+namespace cli {
+
+using host::formatted;
+using host::translated;
+using host::translatedPlural;
+
+namespace {
+
+// One end of a range: page N from the front, or from the back with "r", or "z" (the last).
+struct PageNumber {
+    long value = 0;
+    bool fromEnd = false;
+};
+
+bool readNumber(const std::string& text, size_t& at, PageNumber& number) {
+    number = PageNumber();
+    if (at < text.size() && text[at] == 'z') {
+        ++at;
+        number.value = 1;
+        number.fromEnd = true;
+        return true;
+    }
+    if (at < text.size() && text[at] == 'r') {
+        ++at;
+        number.fromEnd = true;
+    }
+    const size_t start = at;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+        if (number.value > INT_MAX / 10)
+            return false;
+        number.value = number.value * 10 + (text[at] - '0');
+        ++at;
+    }
+    return at > start && number.value >= 1;
+}
+
+// Reads the ranges of `text`; with pageCount < 0 only the syntax is checked.
+bool readRanges(const std::string& text, long pageCount, std::vector<int>* pages, std::string& error) {
+    if (text.empty()) {
+        error = translated("--pages wants a page range such as 1-3,7,z");
+        return false;
+    }
+    size_t at = 0;
+    while (true) {
+        const size_t itemStart = at;
+        PageNumber first, last;
+        bool ok = readNumber(text, at, first);
+        last = first;
+        if (ok && at < text.size() && text[at] == '-') {
+            ++at;
+            ok = readNumber(text, at, last);
+        }
+        int parity = 0; // 1 odd, 2 even
+        if (ok && text.compare(at, 4, ":odd") == 0) {
+            parity = 1;
+            at += 4;
+        } else if (ok && text.compare(at, 5, ":even") == 0) {
+            parity = 2;
+            at += 5;
+        }
+        const size_t end = text.find(',', itemStart);
+        const std::string item = text.substr(itemStart, end == std::string::npos ? end : end - itemStart);
+        if (!ok || (at < text.size() && text[at] != ',')) {
+            error =
+                formatted(translated("--pages: {1} is no page range (write them as 1-3,7,z or r1)"), {item});
+            return false;
+        }
+        if (pageCount >= 0) {
+            auto resolve = [pageCount](const PageNumber& n) {
+                return n.fromEnd ? pageCount + 1 - n.value : n.value;
+            };
+            const long from = resolve(first), to = resolve(last);
+            if (from < 1 || from > pageCount || to < 1 || to > pageCount) {
+                error = formatted(
+                    translatedPlural("--pages: {1} names a page the document does not have (it has {2} "
+                                     "page)",
+                                     "--pages: {1} names a page the document does not have (it has {2} "
+                                     "pages)",
+                                     pageCount),
+                    {item, std::to_string(pageCount)});
+                return false;
+            }
+            const long step = from <= to ? 1 : -1;
+            long position = 0; // the place in the range, from 1, that :odd and :even count
+            for (long page = from;; page += step) {
+                ++position;
+                if (parity == 0 || (parity == 1) == (position % 2 == 1))
+                    pages->push_back(static_cast<int>(page - 1));
+                if (page == to)
+                    break;
+            }
+        }
+        if (at == text.size())
+            return true;
+        ++at; // the comma
+    }
+}
+
+} // namespace
+
+bool pageRangeIsWellFormed(const std::string& text, std::string& error) {
+    return readRanges(text, -1, nullptr, error);
+}
+
+bool resolvePageRange(const std::string& text, int pageCount, std::vector<int>& pages, std::string& error) {
+    pages.clear();
+    return readRanges(text, pageCount, &pages, error);
+}
+
+} // namespace cli

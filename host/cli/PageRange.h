@@ -1,0 +1,19 @@
+// Page ranges as qpdf writes them: "1-3,7,z", "r1" for the last page, "r3-r1" for the last three,
+// "5-2" backwards, ":odd" or ":even" after a range to keep every other page of it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// True when `text` is a page range in that syntax, whatever the document; otherwise the reason in
+// `error`. Used to refuse a mistake before any file is opened.
+bool pageRangeIsWellFormed(const std::string& text, std::string& error);
+
+// The pages `text` names in a document of `pageCount` pages, counted from 0, in the order written
+// (a page named twice is listed twice). False with the reason in `error` when the text is malformed or
+// names a page the document does not have.
+bool resolvePageRange(const std::string& text, int pageCount, std::vector<int>& pages, std::string& error);
+
+} // namespace cli

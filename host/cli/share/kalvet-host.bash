@@ -1,0 +1,46 @@
+# bash completion of kalvet-host: its commands, its options (the same list as `kalvet-host --help`;
+# a test compares the two) and the values some of them take.
+_kalvet_host() {
+    local cur prev words cword
+    _init_completion -s -n : || return
+
+    case "$prev" in
+        --via) COMPREPLY=($(compgen -W "menu button" -- "$cur")); return ;;
+        --layout) COMPREPLY=($(compgen -W "single continuous facing" -- "$cur")); return ;;
+        --units) COMPREPLY=($(compgen -W "pt in mm cm" -- "$cur")); return ;;
+        --language) COMPREPLY=($(compgen -W "ENU DEU FRA ITA ESP NLD SVE DAN SUO NOR PTB JPN KOR CHS CHT" -- "$cur")); return ;;
+        -o) _filedir; return ;;
+        --plugin) _filedir -d; return ;;
+        --zoom | --page | --pages | --size | --password | --host-version | --table) return ;;
+    esac
+    [[ $cur == --*=* ]] && return
+
+    local options="-o --in-place --dry-run --box-tables --via --full --break-signatures --layout --zoom
+        --page --size --json --pages --units --quiet --password --plugin --language --host-version
+        --table --trace --help --version"
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
+        return
+    fi
+
+    # The command is the first word that is neither an option nor an option's value.
+    local i command="" after=0
+    for ((i = 1; i < cword; i++)); do
+        case "${words[i]}" in
+            -o | --via | --layout | --zoom | --page | --pages | --size | --units | --password | --plugin | \
+                --language | --host-version | --table) ((i++)) ;;
+            -*) ;;
+            *) if [[ -z $command ]]; then command=${words[i]}; else ((after++)); fi ;;
+        esac
+    done
+    if [[ -z $command ]]; then
+        COMPREPLY=($(compgen -W "crop boxes render menus choose about info help" -- "$cur"))
+    elif [[ $command == crop && $after -eq 0 ]]; then
+        COMPREPLY=($(compgen -W "trim bleed" -- "$cur"))
+    elif [[ $command == choose && $after -eq 0 ]]; then
+        COMPREPLY=($(compgen -W "KALVET:cropToTrimBox KALVET:cropToBleedBox KALVET:showTrimBox KALVET:about" -- "$cur"))
+        __ltrim_colon_completions "$cur"
+    else
+        _filedir pdf
+    fi
+} && complete -F _kalvet_host kalvet-host

@@ -1,0 +1,152 @@
+// kalvet-host as an installed program: `cmake --install` into a scratch prefix gives a kalvet-host that
+// finds its plug-in on its own; the manual page and the bash completion know every option --help lists
+// and nothing else.
+#include "tests/support/Commands.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <sstream>
+
+using kalvet_test::CommandResult;
+
+namespace {
+
+const std::string kShare = KALVET_SOURCE_DIR "/host/cli/share";
+
+// The options as --help lists them, -h included.
+std::set<std::string> helpOptions() {
+    const CommandResult help = kalvet_test::run({KALVET_HOST_PATH, "--help"});
+    std::set<std::string> names = {"-h"};
+    std::istringstream lines(help.output);
+    std::string line;
+    const std::regex option(R"(^  (-[a-z-]+)\b.*)");
+    std::smatch match;
+    while (std::getline(lines, line))
+        if (std::regex_match(line, match, option))
+            names.insert(match[1]);
+    return names;
+}
+
+TEST(CliDocs, TheManualPageAndTheCompletionKnowEveryOptionOfHelp) {
+    const std::set<std::string> help = helpOptions();
+    ASSERT_GT(help.size(), 20u);
+
+    // Manual page: the first bold word after each .TP of the OPTIONS section, "\-" read as "-".
+    std::string page = kalvet_test::readBytes(kShare + "/kalvet-host.1");
+    const size_t from = page.find(".SH OPTIONS"), to = page.find(".SH EXIT STATUS");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    std::string section = std::regex_replace(page.substr(from, to - from), std::regex(R"(\\-)"), "-");
+    std::set<std::string> manual;
+    const std::regex entry(R"(\\fB(-[a-z-]+)\\fR)");
+    for (std::sregex_iterator it(section.begin(), section.end(), entry), end; it != end; ++it)
+        manual.insert((*it)[1]);
+    EXPECT_EQ(manual, help);
+
+    // Completion: the words of its option list.
+    const std::string script = kalvet_test::readBytes(kShare + "/kalvet-host.bash");
+    std::smatch list;
+    ASSERT_TRUE(std::regex_search(script, list, std::regex(R"(local options="([^"]*)\")")));
+    std::set<std::string> completed = {"-h"};
+    std::istringstream words(list[1].str());
+    for (std::string word; words >> word;)
+        completed.insert(word);
+    EXPECT_EQ(completed, help);
+
+    // groff reads the page without a warning.
+    const CommandResult groff = kalvet_test::run({"groff", "-man", "-ww", "-z", kShare + "/kalvet-host.1"});
+    EXPECT_EQ(groff.exitCode, 0) << groff.output;
+    EXPECT_EQ(groff.output, "");
+}
+
+// What bash offers after each line, with the completion loaded as bash-completion loads it.
+TEST(CliDocs, BashCompletesCommandsOptionsAndTheirValues) {
+    const struct {
+        const char* line;  // as typed; the last word is being completed
+        const char* words; // as bash splits it into COMP_WORDS
+        const char* offers;
+    } cases[] = {
+        {"kalvet-host ", "kalvet-host ''", "crop boxes render menus choose about info help"},
+        {"kalvet-host crop ", "kalvet-host crop ''", "trim bleed"},
+        {"kalvet-host --plugin x.acroplugin crop ", "kalvet-host --plugin x.acroplugin crop ''",
+         "trim bleed"},
+        {"kalvet-host --units ", "kalvet-host --units ''", "pt in mm cm"},
+        {"kalvet-host --la", "kalvet-host --la", "--layout --language"},
+        {"kalvet-host render a.pdf --layout f", "kalvet-host render a.pdf --layout f", "facing"},
+        // bash splits words at ':'; the reply replaces the part after it.
+        {"kalvet-host choose KALVET:sh", "kalvet-host choose KALVET : sh", "showTrimBox"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string script = "source /usr/share/bash-completion/bash_completion; source " + kShare +
+                                   "/kalvet-host.bash; COMP_WORDS=(" + c.words +
+                                   "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); COMP_LINE='" + c.line +
+                                   "'; COMP_POINT=${#COMP_LINE}; _kalvet_host; echo \"${COMPREPLY[*]}\"";
+        const CommandResult result = kalvet_test::run({"bash", "-c", script});
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.output, std::string(c.offers) + "\n");
+    }
+}
+
+// Installed under a prefix, kalvet-host loads the plug-in installed with it (not the build's) and crops
+// the sample; the manual page and the completion are where man and bash look.
+TEST(CliInstall, AnInstalledHostFindsItsPluginAndCrops) {
+    kalvet_test::TempFolder prefix;
+    const CommandResult install =
+        kalvet_test::run({KALVET_CMAKE, "--install", KALVET_BUILD_DIR, "--prefix", prefix.path()});
+    ASSERT_EQ(install.exitCode, 0) << install.output;
+    for (const char* file :
+         {"share/man/man1/kalvet-host.1", "share/bash-completion/completions/kalvet-host",
+          "share/locale/de/LC_MESSAGES/kalvet-host.mo", "lib/kalvet/Kalvet.acroplugin/Contents/Info.plist"})
+        EXPECT_TRUE(kalvet_test::exists(prefix.join(file))) << file;
+
+    const std::string host = prefix.join("bin/kalvet-host");
+    const CommandResult info = kalvet_test::run({"env", "-u", "KALVET_PLUGIN", host, "info"});
+    ASSERT_EQ(info.exitCode, 0) << info.output;
+    EXPECT_NE(info.output.find("plug-in:    " + prefix.join("lib/kalvet/Kalvet.acroplugin")),
+              std::string::npos)
+        << info.output;
+    const std::string out = prefix.join("sample-trimmed.pdf");
+    const CommandResult crop =
+        kalvet_test::run({"env", "-u", "KALVET_PLUGIN", host, "crop", "trim", KALVET_SAMPLE_PDF, "-o", out});
+    EXPECT_EQ(crop.exitCode, 0) << crop.output;
+    EXPECT_NE(crop.output.find("3 cropped to their TrimBox"), std::string::npos) << crop.output;
+    const CommandResult german = kalvet_test::run({"env", "-u", "KALVET_PLUGIN", host, "--language=DEU",
+                                                   "crop", "trim", KALVET_SAMPLE_PDF, "--dry-run"});
+    EXPECT_NE(german.output.find("3 würden auf ihre TrimBox beschnitten"), std::string::npos)
+        << german.output;
+}
+
+} // namespace
+
+namespace {
+
+// README's examples of kalvet-host run as written, each in a folder of its own holding the files they
+// name (copies of the sample), and succeed.
+TEST(CliDocs, TheReadmesExamplesRunAsWritten) {
+    const std::string readme = kalvet_test::readBytes(KALVET_SOURCE_DIR "/README.md");
+    const std::string program = "build/native/kalvet-host";
+    std::istringstream lines(readme);
+    int examples = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("    " + program + " ", 0) != 0)
+            continue;
+        ++examples;
+        SCOPED_TRACE(line);
+        kalvet_test::TempFolder folder;
+        for (const char* name : {"my.pdf", "a.pdf", "b.pdf", "c.pdf"})
+            kalvet_test::writeBytes(folder.join(name), kalvet_test::readBytes(KALVET_SAMPLE_PDF));
+        kalvet_test::makeFolder(folder.join("done"));
+        const std::string command = KALVET_HOST_PATH + line.substr(4 + program.size());
+        const CommandResult result = kalvet_test::run(
+            {"sh", "-c", "cd '" + folder.path() + "' && HOME='" + folder.path() + "' " + command});
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.output.find("try 'kalvet-host --help'"), std::string::npos) << result.output;
+    }
+    EXPECT_GE(examples, 15) << "the examples are found";
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+// kalvet-host speaks the user's language: German with --language DEU or in a German locale, English
+// otherwise, its own messages as well as the plug-in's; and the German catalogue has every text the
+// host's sources mark for translation.
+#include "tests/support/Commands.h"
+#include "tests/support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+using kalvet_test::CommandResult;
+using kalvet_test::fixture;
+
+namespace {
+
+// kalvet-host with the locale variables of `environment` (LANG=..., LC_ALL=...) and nothing else of
+// the caller's locale.
+CommandResult kalvetHostIn(const std::vector<std::string>& environment,
+                           const std::vector<std::string>& arguments) {
+    kalvet_test::TempFolder home;
+    std::vector<std::string> command = {"env",    "-u", "LANG",        "-u",
+                                        "LC_ALL", "-u", "LC_MESSAGES", "HOME=" + home.path()};
+    command.insert(command.end(), environment.begin(), environment.end());
+    command.push_back(KALVET_HOST_PATH);
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return kalvet_test::run(command);
+}
+
+TEST(CliLanguage, MessagesSummariesWarningsAndHelpFollowTheLanguage) {
+    const std::string mixed = fixture("mixed.pdf");
+    const struct {
+        std::vector<std::string> environment;
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string says;
+    } cases[] = {
+        {{},
+         {"--language", "DEU", "crop", "trim", mixed, "--dry-run"},
+         0,
+         "7 Seiten, 4 würden auf ihre TrimBox beschnitten, 3 unverändert (2 ohne TrimBox, 1 mit nur geerbter "
+         "TrimBox)"},
+        {{"LANG=de_DE.UTF-8"}, {"crop", "trim", mixed, "--dry-run"}, 0, "7 Seiten, 4 würden"},
+        {{"LC_MESSAGES=de_AT"}, {"crop", "trim", mixed, "--dry-run"}, 0, "7 Seiten, 4 würden"},
+        {{"LANG=de_DE.UTF-8", "LC_ALL=C"},
+         {"crop", "trim", mixed, "--dry-run"},
+         0,
+         "7 pages, 4 would be cropped"},
+        {{"LANG=de_DE.UTF-8"}, {"--language=enu", "crop", "trim", mixed, "--dry-run"}, 0, "7 pages, 4 would"},
+        {{"LANG=de_DE.UTF-8"},
+         {"--bogus", "info"},
+         1,
+         "kalvet-host: unbekannte Option --bogus\nsiehe 'kalvet-host --help'\n"},
+        {{},
+         {"--language", "xx", "info"},
+         1,
+         "--language wants a language of the editor such as ENU or DEU, not xx"},
+        {{},
+         {"--language=DEU", "--help"},
+         0,
+         "Optionen für crop:\n  --in-place              über die Eingabe speichern"},
+        {{},
+         {"--language=DEU", "boxes", fixture("no-such.pdf")},
+         2,
+         "no-such.pdf kann nicht geöffnet werden: nicht gefunden"},
+        {{}, {"--language=DEU", "boxes", fixture("not-a-pdf.pdf")}, 2, "ist keine PDF-Datei (MuPDF: "},
+        {{},
+         {"--language=DEU", "boxes", fixture("odd-trimboxes.pdf"), "--pages=1"},
+         0,
+         "kalvet-host: Warnung: " + fixture("odd-trimboxes.pdf") +
+             ": Seite 1: /TrimBox [0 0 0 0] hat keine Fläche"},
+        // The plug-in's own title of the command, in German, inside the host's German message.
+        {{},
+         {"--language=DEU", "crop", "trim", fixture("malformed-trimbox.pdf"), "--dry-run"},
+         2,
+         "\"Auf TrimBox beschneiden\" scheiterte auf Seite 2: Seite 2: der Eintrag /TrimBox ist kein Array"},
+        {{},
+         {"--language=DEU", "choose", "Edit > Kalvet > TrimBox anzeigen"},
+         0,
+         "TrimBox anzeigen (KALVET:showTrimBox) gewählt: jetzt an"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const CommandResult result = kalvetHostIn(c.environment, c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+        EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
+    }
+}
+
+// Every text the host's sources mark (translated, translatedPlural, N_, NP_) has its German translation:
+// xgettext lists them as the build sees them, msgcmp finds any the catalogue lacks, msgfmt --check finds
+// a translation whose {1} placeholders or plural forms do not fit.
+TEST(CliLanguage, TheGermanCatalogueHasEveryMarkedText) {
+    kalvet_test::TempFolder folder;
+    const std::string pot = folder.join("kalvet-host.pot");
+    const CommandResult extract =
+        kalvet_test::run({"sh", "-c",
+                          "cd " KALVET_SOURCE_DIR
+                          " && xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=translated "
+                          "--keyword=translatedPlural:1,2 --keyword=N_ --keyword=NP_:1,2 -o " +
+                              pot + " $(find host -name '*.cpp' -o -name '*.mm' | sort)"});
+    ASSERT_EQ(extract.exitCode, 0) << extract.output;
+    const std::string catalogue = KALVET_SOURCE_DIR "/host/po/de.po";
+    const CommandResult compare = kalvet_test::run({"msgcmp", catalogue, pot});
+    EXPECT_EQ(compare.exitCode, 0) << compare.output;
+    const CommandResult check = kalvet_test::run({"msgfmt", "--check", "-o", "/dev/null", catalogue});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+}
+
+} // namespace
