@@ -2,7 +2,6 @@
 
 #include "PageViewDrawing.h"
 #include "acro/AcroHelpers.h"
-#include "crop/Crop.h"
 #include "sdk/HostCalls.h"
 
 #include <charconv>

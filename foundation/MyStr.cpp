@@ -1,16 +1,17 @@
 // The part of MyStr's toolkit that both builds share.
 #include "foundation/MyStr.h"
 #include "foundation/TextToHold.h"
-#include "resources/StringTable.h"
 
 #include <string.h>
 
+TextTranslator gTextTranslator = nullptr;
+
 TextToHold::TextToHold(const char* text, bool translate) : mText(text) {
     size_t length = strlen(text);
-    if (!translate || length >= kTranslatableLength)
+    if (!translate || length >= kTranslatableLength || gTextTranslator == nullptr)
         return;
     memcpy(mKey, text, length + 1);
-    translateString(mKey, mTranslated);
+    gTextTranslator(mKey, mTranslated);
     mText = mTranslated;
 }
 

@@ -25,7 +25,8 @@ constexpr ASUns32 kUTF8Encoding = 0x08000100; // Core Foundation's UTF-8
 class MyStr {
   public:
     // `text` is UTF-8. With `translate`, a text shorter than 250 bytes is replaced by its localised
-    // text (translateString). Null and invalid UTF-8 give no text; "" gives an empty text.
+    // text (translateString, through gTextTranslator). Null and invalid UTF-8 give no text; "" gives an empty
+    // text.
     MyStr(const char* text, bool translate);
     ~MyStr();
     MyStr(const MyStr&) = delete;

@@ -11,7 +11,7 @@
 // - stringForKey always gives a string: the table's text or the default.
 #include "foundation/MyAlloc.h"
 #include "fuzz/FuzzSupport.h"
-#include "plugin/PluginGlobals.h"
+#include "foundation/PluginGlobals.h"
 #include "plugin/mac/PluginBundle.h"
 #include "resources/StringTable.h"
 #include "resources/XmlReader.h"

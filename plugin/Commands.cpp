@@ -2,7 +2,7 @@
 
 #include "crop/Crop.h"
 #include "display/Overlay.h"
-#include "plugin/PluginGlobals.h"
+#include "foundation/PluginGlobals.h"
 #include "ui/MsgBox.h"
 
 #include <stdint.h>

@@ -2,7 +2,7 @@
 
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
-#include "plugin/PluginGlobals.h"
+#include "foundation/PluginGlobals.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include "display/Overlay.h"
 #include "foundation/MyStr.h"
 #include "plugin/Commands.h"
-#include "plugin/PluginGlobals.h"
+#include "foundation/PluginGlobals.h"
 #include "sdk/HostCalls.h"
 
 #include <stdint.h>

@@ -3,7 +3,8 @@
 #include "StringTable.h"
 #include "XmlReader.h"
 #include "foundation/MyAlloc.h"
-#include "plugin/PluginGlobals.h"
+#include "foundation/PluginGlobals.h"
+#include "foundation/TextToHold.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -14,13 +15,16 @@ namespace {
 char* gStringTable = nullptr;
 
 namespace {
-// Gives the table back when the library is unloaded, as gPrefs gives back its text.
-struct StringTableRelease {
-    ~StringTableRelease() {
+// Offers translateString to MyStr (foundation, the layer below, which cannot call up) when the library
+// is loaded, and gives the table back when it is unloaded, as gPrefs gives back its text.
+struct StringTableLifetime {
+    StringTableLifetime() { gTextTranslator = translateString; }
+    ~StringTableLifetime() {
+        gTextTranslator = nullptr;
         myfree(gStringTable);
         gStringTable = nullptr;
     }
-} gStringTableRelease;
+} gStringTableLifetime;
 } // namespace
 
 // The bytes a looked-up text may have; getString's caller holds one more for the NUL.

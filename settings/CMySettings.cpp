@@ -11,7 +11,7 @@
 #include "foundation/MyAlloc.h"
 #include "foundation/MyStr.h"
 #include "foundation/Paths.h"
-#include "plugin/PluginGlobals.h"
+#include "foundation/PluginGlobals.h"
 #include "resources/StringTable.h"
 
 #include <limits.h>

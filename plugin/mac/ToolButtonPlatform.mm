@@ -9,7 +9,7 @@
 #include "display/Overlay.h"
 #include "foundation/MyStr.h"
 #include "plugin/Commands.h"
-#include "plugin/PluginGlobals.h"
+#include "foundation/PluginGlobals.h"
 #include "plugin/mac/PluginBundle.h"
 #include "sdk/HostCalls.h"
 #include "ui/mac/PlatformUI.h"

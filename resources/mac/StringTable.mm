@@ -5,7 +5,7 @@
 #import <Foundation/Foundation.h>
 
 #include "foundation/MyAlloc.h"
-#include "plugin/mac/PluginBundle.h"
+#include "foundation/mac/ResourceBundle.h"
 #include "resources/StringTable.h"
 #include "resources/XmlReader.h"
 

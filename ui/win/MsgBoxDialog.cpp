@@ -3,7 +3,7 @@
 #include "ui/win/MsgBoxDialog.h"
 #include "foundation/MyAlloc.h"
 #include "foundation/MyStr.h"
-#include "plugin/PluginGlobals.h"
+#include "foundation/PluginGlobals.h"
 #include "resources/StringTable.h"
 #include "resources/win/MsgBoxIds.h"
 
