@@ -3,6 +3,7 @@
 #include "host/core/HostException.h"
 #include "host/core/Translation.h"
 #include "host/pdf/MuPdfTry.h"
+#include "host/pdf/ObjectsReached.h"
 #include "host/pdf/ReplacingFile.h"
 
 #include <mupdf/fitz.h>
@@ -27,27 +28,25 @@ namespace {
 constexpr uintptr_t pageTag = uintptr_t(1) << (sizeof(uintptr_t) * 8 - 1);
 
 // How far an inherited entry is looked for up /Parent before giving up; real page trees are a handful
-// of levels deep, and the nodes seen so far are kept in an array this long to stop at the first node
-// seen twice.
+// of levels deep.
 constexpr int maxTreeDepth = 64;
 
 // The value of `key` on `page` or, walking /Parent, on the nearest node above it that has one (a null
 // value counts as none); null when none has one, the walk loops, or it goes deeper than maxTreeDepth.
 // `own` tells whether it is the page's own. MuPDF calls: run it inside muPdfTry.
 pdf_obj* nearestEntry(fz_context* ctx, pdf_obj* page, pdf_obj* key, bool& own) {
-    pdf_obj* seen[maxTreeDepth];
+    ObjectsReached reached;
     int depth = 0;
-    for (pdf_obj* node = page; node && depth < maxTreeDepth;) {
-        for (int i = 0; i < depth; ++i)
-            if (seen[i] == node)
-                return nullptr; // a /Parent loop: no node above has the entry
-        seen[depth++] = node;
+    for (pdf_obj* node = page; node && depth++ < maxTreeDepth;) {
         pdf_obj* value = pdf_resolve_indirect_chain(ctx, pdf_dict_get(ctx, node, key));
         if (value && !pdf_is_null(ctx, value)) {
             own = node == page;
             return value;
         }
-        node = pdf_resolve_indirect_chain(ctx, pdf_dict_get(ctx, node, PDF_NAME(Parent)));
+        pdf_obj* parent = pdf_dict_get(ctx, node, PDF_NAME(Parent));
+        if (pdf_is_indirect(ctx, parent) && !reached.firstTime(pdf_to_num(ctx, parent)))
+            return nullptr; // a /Parent loop: no node above has the entry
+        node = pdf_resolve_indirect_chain(ctx, parent);
         if (!pdf_is_dict(ctx, node))
             node = nullptr;
     }
@@ -239,9 +238,9 @@ std::unique_ptr<DocumentBackend> openPdfDocument(const std::string& path, const 
     // What the file system says first, in words.
     struct stat info;
     if (stat(path.c_str(), &info) != 0)
-        throw HostException(HostError::badDocument,
-                            path + ": " +
-                                (errno == ENOENT ? std::string(translated("not found")) : std::strerror(errno)));
+        throw HostException(
+            HostError::badDocument,
+            path + ": " + (errno == ENOENT ? std::string(translated("not found")) : std::strerror(errno)));
     if (S_ISDIR(info.st_mode))
         throw HostException(HostError::badDocument, path + ": " + translated("is a folder"));
     if (S_ISREG(info.st_mode) && info.st_size == 0)
@@ -288,27 +287,29 @@ std::unique_ptr<DocumentBackend> PdfDocument::open(const std::string& path, fz_c
         const std::string reason = muPdfReason(ctx);
         unsigned char head[1024];
         size_t headLength = 0;
-        muPdfTry(ctx, [&] {
-            fz_seek(ctx, stream, 0, SEEK_SET);
-            headLength = fz_read(ctx, stream, head, sizeof head);
-        });
-        muPdfTry(ctx, [&] { fz_drop_stream(ctx, stream); });
+        if (!muPdfTry(ctx, [&] {
+                fz_seek(ctx, stream, 0, SEEK_SET);
+                headLength = fz_read(ctx, stream, head, sizeof head);
+            }))
+            headLength = 0; // unread: the file is then told damaged, not "no PDF"
+        muPdfRelease(ctx, [&] { fz_drop_stream(ctx, stream); });
         fz_drop_context(ctx);
         const std::string start(reinterpret_cast<const char*>(head), headLength);
         std::string what;
         if (reason == "invalid encryption key length")
             // MuPDF takes an RC4 or AES-128 key length (/Length) only as a multiple of 8 from 40 to
             // 128 bits; other readers may fall back to 128 bits, MuPDF refuses the file.
-            what = formatted(translated("the file's encryption gives a key length (/Length) other than 40 to 128 "
-                                        "bits in whole bytes, which MuPDF cannot decrypt with ({1})"),
-                             {reason});
+            what = formatted(
+                translated("the file's encryption gives a key length (/Length) other than 40 to 128 "
+                           "bits in whole bytes, which MuPDF cannot decrypt with ({1})"),
+                {reason});
         else if (start.find("%PDF-") == std::string::npos)
             what = formatted(translated("is not a PDF file (MuPDF: {1})"), {reason});
         else
             what = formatted(translated("is damaged beyond repair (MuPDF: {1})"), {reason});
         throw HostException(HostError::badDocument, path + ": " + what);
     }
-    muPdfTry(ctx, [&] { fz_drop_stream(ctx, stream); }); // the document keeps its own reference
+    muPdfRelease(ctx, [&] { fz_drop_stream(ctx, stream); }); // the document keeps its own reference
     // From here the document owns the context; anything that raises closes both.
     std::unique_ptr<PdfDocument> document(new PdfDocument(path, ctx, doc));
     document->authenticate(password);
@@ -324,14 +325,14 @@ PdfDocument::PdfDocument(std::string path, fz_context* ctx, pdf_document* doc)
 PdfDocument::~PdfDocument() {
     // Every drop is a plain release; the fz_try only makes sure that nothing can escape a destructor.
     for (pdf_obj* page : mPages)
-        muPdfTry(mCtx, [&] { pdf_drop_obj(mCtx, page); });
+        muPdfRelease(mCtx, [&] { pdf_drop_obj(mCtx, page); });
     for (pdf_obj* obj : mKept)
-        muPdfTry(mCtx, [&] { pdf_drop_obj(mCtx, obj); });
+        muPdfRelease(mCtx, [&] { pdf_drop_obj(mCtx, obj); });
     for (auto& entry : mNames) {
         pdf_obj* key = entry.second;
-        muPdfTry(mCtx, [&] { pdf_drop_obj(mCtx, key); });
+        muPdfRelease(mCtx, [&] { pdf_drop_obj(mCtx, key); });
     }
-    muPdfTry(mCtx, [&] {
+    muPdfRelease(mCtx, [&] {
         if (mPageTreeLoaded)
             pdf_drop_page_tree(mCtx, mDoc);
         pdf_drop_document(mCtx, mDoc);
@@ -410,24 +411,11 @@ void PdfDocument::walkPageTree() {
         throw HostException(HostError::badDocument,
                             mPath + ": " + missing + ", so its pages cannot be found");
 
-    // Objects already reached, by object number; a direct object cannot be reached twice. Numbers
-    // within the cross-reference table are marked in a bit each; a number beyond it (which resolves
-    // to nothing) goes to a set, so that a huge number costs no huge table.
+    // Objects already reached, by object number, with a bit for each number of the cross-reference.
     int xrefLength = 0;
-    muPdfTry(mCtx, [&] { xrefLength = pdf_xref_len(mCtx, mDoc); });
-    std::vector<bool> seenNumbers(static_cast<size_t>(std::max(xrefLength, 0)));
-    std::unordered_set<int> seenBeyond;
-    auto reachedBefore = [&](int number) {
-        if (number <= 0)
-            return false;
-        if (static_cast<size_t>(number) < seenNumbers.size()) {
-            if (seenNumbers[static_cast<size_t>(number)])
-                return true;
-            seenNumbers[static_cast<size_t>(number)] = true;
-            return false;
-        }
-        return !seenBeyond.insert(number).second;
-    };
+    if (!muPdfTry(mCtx, [&] { xrefLength = pdf_xref_len(mCtx, mDoc); }))
+        xrefLength = 0; // every number then goes to the set
+    ObjectsReached reached(xrefLength);
     auto damaged = [this](const std::string& why) {
         mDamagedPages[static_cast<int>(mPages.size())] = why;
         mPages.push_back(nullptr);
@@ -435,8 +423,9 @@ void PdfDocument::walkPageTree() {
     };
 
     int rootNumber = 0;
-    muPdfTry(mCtx, [&] { rootNumber = pdf_to_num(mCtx, rootRef); });
-    reachedBefore(rootNumber);
+    if (!muPdfTry(mCtx, [&] { rootNumber = pdf_to_num(mCtx, rootRef); }))
+        rootNumber = 0; // a root without a number cannot be reached again
+    reached.firstTime(rootNumber);
     std::vector<Node> stack(1);
     if (!readNode(root, stack.back()))
         failMuPdf(HostError::badDocument, mPath + ": cannot read the page tree");
@@ -456,7 +445,7 @@ void PdfDocument::walkPageTree() {
             if (wrong)
                 wrongCounts.push_back(
                     WrongCount{top.dict, pages, top.hasCount, top.count}); // keeps its reference
-            muPdfTry(mCtx, [&] {
+            muPdfRelease(mCtx, [&] {
                 pdf_drop_obj(mCtx, top.kids);
                 if (!wrong)
                     pdf_drop_obj(mCtx, top.dict);
@@ -483,7 +472,7 @@ void PdfDocument::walkPageTree() {
             damaged("the page tree's entry for it cannot be read: " + muPdfReason(mCtx));
             continue;
         }
-        if (reachedBefore(number)) {
+        if (!reached.firstTime(number)) {
             damaged("the page tree reaches object " + std::to_string(number) +
                     " 0 R a second time (a loop, or a node with two parents)");
             continue;
@@ -503,7 +492,7 @@ void PdfDocument::walkPageTree() {
             mTreeDepth = std::max(mTreeDepth, stack.size());
             continue;
         }
-        muPdfTry(mCtx, [&] { pdf_keep_obj(mCtx, kid); });
+        muPdfRelease(mCtx, [&] { pdf_keep_obj(mCtx, kid); });
         mPages.push_back(kid);
         mPageNumbers.push_back(number);
     }
@@ -516,9 +505,10 @@ void PdfDocument::walkPageTree() {
             failMuPdf(HostError::badDocument, mPath + ": cannot correct the page tree's /Count");
         if (wrong.dict == root)
             mNotices.push_back(formatted(
-                translatedPlural("the page tree's /Count says {1} but the tree holds {2} page; corrected to {2}",
-                                 "the page tree's /Count says {1} but the tree holds {2} pages; corrected to {2}",
-                                 static_cast<long>(wrong.pages)),
+                translatedPlural(
+                    "the page tree's /Count says {1} but the tree holds {2} page; corrected to {2}",
+                    "the page tree's /Count says {1} but the tree holds {2} pages; corrected to {2}",
+                    static_cast<long>(wrong.pages)),
                 {wrong.hasCount ? countText(wrong.count) : std::string(translated("nothing")),
                  std::to_string(wrong.pages)}));
     }
@@ -528,7 +518,7 @@ void PdfDocument::walkPageTree() {
                                   ? 1
                                   : 0);
     for (const WrongCount& wrong : wrongCounts)
-        muPdfTry(mCtx, [&] { pdf_drop_obj(mCtx, wrong.dict); });
+        muPdfRelease(mCtx, [&] { pdf_drop_obj(mCtx, wrong.dict); });
     if (innerWrong > 0)
         mNotices.push_back(formatted(translatedPlural("{1} inner /Pages node had a wrong /Count; corrected",
                                                       "{1} inner /Pages nodes had a wrong /Count; corrected",
@@ -548,9 +538,10 @@ void PdfDocument::walkPageTree() {
     // the stack. Real trees are a few levels deep; a deeper one is walked by the host alone, and its
     // pages are not drawn, as MuPDF's look-ups would take as long.
     if (mTreeDepth > maxMuPdfTreeDepth)
-        mNotices.push_back(formatted(translated("the page tree is {1} levels deep; its pages are read and cropped, "
-                                                "but not drawn (deeper than {2} levels)"),
-                                     {std::to_string(mTreeDepth), std::to_string(maxMuPdfTreeDepth)}));
+        mNotices.push_back(
+            formatted(translated("the page tree is {1} levels deep; its pages are read and cropped, "
+                                 "but not drawn (deeper than {2} levels)"),
+                      {std::to_string(mTreeDepth), std::to_string(maxMuPdfTreeDepth)}));
     else if (mDamagedPages.empty())
         mPageTreeLoaded = muPdfTry(mCtx, [&] { pdf_load_page_tree(mCtx, mDoc); });
 }
@@ -604,7 +595,9 @@ bool PdfDocument::repairCrossReference() {
 }
 
 void PdfDocument::readSignatures() {
-    muPdfTry(mCtx, [&] { mSecurity.repaired = pdf_was_repaired(mCtx, mDoc); });
+    // Taken as repaired when MuPDF cannot say: a full rewrite is then the save, which is always sound.
+    if (!muPdfTry(mCtx, [&] { mSecurity.repaired = pdf_was_repaired(mCtx, mDoc); }))
+        mSecurity.repaired = true;
     // A certification: /Perms /DocMDP in the catalog, a signature whose /Reference names the DocMDP
     // transform with its change level /P (2 when absent).
     int certification = 0;
@@ -632,10 +625,11 @@ void PdfDocument::readSignatures() {
         bool signatureType;
     };
     std::vector<Field> fields;
-    std::unordered_set<int> seen;
+    ObjectsReached reached;
     auto addKids = [&](pdf_obj* array, bool signatureType) {
         int count = 0;
-        muPdfTry(mCtx, [&] { count = pdf_array_len(mCtx, array); });
+        if (!muPdfTry(mCtx, [&] { count = pdf_array_len(mCtx, array); }))
+            count = 0;
         for (int i = 0; i < count; ++i) {
             pdf_obj* kid = nullptr;
             int number = 0;
@@ -647,13 +641,14 @@ void PdfDocument::readSignatures() {
                               if (!pdf_is_dict(mCtx, kid))
                                   kid = nullptr;
                           }) ||
-                !kid || (number > 0 && !seen.insert(number).second))
+                !kid || !reached.firstTime(number))
                 continue;
             fields.push_back(Field{kid, signatureType});
         }
     };
     pdf_obj* top = nullptr;
-    muPdfTry(mCtx, [&] { top = pdf_dict_getp(mCtx, pdf_trailer(mCtx, mDoc), "Root/AcroForm/Fields"); });
+    if (!muPdfTry(mCtx, [&] { top = pdf_dict_getp(mCtx, pdf_trailer(mCtx, mDoc), "Root/AcroForm/Fields"); }))
+        top = nullptr; // no field can be read: none is counted as signed
     addKids(top, false);
     while (!fields.empty()) {
         const Field field = fields.back();
@@ -661,13 +656,14 @@ void PdfDocument::readSignatures() {
         bool signatureType = field.signatureType;
         bool signed_ = false;
         pdf_obj* kids = nullptr;
-        muPdfTry(mCtx, [&] {
-            pdf_obj* type = pdf_dict_get(mCtx, field.dict, PDF_NAME(FT));
-            if (type)
-                signatureType = pdf_name_eq(mCtx, type, PDF_NAME(Sig));
-            signed_ = signatureType && pdf_is_dict(mCtx, pdf_dict_get(mCtx, field.dict, PDF_NAME(V)));
-            kids = pdf_dict_get(mCtx, field.dict, PDF_NAME(Kids));
-        });
+        if (!muPdfTry(mCtx, [&] {
+                pdf_obj* type = pdf_dict_get(mCtx, field.dict, PDF_NAME(FT));
+                if (type)
+                    signatureType = pdf_name_eq(mCtx, type, PDF_NAME(Sig));
+                signed_ = signatureType && pdf_is_dict(mCtx, pdf_dict_get(mCtx, field.dict, PDF_NAME(V)));
+                kids = pdf_dict_get(mCtx, field.dict, PDF_NAME(Kids));
+            }))
+            continue; // a field that cannot be read is neither counted nor followed
         if (signed_)
             ++mSecurity.signatures;
         addKids(kids, signatureType);
@@ -707,7 +703,7 @@ CosObj PdfDocument::handOut(pdf_obj* obj) {
     if (isNull)
         return CosObj{nullptr, 0};
     if (mKept.insert(obj).second)
-        muPdfTry(mCtx, [&] { pdf_keep_obj(mCtx, obj); });
+        muPdfRelease(mCtx, [&] { pdf_keep_obj(mCtx, obj); });
     return CosObj{static_cast<DocumentBackend*>(this), reinterpret_cast<uintptr_t>(obj)};
 }
 
@@ -831,10 +827,10 @@ BoxEntry PdfDocument::findBox(int index, const char* boxName) {
 
     BoxEntry box;
     double numbers[4] = {0, 0, 0, 0};
-    // What is wrong with a malformed entry: -1 not an array, -2 an array of `length` elements, and
-    // 1 to 4 the first element that is not a number.
-    int problem = 0;
+    // What is wrong with a malformed entry; `length` for wrongLength, `element` (from 1) for notANumber.
+    enum class Problem { none, notAnArray, wrongLength, notANumber } problem = Problem::none;
     int length = 0;
+    int element = 0;
     if (!muPdfTry(mCtx, [&] {
             bool own = false;
             pdf_obj* entry = nearestEntry(mCtx, page, key, own);
@@ -842,31 +838,39 @@ BoxEntry PdfDocument::findBox(int index, const char* boxName) {
                 return;
             box.source = own ? BoxEntry::Source::own : BoxEntry::Source::inherited;
             if (!pdf_is_array(mCtx, entry)) {
-                problem = -1;
+                problem = Problem::notAnArray;
                 return;
             }
             length = pdf_array_len(mCtx, entry);
             if (length != 4) {
-                problem = -2;
+                problem = Problem::wrongLength;
                 return;
             }
             for (int i = 0; i < 4; ++i) {
-                pdf_obj* element = pdf_resolve_indirect_chain(mCtx, pdf_array_get(mCtx, entry, i));
-                if (!pdf_is_number(mCtx, element)) {
-                    problem = i + 1;
+                pdf_obj* value = pdf_resolve_indirect_chain(mCtx, pdf_array_get(mCtx, entry, i));
+                if (!pdf_is_number(mCtx, value)) {
+                    problem = Problem::notANumber;
+                    element = i + 1;
                     return;
                 }
-                numbers[i] = pdf_to_real(mCtx, element);
+                numbers[i] = pdf_to_real(mCtx, value);
             }
         }))
         failMuPdf(HostError::damagedPage, mPath + ": " + pageName(index) + ": cannot read /" + boxName);
-    box.malformed = problem != 0;
-    if (problem == -1)
+    box.malformed = problem != Problem::none;
+    switch (problem) {
+    case Problem::none:
+        break;
+    case Problem::notAnArray:
         box.problem = "not an array";
-    else if (problem == -2)
+        break;
+    case Problem::wrongLength:
         box.problem = std::to_string(length) + " elements, not 4";
-    else if (problem > 0)
-        box.problem = "element " + std::to_string(problem) + " is not a number";
+        break;
+    case Problem::notANumber:
+        box.problem = "element " + std::to_string(element) + " is not a number";
+        break;
+    }
     if (box.source != BoxEntry::Source::missing && !box.malformed) {
         box.x0 = numbers[0];
         box.y0 = numbers[1];
@@ -1143,7 +1147,7 @@ std::string PdfDocument::joinUpdateXrefStream(const std::string& section) {
         }))
         usable = false;
     auto release = [&] {
-        muPdfTry(mCtx, [&] {
+        muPdfRelease(mCtx, [&] {
             fz_drop_output(mCtx, out);
             fz_drop_buffer(mCtx, printed);
             pdf_drop_obj(mCtx, joined);
@@ -1293,17 +1297,18 @@ void PdfDocument::dropMalformedIdentifier() {
     // stands). MuPDF writes it on as it is, and other readers then stumble over the whole file. The
     // /ID only names the file; an unencrypted file does without one. An encrypted file's key may
     // depend on it, so there it stays as it is.
-    muPdfTry(mCtx, [&] {
-        pdf_obj* trailer = pdf_trailer(mCtx, mDoc);
-        pdf_obj* id = pdf_dict_get(mCtx, trailer, PDF_NAME(ID));
-        if (!id || mDoc->crypt)
-            return;
-        const bool twoStrings = pdf_is_array(mCtx, id) && pdf_array_len(mCtx, id) == 2 &&
-                                pdf_is_string(mCtx, pdf_array_get(mCtx, id, 0)) &&
-                                pdf_is_string(mCtx, pdf_array_get(mCtx, id, 1));
-        if (!twoStrings)
-            pdf_dict_del(mCtx, trailer, PDF_NAME(ID));
-    });
+    if (!muPdfTry(mCtx, [&] {
+            pdf_obj* trailer = pdf_trailer(mCtx, mDoc);
+            pdf_obj* id = pdf_dict_get(mCtx, trailer, PDF_NAME(ID));
+            if (!id || mDoc->crypt)
+                return;
+            const bool twoStrings = pdf_is_array(mCtx, id) && pdf_array_len(mCtx, id) == 2 &&
+                                    pdf_is_string(mCtx, pdf_array_get(mCtx, id, 0)) &&
+                                    pdf_is_string(mCtx, pdf_array_get(mCtx, id, 1));
+            if (!twoStrings)
+                pdf_dict_del(mCtx, trailer, PDF_NAME(ID));
+        }))
+        failMuPdf(HostError::fileWrite, mPath + ": cannot check the file identifier");
 }
 
 DocumentSecurity PdfDocument::security() {
@@ -1330,10 +1335,10 @@ void PdfDocument::save(const std::string& path, SaveMode mode) {
     try {
         updateXref = write(out, mode, path);
     } catch (...) {
-        muPdfTry(mCtx, [&] { fz_drop_output(mCtx, out); });
+        muPdfRelease(mCtx, [&] { fz_drop_output(mCtx, out); });
         throw;
     }
-    muPdfTry(mCtx, [&] { fz_drop_output(mCtx, out); });
+    muPdfRelease(mCtx, [&] { fz_drop_output(mCtx, out); });
     if (updateXref >= 0)
         joinUpdateXrefInFile(file.path(), updateXref, path);
     // Nothing replaces the target unless it reads back as written.
@@ -1390,13 +1395,13 @@ void PdfDocument::checkSavedStream(fz_stream* stream, const std::string& target)
         fz_context* ctx;
         pdf_document*& doc;
         ~Release() {
-            muPdfTry(ctx, [&] { pdf_drop_document(ctx, doc); });
+            muPdfRelease(ctx, [&] { pdf_drop_document(ctx, doc); });
         }
     } release{ctx, doc};
     const SavedFileCheck check{ctx, target};
 
     const bool opened = muPdfTry(ctx, [&] { doc = pdf_open_document_with_stream(ctx, stream); });
-    muPdfTry(ctx, [&] { fz_drop_stream(ctx, stream); }); // the document keeps its own reference
+    muPdfRelease(ctx, [&] { fz_drop_stream(ctx, stream); }); // the document keeps its own reference
     if (!opened)
         check.failMuPdf("cannot be opened");
 
@@ -1429,7 +1434,8 @@ void PdfDocument::checkSavedStream(fz_stream* stream, const std::string& target)
 
     // A file the writer got wrong may open only because MuPDF rebuilt its cross-reference on the way.
     int repaired = 0;
-    muPdfTry(ctx, [&] { repaired = pdf_was_repaired(ctx, doc); });
+    if (!muPdfTry(ctx, [&] { repaired = pdf_was_repaired(ctx, doc); }))
+        check.failMuPdf("cannot tell whether it opened only after a repair");
     if (repaired)
         check.fail("opens only after a repair of its cross-reference");
 }
@@ -1453,7 +1459,7 @@ void PdfDocument::checkSavedBoxes(const SavedFileCheck& check, pdf_document* doc
     long pagesChecked = 0;
     auto release = [&] {
         if (held)
-            muPdfTry(ctx, [&] { pdf_drop_obj(ctx, page); });
+            muPdfRelease(ctx, [&] { pdf_drop_obj(ctx, page); });
         page = nullptr;
         held = false;
     };
@@ -1468,7 +1474,7 @@ void PdfDocument::checkSavedBoxes(const SavedFileCheck& check, pdf_document* doc
                 // MuPDF keeps every object it loaded; letting the checked pages go now and then keeps
                 // the check's memory small on a large file.
                 if (++pagesChecked % 4096 == 0)
-                    muPdfTry(ctx, [&] { pdf_clear_xref(ctx, doc); });
+                    muPdfRelease(ctx, [&] { pdf_clear_xref(ctx, doc); });
                 pageIndex = change.index;
                 // By its object number, which a full rewrite keeps too; a page that is a direct
                 // object has none and is found by its place in the tree.
@@ -1539,11 +1545,11 @@ std::string PdfDocument::saveToBytes(SaveMode mode) {
             out->truncate = memoryFileTruncate;
             out->as_stream = memoryFileRead;
         })) {
-        muPdfTry(mCtx, [&] { fz_drop_buffer(mCtx, buffer); });
+        muPdfRelease(mCtx, [&] { fz_drop_buffer(mCtx, buffer); });
         failMuPdf(HostError::fileWrite, mPath + " in memory");
     }
     auto release = [&] {
-        muPdfTry(mCtx, [&] {
+        muPdfRelease(mCtx, [&] {
             fz_drop_output(mCtx, out);
             fz_drop_buffer(mCtx, buffer);
         });
@@ -1557,7 +1563,11 @@ std::string PdfDocument::saveToBytes(SaveMode mode) {
     }
     unsigned char* data = nullptr;
     size_t size = 0;
-    muPdfTry(mCtx, [&] { size = fz_buffer_storage(mCtx, buffer, &data); });
+    if (!muPdfTry(mCtx, [&] { size = fz_buffer_storage(mCtx, buffer, &data); })) {
+        const std::string reason = muPdfReason(mCtx);
+        release();
+        throw HostException(HostError::fileWrite, mPath + " in memory: " + reason);
+    }
     std::string bytes(reinterpret_cast<const char*>(data), size);
     release();
     if (updateXref >= 0 && static_cast<uint64_t>(updateXref) < bytes.size())
