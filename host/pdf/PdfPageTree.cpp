@@ -59,6 +59,30 @@ std::string countText(double count) {
 } // namespace
 
 void PdfDocument::walkPageTree() {
+    pdf_obj* rootRef = nullptr;
+    pdf_obj* root = nullptr;
+    std::string missing = findPageTree(rootRef, root);
+    // MuPDF repairs a file whose cross-reference it cannot read, but not one whose cross-reference
+    // reads without error and yet leaves out the catalogue (an update whose /Prev loops back, so the
+    // older sections are never read; an update whose trailer lacks /Root). Rebuilt from the objects
+    // in the file, as a repair does, such a file usually has its pages again.
+    if (!root && !mDoc->repair_attempted && repairCrossReference())
+        missing = findPageTree(rootRef, root);
+    if (!root)
+        throw HostException(HostError::badDocument,
+                            mPath + ": " + missing + ", so its pages cannot be found");
+
+    correctCounts(walkPages(rootRef, root), root);
+    if (!mDamagedPages.empty())
+        mNotices.push_back(formatted(
+            translatedPlural("{1} entry of the page tree is not a usable page; using it raises an error",
+                             "{1} entries of the page tree are not usable pages; using one raises an error",
+                             static_cast<long>(mDamagedPages.size())),
+            {std::to_string(mDamagedPages.size())}));
+    loadPageMap();
+}
+
+std::vector<PdfDocument::WrongCount> PdfDocument::walkPages(pdf_obj* rootRef, pdf_obj* root) {
     // A /Pages node being walked: its /Kids, the next kid to visit, and where its pages begin.
     struct Node {
         pdf_obj* dict = nullptr;
@@ -69,13 +93,7 @@ void PdfDocument::walkPageTree() {
         bool hasCount = false;
         double count = 0; // a /Count too large for an integer arrives as a real
     };
-    // A node whose /Count does not match the pages below it.
-    struct WrongCount {
-        pdf_obj* dict;
-        size_t pages;
-        bool hasCount;
-        double count;
-    };
+
     // The walk keeps a reference to each node it holds, so that nothing it holds goes away should
     // MuPDF repair the file while loading an object on the way.
     auto readNode = [this](pdf_obj* dict, Node& node) {
@@ -89,19 +107,6 @@ void PdfDocument::walkPageTree() {
             node.kids = pdf_keep_obj(mCtx, kids);
         });
     };
-
-    pdf_obj* rootRef = nullptr;
-    pdf_obj* root = nullptr;
-    std::string missing = findPageTree(rootRef, root);
-    // MuPDF repairs a file whose cross-reference it cannot read, but not one whose cross-reference
-    // reads without error and yet leaves out the catalogue (an update whose /Prev loops back, so the
-    // older sections are never read; an update whose trailer lacks /Root). Rebuilt from the objects
-    // in the file, as a repair does, such a file usually has its pages again.
-    if (!root && !mDoc->repair_attempted && repairCrossReference())
-        missing = findPageTree(rootRef, root);
-    if (!root)
-        throw HostException(HostError::badDocument,
-                            mPath + ": " + missing + ", so its pages cannot be found");
 
     // Objects already reached, by object number, with a bit for each number of the cross-reference.
     int xrefLength = 0;
@@ -189,6 +194,10 @@ void PdfDocument::walkPageTree() {
         mPageNumbers.push_back(number);
     }
 
+    return wrongCounts;
+}
+
+void PdfDocument::correctCounts(const std::vector<WrongCount>& wrongCounts, pdf_obj* root) {
     // Put every wrong /Count right, so MuPDF's own page look-ups (rendering) find the same pages.
     for (const WrongCount& wrong : wrongCounts) {
         if (!muPdfTry(mCtx, [&] {
@@ -216,13 +225,9 @@ void PdfDocument::walkPageTree() {
                                                       "{1} inner /Pages nodes had a wrong /Count; corrected",
                                                       static_cast<long>(innerWrong)),
                                      {std::to_string(innerWrong)}));
-    if (!mDamagedPages.empty())
-        mNotices.push_back(formatted(
-            translatedPlural("{1} entry of the page tree is not a usable page; using it raises an error",
-                             "{1} entries of the page tree are not usable pages; using one raises an error",
-                             static_cast<long>(mDamagedPages.size())),
-            {std::to_string(mDamagedPages.size())}));
+}
 
+void PdfDocument::loadPageMap() {
     // The page map makes MuPDF's own look-ups (rendering) a table look-up. MuPDF 1.21 refuses to build
     // it when the tree holds anything but page and /Pages dictionaries; it is then left out. MuPDF
     // builds it by recursion, checking each node against all the nodes above it: a tree tens of
