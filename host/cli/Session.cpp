@@ -27,8 +27,9 @@ std::string reasonAbout(const std::string& path, const std::string& message) {
 // `text` from `from` into `to` through Core Foundation's conversion (the stand-in's, with Apple's own Mac
 // Roman table: the one the plug-in's titles were made with); `text` itself when it cannot be converted.
 std::string convert(const std::string& text, CFStringEncoding from, CFStringEncoding to) {
-    CFStringRef string = CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(text.data()),
-                                                 static_cast<CFIndex>(text.size()), from, false);
+    CFStringRef string =
+        CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(text.data()),
+                                static_cast<CFIndex>(text.size()), from, false);
     if (string == nullptr)
         return text;
     const CFIndex size = CFStringGetMaximumSizeForEncoding(CFStringGetLength(string), to) + 1;
@@ -59,7 +60,7 @@ std::string Session::menuItemTitle(const std::string& name, const std::string& o
 Session::Session(const Options& opts) : options(opts), host(opts.settings), loader(host) {
     host.trace().setEnabled(opts.trace);
     if (!opts.units.empty())
-        host::sizeUnitsNamed(opts.units, units); // the option's value was checked when it was read
+        cli::sizeUnitsNamed(opts.units, units); // the option's value was checked when it was read
 }
 
 bool Session::loadPlugin() {
