@@ -1,7 +1,7 @@
 #include "plugin/Menus.h"
 
 #include "acro/AcroHelpers.h"
-#include "display/Overlay.h"
+#include "display/TrimBoxOverlay.h"
 #include "foundation/MyStr.h"
 #include "plugin/Commands.h"
 #include "foundation/PluginGlobals.h"

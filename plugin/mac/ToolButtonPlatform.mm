@@ -6,7 +6,7 @@
 #include "plugin/ToolButtonPlatform.h"
 #include "plugin/ToolButton.h"
 
-#include "display/Overlay.h"
+#include "display/TrimBoxOverlay.h"
 #include "foundation/MyStr.h"
 #include "plugin/Commands.h"
 #include "foundation/PluginGlobals.h"
