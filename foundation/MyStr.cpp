@@ -11,7 +11,7 @@ TextToHold::TextToHold(const char* text, bool translate) : mText(text) {
     if (!translate || length >= kTranslatableLength || gTextTranslator == nullptr)
         return;
     memcpy(mKey, text, length + 1);
-    gTextTranslator(mKey, mTranslated);
+    gTextTranslator(mKey, mTranslated, sizeof mTranslated);
     mText = mTranslated;
 }
 
@@ -23,8 +23,15 @@ bool MyStr::hasText() const {
     return mText != nullptr;
 }
 
-void addEllipsisToString(char* text) {
-    strcat(text, "\xE2\x80\xA6");
+void addEllipsisToString(char* text, size_t size) {
+    static const char kEllipsis[] = "\xE2\x80\xA6";
+    const size_t ellipsisLength = sizeof kEllipsis - 1;
+    if (text == nullptr || size <= ellipsisLength)
+        return;
+    size_t length = strnlen(text, size - 1);
+    if (length + ellipsisLength >= size)
+        length = wholeCharactersLength(text, size - 1 - ellipsisLength);
+    memcpy(text + length, kEllipsis, ellipsisLength + 1);
 }
 
 namespace {

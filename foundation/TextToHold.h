@@ -3,10 +3,10 @@
 
 #include <stddef.h>
 
-// Writes the localised text of the key `text` into `out` (512 bytes); it may cut a display mark off
+// Writes the localised text of the key `text` into `out` of `size` bytes; it may cut a display mark off
 // `text`. The string tables (resources/StringTable.cpp) set it when they are part of the program, as
 // the layer above this one that knows the texts; until then a text to translate is taken as it is.
-using TextTranslator = void (*)(char* text, char* out);
+using TextTranslator = void (*)(char* text, char* out, size_t size);
 extern TextTranslator gTextTranslator;
 
 class TextToHold {

@@ -99,7 +99,7 @@ void checkElementReader(const char* table, const std::string& tag) {
 
 void checkLookups(const std::string& key) {
     Guarded looked(kLookedUpSize);
-    getString(key.c_str(), looked.data());
+    getString(key.c_str(), looked.data(), kLookedUpSize);
     require(looked.guardIntact(), "getString wrote past its 251 bytes");
     require(looked.text() != nullptr, "getString left no NUL-terminated text");
 
@@ -108,7 +108,7 @@ void checkLookups(const std::string& key) {
         Guarded text(256);
         memcpy(text.data(), key.c_str(), key.size() + 1);
         Guarded translated(kTranslatedSize);
-        translateString(text.data(), translated.data());
+        translateString(text.data(), translated.data(), kTranslatedSize);
         require(translated.guardIntact() && text.guardIntact(), "translateString wrote past its buffers");
         require(translated.text() != nullptr, "translateString left no NUL-terminated text");
         std::string result = translated.text();

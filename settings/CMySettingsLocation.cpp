@@ -11,7 +11,7 @@
 int CMySettings::setupWithinAppSupport() {
     char folder[kPathSize] = {0};
     char path[kPathSize] = {0};
-    bool havePath = getAppSupportFolder(folder) && addPathComponent(folder, kMakerFolderName);
+    bool havePath = getAppSupportFolder(folder) && addPathComponent(folder, sizeof folder, kMakerFolderName);
     if (havePath) {
         makeDir(folder);
         int needed = snprintf(path, sizeof path, "%s%c%s.ini", folder, kPathSeparator, kProductName);

@@ -143,7 +143,7 @@ void setUpButton(HWND button, const char* key, int growth) {
     }
     moveDownBy(button, growth);
     char looked[kLabelKeySize];
-    getString(key, looked);
+    getString(key, looked, sizeof looked);
     wchar_t* label = MyStr(looked, true).copyUTF16();
     SetWindowTextW(button, label != nullptr ? label : L"");
     myfree(label);
