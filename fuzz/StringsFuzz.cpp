@@ -83,9 +83,13 @@ struct Guarded {
 
 void checkElementReader(const char* table, const std::string& tag) {
     Guarded out(kLookedUpSize);
-    int copied = getXMLString(table, tag.c_str(), out.data());
+    int copied = getXMLString(table, tag.c_str(), out.data(), kLookedUpSize);
     require(out.guardIntact(), "getXMLString wrote past its 251 bytes");
     require(copied >= 0 && copied <= 250, "getXMLString copied more than 250 bytes");
+    // A buffer smaller than any text: the size given is the limit.
+    Guarded small(8);
+    const int cut = getXMLString(table, tag.c_str(), small.data(), 8);
+    require(small.guardIntact() && cut >= 0 && cut <= 7, "getXMLString wrote past the size it was given");
     if (copied > 0) {
         require(out.text() != nullptr && strlen(out.text()) == size_t(copied),
                 "getXMLString's result is not the length of what it wrote");
