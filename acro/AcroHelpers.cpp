@@ -17,6 +17,14 @@ ASInt32 getKeyValue(CosObj obj, const char* key, CosObj* value, ASInt32* type) {
     return kKeyFound;
 }
 
+bool getPageBox(PDPage page, const char* boxName, ASFixedRect& rect) {
+    CosObj pageObj = PDPageGetCosObj(page);
+    if (getKeyValue(pageObj, boxName, nullptr, nullptr) != kKeyFound)
+        return false;
+    PDPageGetBox(page, ASAtomFromString(boxName), &rect);
+    return true;
+}
+
 PDPage avPageViewGetPage(AVPageView pageView) {
     return AVPageViewGetPage(pageView);
 }

@@ -16,6 +16,11 @@ enum {
 // only when the key is found.
 ASInt32 getKeyValue(CosObj obj, const char* key, CosObj* value, ASInt32* type);
 
+// Fills `rect` with the page's box `boxName` ("TrimBox" or "BleedBox") and returns true when the page's
+// own dictionary holds that box; a box inherited from the page tree does not count. Otherwise returns
+// false and leaves `rect` untouched. The crop and the overlay read a page's box through it.
+bool getPageBox(PDPage page, const char* boxName, ASFixedRect& rect);
+
 // The page the view shows; it belongs to the host, so callers do not release it.
 PDPage avPageViewGetPage(AVPageView pageView);
 

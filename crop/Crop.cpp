@@ -24,14 +24,6 @@ bool hasArea(const ASFixedRect& rect) {
 
 } // namespace
 
-bool getPageBox(PDPage page, const char* boxName, ASFixedRect& rect) {
-    CosObj pageObj = PDPageGetCosObj(page);
-    if (getKeyValue(pageObj, boxName, nullptr, nullptr) != kKeyFound)
-        return false;
-    PDPageGetBox(page, ASAtomFromString(boxName), &rect);
-    return true;
-}
-
 // No redraw, message or save follows: the document stays open and modified in the host. A page whose
 // own box has no area is left as it is.
 void cropToBox(PDDoc doc, ASInt32 kind) {

@@ -11,11 +11,6 @@ enum {
     kCropToBleedBox = 2,
 };
 
-// Fills `rect` with the page's box `boxName` ("TrimBox" or "BleedBox") and returns true when the page's
-// own dictionary holds that box; a box inherited from the page tree does not count. Otherwise returns
-// false and leaves `rect` untouched.
-bool getPageBox(PDPage page, const char* boxName, ASFixedRect& rect);
-
 // Crops every page of `doc` that has its own box of `kind` with an area; any other kind crops nothing.
 void cropToBox(PDDoc doc, ASInt32 kind);
 

@@ -2,8 +2,8 @@
 
 #include "PageViewDrawing.h"
 #include "acro/AcroHelpers.h"
-#include "crop/Crop.h"
 #include "sdk/HostCalls.h"
+#include "settings/CMySettings.h"
 
 #include <charconv>
 #include <cstring>
@@ -83,4 +83,25 @@ void formatLength(char* text, size_t size, float value) {
     const size_t length = static_cast<size_t>(result.ptr - text);
     if (length >= 2 && std::strcmp(text + length - 2, ".0") == 0)
         text[length - 2] = '\0';
+}
+
+namespace {
+constexpr char kGeneralSection[] = "General";
+constexpr char kShowTrimBoxKey[] = "ShowTrimBox";
+} // namespace
+
+bool getShowTrimBox() {
+    return gPrefs.getBool(kGeneralSection, kShowTrimBoxKey, false);
+}
+
+void toggleShowTrimBox() {
+    gPrefs.toggleBool(kGeneralSection, kShowTrimBoxKey, 1);
+    redrawDoc();
+}
+
+void redrawDoc() {
+    AVDoc activeDoc = AVAppGetActiveDoc();
+    if (activeDoc == nullptr)
+        return;
+    redrawPageView(AVDocGetPageView(activeDoc));
 }

@@ -1,13 +1,20 @@
-// The trim box overlay: while the setting "ShowTrimBox" (section "General", Overlay.h) is on, every page
-// the host draws that has a TrimBox in its own dictionary gets the box outlined in red, with its width
-// and height in the user's page units at its lower-left corner. Drawn on screen only; the document is
-// not touched.
+// The trim box overlay: while the setting "ShowTrimBox" (section "General" of the settings) is on, every
+// page the host draws that has a TrimBox in its own dictionary gets the box outlined in red, with its
+// width and height in the user's page units at its lower-left corner. Drawn on screen only; the
+// document is not touched. The setting is read for every page drawn and flipped by the "Show TrimBox"
+// command.
 #pragma once
 
-#include "display/Overlay.h"
 #include "sdk/ASTypes.h"
 
 #include <stddef.h>
+
+// The overlay setting; off when the key is missing. Also the "Show TrimBox" item's check mark.
+bool getShowTrimBox();
+// Flips the setting, saves the settings file at once and has the active document's view redrawn.
+void toggleShowTrimBox();
+// Has the active document's page view redrawn; nothing without an active document window.
+void redrawDoc();
 
 // The did-draw notification procedure: draws the overlay of each visible page of `pageView`. The view
 // is left with the last visible page as its current page.

@@ -8,4 +8,6 @@ void* myalloc(size_t count, size_t size) {
     return std::calloc(count, size); // calloc refuses a product that overflows
 }
 
-void myfree(void* pointer) { std::free(pointer); }
+void myfree(void* pointer) {
+    std::free(pointer);
+}

@@ -1,16 +1,17 @@
 // The part of MyStr's toolkit that both builds share.
 #include "foundation/MyStr.h"
 #include "foundation/TextToHold.h"
-#include "resources/StringTable.h"
 
 #include <string.h>
 
+TextTranslator gTextTranslator = nullptr;
+
 TextToHold::TextToHold(const char* text, bool translate) : mText(text) {
     size_t length = strlen(text);
-    if (!translate || length >= kTranslatableLength)
+    if (!translate || length >= kTranslatableLength || gTextTranslator == nullptr)
         return;
     memcpy(mKey, text, length + 1);
-    translateString(mKey, mTranslated);
+    gTextTranslator(mKey, mTranslated, sizeof mTranslated);
     mText = mTranslated;
 }
 
@@ -22,8 +23,15 @@ bool MyStr::hasText() const {
     return mText != nullptr;
 }
 
-void addEllipsisToString(char* text) {
-    strcat(text, "\xE2\x80\xA6");
+void addEllipsisToString(char* text, size_t size) {
+    static const char kEllipsis[] = "\xE2\x80\xA6";
+    const size_t ellipsisLength = sizeof kEllipsis - 1;
+    if (text == nullptr || size <= ellipsisLength)
+        return;
+    size_t length = strnlen(text, size - 1);
+    if (length + ellipsisLength >= size)
+        length = wholeCharactersLength(text, size - 1 - ellipsisLength);
+    memcpy(text + length, kEllipsis, ellipsisLength + 1);
 }
 
 namespace {

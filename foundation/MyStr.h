@@ -25,7 +25,8 @@ constexpr ASUns32 kUTF8Encoding = 0x08000100; // Core Foundation's UTF-8
 class MyStr {
   public:
     // `text` is UTF-8. With `translate`, a text shorter than 250 bytes is replaced by its localised
-    // text (translateString). Null and invalid UTF-8 give no text; "" gives an empty text.
+    // text (translateString, through gTextTranslator). Null and invalid UTF-8 give no text; "" gives an empty
+    // text.
     MyStr(const char* text, bool translate);
     ~MyStr();
     MyStr(const MyStr&) = delete;
@@ -35,8 +36,9 @@ class MyStr {
     // The text in `encoding`, NUL-terminated, into `buffer` of `size` bytes. No text: `buffer` is left
     // untouched. A converted text that does not fit is not written (the buffer then holds "").
     void getString(char* buffer, size_t size, ASUns32 encoding) const;
-    // The text as a UTF-8 file-system path into `buffer` of kPathSize bytes.
-    void getPath(char* buffer) const;
+    // The text as a UTF-8 file-system path into `buffer` of `size` bytes (kPathSize for the plug-in's
+    // paths); a path that does not fit is not written (the buffer then holds "").
+    void getPath(char* buffer, size_t size) const;
 #if defined(KALVET_PLATFORM_WIN)
     // A new zero-terminated UTF-16 copy (myalloc; release with myfree), or null without text.
     wchar_t* copyUTF16() const;
@@ -57,8 +59,9 @@ class MyStr {
 #endif
 };
 
-// Appends the UTF-8 ellipsis (E2 80 A6) to `text`; the caller guarantees room for three more bytes.
-void addEllipsisToString(char* text);
+// Appends the UTF-8 ellipsis (E2 80 A6) to `text` in its buffer of `size` bytes; where there is no room
+// for it, whole characters at the end of `text` give way to it.
+void addEllipsisToString(char* text, size_t size);
 // `length` shortened so that the first `length` bytes of the UTF-8 `text` do not end inside a
 // character: a character cut in two would make the whole text invalid. Only those bytes are read, so a
 // text a bounded formatter has already cut can be mended. Text that is invalid anyway is left as it is:

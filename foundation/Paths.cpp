@@ -1,4 +1,4 @@
-// Path arithmetic on UTF-8 byte-string paths in the caller's kPathSize-byte buffer. Every building
+// Path arithmetic on UTF-8 byte-string paths in the caller's buffer of `size` bytes. Every building
 // operation first works out the length of its result and refuses one that would not fit, leaving the
 // path as it was: a path cut short would name another file.
 #include "foundation/Paths.h"
@@ -7,15 +7,15 @@
 
 namespace {
 
-// The length of `path`, or kPathSize when it has no NUL within its buffer.
-size_t pathLength(const char* path) {
-    return strnlen(path, kPathSize);
+// The length of `path`, or `size` when it has no NUL within its buffer.
+size_t pathLength(const char* path, size_t size) {
+    return strnlen(path, size);
 }
 
-// Writes `text` at `path + at` when the result, with its NUL, fits into the buffer.
-bool writeAt(char* path, size_t at, const char* text) {
+// Writes `text` at `path + at` when the result, with its NUL, fits into the buffer of `size` bytes.
+bool writeAt(char* path, size_t size, size_t at, const char* text) {
     size_t length = strlen(text);
-    if (at + length >= kPathSize)
+    if (at + length >= size)
         return false;
     memcpy(path + at, text, length + 1);
     return true;
@@ -39,37 +39,37 @@ const char* lastComponent(const char* path) {
 
 } // namespace
 
-bool addPathComponent(char* path, const char* name) {
-    if (path == nullptr || name == nullptr)
+bool addPathComponent(char* path, size_t size, const char* name) {
+    if (path == nullptr || name == nullptr || size == 0)
         return false;
-    size_t length = pathLength(path);
+    size_t length = pathLength(path, size);
     bool needsSeparator = length > 0 && path[length - 1] != kPathSeparator;
     size_t at = length + (needsSeparator ? 1 : 0);
-    if (length == kPathSize || at + strlen(name) >= kPathSize)
+    if (length == size || at + strlen(name) >= size)
         return false;
     if (needsSeparator)
         path[length] = kPathSeparator;
-    return writeAt(path, at, name);
+    return writeAt(path, size, at, name);
 }
 
-bool addPathExtension(char* path, const char* extension) {
-    if (path == nullptr || extension == nullptr)
+bool addPathExtension(char* path, size_t size, const char* extension) {
+    if (path == nullptr || extension == nullptr || size == 0)
         return false;
-    size_t length = pathLength(path);
-    if (length == kPathSize || length + 1 + strlen(extension) >= kPathSize)
+    size_t length = pathLength(path, size);
+    if (length == size || length + 1 + strlen(extension) >= size)
         return false;
     path[length] = '.';
-    return writeAt(path, length + 1, extension);
+    return writeAt(path, size, length + 1, extension);
 }
 
-bool replaceExtension(char* path, const char* extension) {
-    if (path == nullptr || extension == nullptr)
+bool replaceExtension(char* path, size_t size, const char* extension) {
+    if (path == nullptr || extension == nullptr || size == 0)
         return false;
-    size_t length = pathLength(path);
-    if (length == kPathSize)
+    size_t length = pathLength(path, size);
+    if (length == size)
         return false;
     const char* dot = strrchr(lastComponent(path), '.');
-    return writeAt(path, dot == nullptr ? length : size_t(dot - path), extension);
+    return writeAt(path, size, dot == nullptr ? length : size_t(dot - path), extension);
 }
 
 bool pathEndsWith(const char* path, const char* suffix) {

@@ -3,10 +3,16 @@
 
 #include <stddef.h>
 
+// Writes the localised text of the key `text` into `out` of `size` bytes; it may cut a display mark off
+// `text`. The string tables (resources/StringTable.cpp) set it when they are part of the program, as
+// the layer above this one that knows the texts; until then a text to translate is taken as it is.
+using TextTranslator = void (*)(char* text, char* out, size_t size);
+extern TextTranslator gTextTranslator;
+
 class TextToHold {
   public:
     // `text` (not null) itself, or with `translate` and under 250 bytes its localised text
-    // (translateString); a longer text is never a key and is taken as it is.
+    // (gTextTranslator); a longer text is never a key and is taken as it is.
     TextToHold(const char* text, bool translate);
     TextToHold(const TextToHold&) = delete;
     TextToHold& operator=(const TextToHold&) = delete;
@@ -16,7 +22,7 @@ class TextToHold {
 
   private:
     static constexpr size_t kTranslatableLength = 250;
-    // translateString cuts a display mark off its argument, so it gets a copy of the key.
+    // The translator cuts a display mark off its argument, so it gets a copy of the key.
     char mKey[256];
     char mTranslated[512];
     const char* mText;

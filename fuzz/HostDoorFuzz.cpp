@@ -66,9 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host::PdfDocument* pdf = static_cast<host::PdfDocument*>(document.get());
 
     std::ostringstream listing;
-    host::printBoxTable(listing, *document, host::SizeUnits(), host::everyPage(*document));
-    host::printWarnings(listing, "input",
-                        host::documentWarnings(*document, {"MediaBox", "CropBox", "TrimBox", "BleedBox"}));
+    cli::printBoxTable(listing, *document, cli::SizeUnits(), cli::everyPage(*document));
+    cli::printWarnings(listing, "input",
+                       cli::documentWarnings(*document, {"MediaBox", "CropBox", "TrimBox", "BleedBox"}));
 
     host::HostWindow* window = loaded.host.openDocument(std::move(document), "input");
     for (host::HostMenuItem* item : {loaded.cropToTrimBox, loaded.cropToBleedBox}) {

@@ -11,7 +11,7 @@
 // - stringForKey always gives a string: the table's text or the default.
 #include "foundation/MyAlloc.h"
 #include "fuzz/FuzzSupport.h"
-#include "plugin/PluginGlobals.h"
+#include "foundation/PluginGlobals.h"
 #include "plugin/mac/PluginBundle.h"
 #include "resources/StringTable.h"
 #include "resources/XmlReader.h"
@@ -83,9 +83,13 @@ struct Guarded {
 
 void checkElementReader(const char* table, const std::string& tag) {
     Guarded out(kLookedUpSize);
-    int copied = getXMLString(table, tag.c_str(), out.data());
+    int copied = getXMLString(table, tag.c_str(), out.data(), kLookedUpSize);
     require(out.guardIntact(), "getXMLString wrote past its 251 bytes");
     require(copied >= 0 && copied <= 250, "getXMLString copied more than 250 bytes");
+    // A buffer smaller than any text: the size given is the limit.
+    Guarded small(8);
+    const int cut = getXMLString(table, tag.c_str(), small.data(), 8);
+    require(small.guardIntact() && cut >= 0 && cut <= 7, "getXMLString wrote past the size it was given");
     if (copied > 0) {
         require(out.text() != nullptr && strlen(out.text()) == size_t(copied),
                 "getXMLString's result is not the length of what it wrote");
@@ -99,7 +103,7 @@ void checkElementReader(const char* table, const std::string& tag) {
 
 void checkLookups(const std::string& key) {
     Guarded looked(kLookedUpSize);
-    getString(key.c_str(), looked.data());
+    getString(key.c_str(), looked.data(), kLookedUpSize);
     require(looked.guardIntact(), "getString wrote past its 251 bytes");
     require(looked.text() != nullptr, "getString left no NUL-terminated text");
 
@@ -108,7 +112,7 @@ void checkLookups(const std::string& key) {
         Guarded text(256);
         memcpy(text.data(), key.c_str(), key.size() + 1);
         Guarded translated(kTranslatedSize);
-        translateString(text.data(), translated.data());
+        translateString(text.data(), translated.data(), kTranslatedSize);
         require(translated.guardIntact() && text.guardIntact(), "translateString wrote past its buffers");
         require(translated.text() != nullptr, "translateString left no NUL-terminated text");
         std::string result = translated.text();

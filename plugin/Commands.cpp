@@ -1,8 +1,8 @@
 #include "plugin/Commands.h"
 
 #include "crop/Crop.h"
-#include "display/Overlay.h"
-#include "plugin/PluginGlobals.h"
+#include "display/TrimBoxOverlay.h"
+#include "foundation/PluginGlobals.h"
 #include "ui/MsgBox.h"
 
 #include <stdint.h>
@@ -30,6 +30,11 @@ const char* getCmdStr(ASInt32 command) {
         return "";
     return kCommandTitleKeys[command];
 }
+
+// The crop takes the command number as its box kind: the two must stay the same numbers.
+static_assert(static_cast<int>(kCropToTrimBoxCommand) == static_cast<int>(kCropToTrimBox) &&
+                  static_cast<int>(kCropToBleedBoxCommand) == static_cast<int>(kCropToBleedBox),
+              "the crop commands' numbers are the crop's box kinds");
 
 void doKalvet(ASInt32 command) {
     switch (command) {

@@ -2,7 +2,7 @@
 
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
-#include "plugin/PluginGlobals.h"
+#include "foundation/PluginGlobals.h"
 
 #include <cstring>
 
@@ -14,12 +14,12 @@ void setupDump(ASInt32 level, const char* folder, const char* fileName) {
         if (std::strlen(folder) >= kPathSize)
             return;
         std::strcpy(path, folder);
-    } else if (!getDocumentsFolder(path) || !addPathComponent(path, kMakerFolderName)) {
+    } else if (!getDocumentsFolder(path) || !addPathComponent(path, sizeof path, kMakerFolderName)) {
         return;
     }
     makeDir(path);
-    if (!addPathComponent(path, fileName != nullptr ? fileName : kProductName) ||
-        !addPathExtension(path, "txt"))
+    if (!addPathComponent(path, sizeof path, fileName != nullptr ? fileName : kProductName) ||
+        !addPathExtension(path, sizeof path, "txt"))
         return;
     removeFile(path);
 }

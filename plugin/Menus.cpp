@@ -1,10 +1,10 @@
 #include "plugin/Menus.h"
 
 #include "acro/AcroHelpers.h"
-#include "display/Overlay.h"
+#include "display/TrimBoxOverlay.h"
 #include "foundation/MyStr.h"
 #include "plugin/Commands.h"
-#include "plugin/PluginGlobals.h"
+#include "foundation/PluginGlobals.h"
 #include "sdk/HostCalls.h"
 
 #include <stdint.h>

@@ -2,7 +2,7 @@
 // start-up sequence of PluginInit, whose order is fixed because later steps read what earlier ones set.
 #include "DiagnosticLog.h"
 #include "display/TrimBoxOverlay.h"
-#include "PluginGlobals.h"
+#include "foundation/PluginGlobals.h"
 #include "PluginPlatform.h"
 #include "plugin/Menus.h"
 #include "plugin/ToolButton.h"
@@ -12,16 +12,17 @@
 
 #include <cstring>
 
-ASInt16 gVersMajor = 0;
-ASInt16 gVersMinor = 0;
-ASInt16 gLanguage = 0;
-
 extern "C" const char gPIExtensionName[] = "KALVET:Kalvet";
 
+namespace {
+
+// The language code for the four bytes the host wrote: 3 for exactly "DEU" and its NUL, else 0. All
+// four bytes, the NUL included: a host that writes four letters ("DEUx") is not German.
 ASInt16 languageFromHostCode(const char hostCode[4]) {
-    // All four bytes, the NUL included: a host that writes four letters ("DEUx") is not German.
     return std::memcmp(hostCode, "DEU", 4) == 0 ? 3 : 0;
 }
+
+} // namespace
 
 extern "C" ACCB1 ASBool ACCB2 PluginExportHFTs(void) {
     return true;

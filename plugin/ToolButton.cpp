@@ -1,7 +1,7 @@
 #include "plugin/ToolButton.h"
 #include "plugin/ToolButtonPlatform.h"
 
-#include "plugin/PluginGlobals.h"
+#include "foundation/PluginGlobals.h"
 #include "sdk/HostCalls.h"
 
 #include <string.h>

@@ -3,7 +3,8 @@
 #include "StringTable.h"
 #include "XmlReader.h"
 #include "foundation/MyAlloc.h"
-#include "plugin/PluginGlobals.h"
+#include "foundation/PluginGlobals.h"
+#include "foundation/TextToHold.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -14,13 +15,16 @@ namespace {
 char* gStringTable = nullptr;
 
 namespace {
-// Gives the table back when the library is unloaded, as gPrefs gives back its text.
-struct StringTableRelease {
-    ~StringTableRelease() {
+// Offers translateString to MyStr (foundation, the layer below, which cannot call up) when the library
+// is loaded, and gives the table back when it is unloaded, as gPrefs gives back its text.
+struct StringTableLifetime {
+    StringTableLifetime() { gTextTranslator = translateString; }
+    ~StringTableLifetime() {
+        gTextTranslator = nullptr;
         myfree(gStringTable);
         gStringTable = nullptr;
     }
-} gStringTableRelease;
+} gStringTableLifetime;
 } // namespace
 
 // The bytes a looked-up text may have; getString's caller holds one more for the NUL.
@@ -60,13 +64,15 @@ bool isDisplayMark(char byte) {
 
 // Looks `text` up with its last `markLength` bytes cut off in place, then puts the mark back after
 // the looked-up text in `out`.
-void translateWithout(char* text, size_t markLength, char* out) {
+void translateWithout(char* text, size_t markLength, char* out, size_t size) {
     size_t length = strlen(text);
     char mark[4] = {0};
     memcpy(mark, text + length - markLength, markLength);
     text[length - markLength] = '\0';
-    getString(text, out);
-    strcat(out, mark);
+    getString(text, out, size);
+    const size_t outLength = strlen(out);
+    if (outLength + markLength < size)
+        memcpy(out + outLength, mark, markLength + 1);
 }
 
 } // namespace
@@ -93,20 +99,22 @@ int setupMyStrings() {
 }
 
 // The key stands in for a missing text; it is cut like a text, so that it never overflows `out`.
-void getString(const char* key, char* out) {
+void getString(const char* key, char* out, size_t size) {
+    if (out == nullptr || size == 0)
+        return;
     if (key == nullptr)
         key = "";
-    if (gStringTable != nullptr && getXMLString(gStringTable, key, out) > 0)
+    if (gStringTable != nullptr && getXMLString(gStringTable, key, out, size) > 0)
         return;
-    snprintf(out, kLookedUpSize, "%s", key);
+    snprintf(out, size < kLookedUpSize ? size : kLookedUpSize, "%s", key);
 }
 
-void translateString(char* text, char* out) {
+void translateString(char* text, char* out, size_t size) {
     size_t length = strlen(text);
     if (length > kEllipsisLength && endsWith(text, length, kEllipsis, kEllipsisLength))
-        translateWithout(text, kEllipsisLength, out);
+        translateWithout(text, kEllipsisLength, out, size);
     else if (length >= 1 && isDisplayMark(text[length - 1]))
-        translateWithout(text, 1, out);
+        translateWithout(text, 1, out, size);
     else
-        getString(text, out);
+        getString(text, out, size);
 }

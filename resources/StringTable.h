@@ -17,12 +17,13 @@ char* getResourceData(const char* name, const char* type, ASInt16 language);
 
 // Loads "MyStrings" of type "xml" for gLanguage, freeing a table loaded before. 0, or -1 without one.
 int setupMyStrings();
-// The text of `key` into `out` (at least 251 bytes); `key` itself when there is no table, no such key
-// or an empty text.
-void getString(const char* key, char* out);
+// The text of `key` into `out` of `size` bytes (251 hold any text); `key` itself when there is no
+// table, no such key or an empty text. A text longer than the buffer is cut.
+void getString(const char* key, char* out, size_t size);
 // Looks up `text`, which may end in one display mark kept outside the key: the ellipsis, ':' and, on
-// Windows, '?'. The mark is cut off `text` in place. `out` holds at least 512 bytes.
-void translateString(char* text, char* out);
+// Windows, '?'. The mark is cut off `text` in place. `out` holds `size` bytes (512 hold any text and
+// its mark); a text that does not fit is cut, and the mark is kept only when it fits whole.
+void translateString(char* text, char* out, size_t size);
 // The table setupMyStrings keeps, for the lookups of the platform halves (stringForKey): the whole
 // text, NUL-terminated UTF-8; null when no table was found.
 const char* loadedStringTable();

@@ -54,8 +54,8 @@ bool isUsableTag(const char* buffer, const char* tag) {
 
 } // namespace
 
-int getXMLString(const char* buffer, const char* tag, char* out) {
-    if (!isUsableTag(buffer, tag))
+int getXMLString(const char* buffer, const char* tag, char* out, size_t size) {
+    if (!isUsableTag(buffer, tag) || out == nullptr || size == 0)
         return 0;
     char startTag[256] = {0};
     char endTag[256] = {0};
@@ -68,6 +68,8 @@ int getXMLString(const char* buffer, const char* tag, char* out) {
         return 0;
     if (length > kLongestText)
         length = kLongestText;
+    if (length > size - 1)
+        length = size - 1;
     memcpy(out, text, length);
     out[length] = '\0';
     return static_cast<int>(length);

@@ -2,11 +2,13 @@
 // matching end tag, names compared without ASCII case. It builds no tree and checks nothing.
 #pragma once
 
-// Copies the text of the first element `tag` (at most 250 bytes, NUL-terminated) into `out`, which
-// holds at least 251 bytes, and returns the number of bytes copied. 0 with `out` untouched for a null
+#include <stddef.h>
+
+// Copies the text of the first element `tag` (at most 250 bytes, and at most `size` - 1, NUL-terminated)
+// into `out` of `size` bytes, and returns the number of bytes copied. 0 with `out` untouched for a null
 // buffer, an empty tag, a tag of more than 64 characters, or a missing start or end tag; 0 with `out`
 // "" for an empty element.
-int getXMLString(const char* buffer, const char* tag, char* out);
+int getXMLString(const char* buffer, const char* tag, char* out, size_t size);
 
 #if defined(KALVET_PLATFORM_MAC)
 // The whole text of the first element `tag`, of any length, in a new block from myalloc (release with

@@ -11,7 +11,7 @@
 #include "foundation/MyAlloc.h"
 #include "foundation/MyStr.h"
 #include "foundation/Paths.h"
-#include "plugin/PluginGlobals.h"
+#include "foundation/PluginGlobals.h"
 #include "resources/StringTable.h"
 
 #include <limits.h>
@@ -196,7 +196,7 @@ int CMySettings::setupWithPath(const char* path) {
     mPath[0] = '\0';
     if (havePath) {
         memcpy(mPath, path, strlen(path) + 1);
-        if (!pathEndsWith(mPath, ".ini") && !replaceExtension(mPath, ".ini")) {
+        if (!pathEndsWith(mPath, ".ini") && !replaceExtension(mPath, sizeof mPath, ".ini")) {
             mPath[0] = '\0';
             havePath = false;
         }

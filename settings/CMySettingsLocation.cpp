@@ -4,14 +4,14 @@
 
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
-#include "plugin/PluginGlobals.h"
+#include "foundation/PluginGlobals.h"
 
 #include <stdio.h>
 
 int CMySettings::setupWithinAppSupport() {
     char folder[kPathSize] = {0};
     char path[kPathSize] = {0};
-    bool havePath = getAppSupportFolder(folder) && addPathComponent(folder, kMakerFolderName);
+    bool havePath = getAppSupportFolder(folder) && addPathComponent(folder, sizeof folder, kMakerFolderName);
     if (havePath) {
         makeDir(folder);
         int needed = snprintf(path, sizeof path, "%s%c%s.ini", folder, kPathSeparator, kProductName);

@@ -28,11 +28,11 @@ void composeText(char* text, const char* format, va_list arguments) {
         size_t kept = wholeCharactersLength(format, kUnformattedLength);
         memcpy(text, format, kept);
         text[kept] = '\0';
-        addEllipsisToString(text);
+        addEllipsisToString(text, kTextSize);
         return;
     }
     char looked[kFormatSize];
-    getString(format, looked);
+    getString(format, looked, sizeof looked);
     int written = vsnprintf(text, kTextSize, looked, arguments);
     if (written < 0)
         text[0] = '\0';

@@ -3,7 +3,7 @@
 
 #include "display/MyGC.h"
 #include "foundation/MyStr.h"
-#include "plugin/PluginGlobals.h"
+#include "foundation/PluginGlobals.h"
 #include "sdk/HostCalls.h"
 
 #include <CoreGraphics/CoreGraphics.h>

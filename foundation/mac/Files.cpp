@@ -30,7 +30,7 @@ bool posixPath(const char* path, char* posix) {
         return true;
     }
     posix[0] = '\0';
-    MyStr(path, false).getPath(posix);
+    MyStr(path, false).getPath(posix, kPathSize);
     return posix[0] == '/';
 }
 

@@ -25,27 +25,27 @@ void writeText(CFStringRef string, char* buffer, size_t size, CFStringEncoding e
 }
 
 // A path starting with '/': its composed form (NFC) as UTF-8.
-void writeComposedPath(CFStringRef path, char* buffer) {
+void writeComposedPath(CFStringRef path, char* buffer, size_t size) {
     CFMutableStringRef composed = CFStringCreateMutableCopy(kCFAllocatorDefault, 0, path);
     if (composed == nullptr) {
         buffer[0] = '\0';
         return;
     }
     CFStringNormalize(composed, kCFStringNormalizationFormC);
-    writeText(composed, buffer, kPathSize, kCFStringEncodingUTF8);
+    writeText(composed, buffer, size, kCFStringEncodingUTF8);
     CFRelease(composed);
 }
 
 // A classic colon path: the POSIX path of the same file, or the empty string when there is none or
 // it does not fit.
-void writeClassicPath(CFStringRef path, char* buffer) {
+void writeClassicPath(CFStringRef path, char* buffer, size_t size) {
     char posix[kPathSize];
     CFURLRef url = CFURLCreateWithFileSystemPath(kCFAllocatorDefault, path, kCFURLHFSPathStyle, false);
     bool converted = url != nullptr &&
                      CFURLGetFileSystemRepresentation(url, true, reinterpret_cast<UInt8*>(posix), kPathSize);
     if (url != nullptr)
         CFRelease(url);
-    if (converted)
+    if (converted && strlen(posix) < size)
         memcpy(buffer, posix, strlen(posix) + 1);
     else
         buffer[0] = '\0';
@@ -61,13 +61,13 @@ void MyStr::getString(char* buffer, size_t size, ASUns32 encoding) const {
     writeText(mText, buffer, size, encoding);
 }
 
-void MyStr::getPath(char* buffer) const {
-    if (mText == nullptr || buffer == nullptr || CFStringGetLength(mText) == 0)
+void MyStr::getPath(char* buffer, size_t size) const {
+    if (mText == nullptr || buffer == nullptr || size == 0 || CFStringGetLength(mText) == 0)
         return;
     if (CFStringGetCharacterAtIndex(mText, 0) == '/')
-        writeComposedPath(mText, buffer);
+        writeComposedPath(mText, buffer, size);
     else
-        writeClassicPath(mText, buffer);
+        writeClassicPath(mText, buffer, size);
 }
 
 void MyStr::normalize() {

@@ -71,8 +71,8 @@ void MyStr::getString(char* buffer, size_t size, ASUns32 encoding) const {
     WideCharToMultiByte(codePage, flags, mText, -1, buffer, bytes, nullptr, nullptr);
 }
 
-void MyStr::getPath(char* buffer) const {
-    getString(buffer, kPathSize, kUTF8Encoding);
+void MyStr::getPath(char* buffer, size_t size) const {
+    getString(buffer, size, kUTF8Encoding);
 }
 
 wchar_t* MyStr::copyUTF16() const {

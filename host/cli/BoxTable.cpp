@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <string>
 
-namespace host {
+namespace cli {
+
+using namespace host;
 
 namespace {
 
@@ -176,4 +178,4 @@ void printBoxJson(std::ostream& out, const std::string& path, DocumentBackend& d
     out << "]}";
 }
 
-} // namespace host
+} // namespace cli

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace cli {
 
 // Units for the sizes: points and how many of them make one unit.
 struct SizeUnits {
@@ -20,10 +20,10 @@ struct SizeUnits {
 bool sizeUnitsNamed(const std::string& name, SizeUnits& units);
 
 // Every page of `document`, counted from 0.
-std::vector<int> everyPage(DocumentBackend& document);
+std::vector<int> everyPage(host::DocumentBackend& document);
 
 // `pages` (counted from 0) as a table for people to read.
-void printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits& units,
+void printBoxTable(std::ostream& out, host::DocumentBackend& document, const SizeUnits& units,
                    const std::vector<int>& pages);
 
 // As one JSON object, for scripts. The schema (stable; documented in README):
@@ -35,7 +35,7 @@ void printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits
 //     back to another box, "width" and "height" of the reported box in "units",
 //     or "error": WHY when the host refuses to report it}
 // A page that cannot be read is {"page": N, "error": WHY}.
-void printBoxJson(std::ostream& out, const std::string& path, DocumentBackend& document,
+void printBoxJson(std::ostream& out, const std::string& path, host::DocumentBackend& document,
                   const SizeUnits& units, const std::vector<int>& pages);
 
 // `text` filled with spaces to `width` characters (UTF-8: the bytes that start a character count).
@@ -44,4 +44,4 @@ std::string padded(std::string text, size_t width);
 // `text` as a JSON string, quoted and escaped.
 std::string jsonString(const std::string& text);
 
-} // namespace host
+} // namespace cli

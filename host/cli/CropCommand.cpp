@@ -170,7 +170,7 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
     };
     auto warn = [&result, &options, &input](const std::vector<std::string>& warnings) {
         if (!options.quiet)
-            host::printWarnings(std::cerr, input, warnings);
+            cli::printWarnings(std::cerr, input, warnings);
         result.warnings.insert(result.warnings.end(), warnings.begin(), warnings.end());
     };
     Progress progress(options.quiet);
@@ -196,15 +196,15 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
         return;
     }
     // What the file allows: a file whose permissions or signatures forbid the change is not cropped.
-    const host::SaveRequest saveRequest{options.full, options.breakSignatures};
-    std::string refusal = host::croppingRefusal(backend->security(), saveRequest);
-    const host::SaveDecision planned = host::decideSave(backend->security(), saveRequest);
+    const cli::SaveRequest saveRequest{options.full, options.breakSignatures};
+    std::string refusal = cli::croppingRefusal(backend->security(), saveRequest);
+    const cli::SaveDecision planned = cli::decideSave(backend->security(), saveRequest);
     if (refusal.empty() && planned.refused)
         refusal = planned.reason;
     progress.clear();
     if (!refusal.empty())
         return fail(kRefused, formatted(translated("{1} is not cropped: {2}"), {input, refusal}));
-    warn(host::documentWarnings(*backend, {kind.boxName}));
+    warn(cli::documentWarnings(*backend, {kind.boxName}));
     host::HostWindow* window = session.host.openDocument(std::move(backend), input);
     host::HostDocument& document = *window->document;
     struct Close {
@@ -213,10 +213,10 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
         ~Close() { session.host.closeWindow(window); }
     } close{session, window};
 
-    const host::SizeUnits& units = session.units;
+    const cli::SizeUnits& units = session.units;
     if (options.boxTables) {
         report << formatted(translated("{1} before:"), {input}) << "\n";
-        host::printBoxTable(report, *document.backend, units, host::everyPage(*document.backend));
+        cli::printBoxTable(report, *document.backend, units, cli::everyPage(*document.backend));
     }
     const std::string cropping = formatted(translated("cropping {1}"), {input});
     document.onAcquire = [&progress, &cropping](int index, int pages) {
@@ -247,7 +247,7 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
     tally = tallyPages(document, kind.boxName);
     if (options.boxTables) {
         report << formatted(translated("{1} after:"), {input}) << "\n";
-        host::printBoxTable(report, *document.backend, units, host::everyPage(*document.backend));
+        cli::printBoxTable(report, *document.backend, units, cli::everyPage(*document.backend));
     }
     printTally(report, input, tally, kind, options.dryRun);
     if (options.dryRun)
@@ -273,7 +273,7 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
 
     // MuPDF may have repaired the file while the plug-in read it, after which no update can be
     // appended: how to save is decided again now.
-    const host::SaveDecision saving = host::decideSave(document.backend->security(), saveRequest);
+    const cli::SaveDecision saving = cli::decideSave(document.backend->security(), saveRequest);
     if (saving.refused)
         return fail(kRefused, formatted(translated("{1}: not saved: {2}"), {input, saving.reason}));
     progress.step(formatted(translated("saving {1}"), {target}));
@@ -316,18 +316,18 @@ std::string leftAloneJson(const CropReport& report) {
 
 // One file's report as a JSON object (the schema is in CropCommand.h).
 void printReportJson(std::ostream& out, const CropReport& report, const CropKind& kind, bool dryRun) {
-    out << "{\"file\": " << host::jsonString(report.input) << ", \"box\": \"" << kind.boxName << "\""
+    out << "{\"file\": " << cli::jsonString(report.input) << ", \"box\": \"" << kind.boxName << "\""
         << ", \"dry_run\": " << (dryRun ? "true" : "false");
     if (report.ran) {
         const Tally& tally = report.tally;
         out << ", \"pages\": " << tally.pages << ", \"cropped\": " << tally.cropped
             << ", \"already_at_box\": " << tally.already << ", \"left_alone\": " << leftAloneJson(report);
     }
-    out << ", \"saved\": " << (report.saved.empty() ? "null" : host::jsonString(report.saved))
+    out << ", \"saved\": " << (report.saved.empty() ? "null" : cli::jsonString(report.saved))
         << ", \"saving\": \"" << report.saving << "\", \"warnings\": [";
     for (size_t i = 0; i < report.warnings.size(); ++i)
-        out << (i == 0 ? "" : ", ") << host::jsonString(report.warnings[i]);
-    out << "], \"error\": " << (report.error.empty() ? "null" : host::jsonString(report.error))
+        out << (i == 0 ? "" : ", ") << cli::jsonString(report.warnings[i]);
+    out << "], \"error\": " << (report.error.empty() ? "null" : cli::jsonString(report.error))
         << ", \"exit\": " << report.exitCode << "}";
 }
 

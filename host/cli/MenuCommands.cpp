@@ -44,7 +44,7 @@ void printItem(host::Host& hostApp, host::HostMenuItem* item, const std::string&
         columns += (static_cast<unsigned char>(byte) & 0xC0) == 0x80 ? 0 : 1;
     if (columns < 28)
         std::cout << std::string(28 - columns, ' ');
-    std::cout << (enabled ? std::string(10, ' ') : host::padded(translated("(greyed)"), 10)) << item->name
+    std::cout << (enabled ? std::string(10, ' ') : cli::padded(translated("(greyed)"), 10)) << item->name
               << "\n";
     if (item->submenu != nullptr)
         for (host::HostMenuItem* child : item->submenu->items)

@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <ostream>
 
-namespace host {
+namespace cli {
+
+using namespace host;
 
 namespace {
 
@@ -268,4 +270,4 @@ int runRender(const RenderRequest& request, std::ostream& out, std::ostream& err
     }
 }
 
-} // namespace host
+} // namespace cli

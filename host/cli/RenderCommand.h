@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace cli {
 
 struct RenderRequest {
-    HostSettings settings;
+    host::HostSettings settings;
     std::string plugin;
     std::string input;
     std::string output;
@@ -27,4 +27,4 @@ struct RenderRequest {
 // 4 for a PNG that cannot be written. Messages go to `err`, the summary to `out`.
 int runRender(const RenderRequest& request, std::ostream& out, std::ostream& err);
 
-} // namespace host
+} // namespace cli

@@ -2,7 +2,9 @@
 
 #include "host/core/Translation.h"
 
-namespace host {
+namespace cli {
+
+using namespace host;
 
 namespace {
 
@@ -76,4 +78,4 @@ SaveDecision decideSave(const DocumentSecurity& security, const SaveRequest& req
     return decision;
 }
 
-} // namespace host
+} // namespace cli

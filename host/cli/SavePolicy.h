@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace cli {
 
 struct SaveRequest {
     bool full = false;            // --full: a full rewrite asked for
@@ -19,12 +19,12 @@ struct SaveRequest {
 // Why the document must not be cropped, or empty when it may be: permissions that forbid changes
 // (lifted by the owner password), or a certification that a change would invalidate (unless the user
 // accepts it).
-std::string croppingRefusal(const DocumentSecurity& security, const SaveRequest& request);
+std::string croppingRefusal(const host::DocumentSecurity& security, const SaveRequest& request);
 
 struct SaveDecision {
     bool refused = false;
     std::string reason; // why it was refused
-    SaveMode mode = SaveMode::incremental;
+    host::SaveMode mode = host::SaveMode::incremental;
     std::vector<std::string> notices; // what the user should know about how it was saved
 };
 
@@ -32,6 +32,6 @@ struct SaveDecision {
 // MuPDF had to repair, or whose cross-reference mixes tables and streams) is written whole, said in a
 // notice, and a full rewrite of a signed file is refused unless the user accepts that its
 // signatures break.
-SaveDecision decideSave(const DocumentSecurity& security, const SaveRequest& request);
+SaveDecision decideSave(const host::DocumentSecurity& security, const SaveRequest& request);
 
-} // namespace host
+} // namespace cli

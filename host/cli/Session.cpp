@@ -3,7 +3,9 @@
 #include "host/core/Translation.h"
 #include "host/pdf/PdfDocument.h"
 
-#include <iconv.h>
+#include <CoreFoundation/CoreFoundation.h>
+
+#include <cstring>
 
 #include <fstream>
 #include <iostream>
@@ -22,32 +24,32 @@ std::string reasonAbout(const std::string& path, const std::string& message) {
     return message.compare(0, path.size() + 2, path + ": ") == 0 ? message.substr(path.size() + 2) : message;
 }
 
-// `text` from the encoding `from` into `to`; `text` itself when it cannot be converted.
-std::string convert(const std::string& text, const char* to, const char* from) {
-    iconv_t converter = iconv_open(to, from);
-    if (converter == reinterpret_cast<iconv_t>(-1))
+// `text` from `from` into `to` through Core Foundation's conversion (the stand-in's, with Apple's own Mac
+// Roman table: the one the plug-in's titles were made with); `text` itself when it cannot be converted.
+std::string convert(const std::string& text, CFStringEncoding from, CFStringEncoding to) {
+    CFStringRef string =
+        CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(text.data()),
+                                static_cast<CFIndex>(text.size()), from, false);
+    if (string == nullptr)
         return text;
-    std::string out(text.size() * 4 + 1, '\0');
-    char* in = const_cast<char*>(text.data());
-    size_t inLeft = text.size();
-    char* into = &out[0];
-    size_t intoLeft = out.size();
-    size_t done = iconv(converter, &in, &inLeft, &into, &intoLeft);
-    iconv_close(converter);
-    if (done == static_cast<size_t>(-1))
+    const CFIndex size = CFStringGetMaximumSizeForEncoding(CFStringGetLength(string), to) + 1;
+    std::string out(static_cast<size_t>(size), '\0');
+    const bool converted = CFStringGetCString(string, &out[0], size, to);
+    CFRelease(string);
+    if (!converted)
         return text;
-    out.resize(out.size() - intoLeft);
+    out.resize(std::strlen(out.c_str()));
     return out;
 }
 
 } // namespace
 
 std::string utf8FromMacRoman(const std::string& text) {
-    return convert(text, "UTF-8", "MACINTOSH");
+    return convert(text, kCFStringEncodingMacRoman, kCFStringEncodingUTF8);
 }
 
 std::string macRomanFromUtf8(const std::string& text) {
-    return convert(text, "MACINTOSH", "UTF-8");
+    return convert(text, kCFStringEncodingUTF8, kCFStringEncodingMacRoman);
 }
 
 std::string Session::menuItemTitle(const std::string& name, const std::string& otherwise) {
@@ -58,7 +60,7 @@ std::string Session::menuItemTitle(const std::string& name, const std::string& o
 Session::Session(const Options& opts) : options(opts), host(opts.settings), loader(host) {
     host.trace().setEnabled(opts.trace);
     if (!opts.units.empty())
-        host::sizeUnitsNamed(opts.units, units); // the option's value was checked when it was read
+        cli::sizeUnitsNamed(opts.units, units); // the option's value was checked when it was read
 }
 
 bool Session::loadPlugin() {

@@ -42,7 +42,7 @@ class Session {
     const Options& options;
     host::Host host;
     host::PluginLoader loader;
-    host::SizeUnits units; // --units, points when not given
+    cli::SizeUnits units; // --units, points when not given
 
   private:
     size_t mCaughtBefore = 0;

@@ -3,7 +3,9 @@
 #include "host/core/PageBoxes.h"
 #include "host/core/Translation.h"
 
-namespace host {
+namespace cli {
+
+using namespace host;
 
 void printWarnings(std::ostream& out, const std::string& file, const std::vector<std::string>& warnings) {
     for (const std::string& warning : warnings)
@@ -27,4 +29,4 @@ std::vector<std::string> documentWarnings(DocumentBackend& document,
     return warnings;
 }
 
-} // namespace host
+} // namespace cli

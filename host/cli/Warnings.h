@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace cli {
 
 // Prints each warning as "kalvet-host: warning: FILE: TEXT".
 void printWarnings(std::ostream& out, const std::string& file, const std::vector<std::string>& warnings);
@@ -17,7 +17,7 @@ void printWarnings(std::ostream& out, const std::string& file, const std::vector
 // What the store put right when opening `document`, and a warning for each of the pages' `boxNames`
 // that has no area or reaches outside the MediaBox. A box that cannot be read is left to the box table
 // or the command to report.
-std::vector<std::string> documentWarnings(DocumentBackend& document,
+std::vector<std::string> documentWarnings(host::DocumentBackend& document,
                                           const std::vector<const char*>& boxNames);
 
-} // namespace host
+} // namespace cli

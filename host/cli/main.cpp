@@ -41,7 +41,7 @@ int runBoxes(cli::Session& session) {
                   << cli::tryHelp();
         return cli::kUsageError;
     }
-    const host::SizeUnits& units = session.units;
+    const cli::SizeUnits& units = session.units;
     const bool json = session.options.json;
     const bool several = args.size() > 2;
     int failed = 0;
@@ -57,7 +57,7 @@ int runBoxes(cli::Session& session) {
         std::vector<int> pages;
         std::string error;
         if (session.options.pages.empty()) {
-            pages = host::everyPage(*document);
+            pages = cli::everyPage(*document);
         } else if (!cli::resolvePageRange(session.options.pages, document->pageCount(), pages, error)) {
             std::cerr << "kalvet-host: " << args[i] << ": " << error << "\n";
             ++failed;
@@ -65,17 +65,17 @@ int runBoxes(cli::Session& session) {
         }
         if (json) {
             std::cout << (firstFile ? "\n" : ",\n");
-            host::printBoxJson(std::cout, args[i], *document, units, pages);
+            cli::printBoxJson(std::cout, args[i], *document, units, pages);
         } else {
             if (several)
                 std::cout << (firstFile ? "" : "\n") << args[i] << ":\n";
-            host::printBoxTable(std::cout, *document, units, pages);
+            cli::printBoxTable(std::cout, *document, units, pages);
         }
         firstFile = false;
         if (!session.options.quiet)
-            host::printWarnings(
+            cli::printWarnings(
                 std::cerr, args[i],
-                host::documentWarnings(*document, {"MediaBox", "CropBox", "TrimBox", "BleedBox"}));
+                cli::documentWarnings(*document, {"MediaBox", "CropBox", "TrimBox", "BleedBox"}));
     }
     if (json)
         std::cout << "\n]\n";
@@ -96,9 +96,9 @@ int runRenderCommand(const cli::Options& options) {
         renderOptions.push_back("--units=" + options.units);
     if (!options.pages.empty())
         renderOptions.push_back("--pages=" + options.pages);
-    host::RenderRequest request{options.settings, options.plugin, options.arguments[1], options.output,
-                                options.password, renderOptions,  options.trace,        options.quiet};
-    return host::runRender(request, std::cout, std::cerr);
+    cli::RenderRequest request{options.settings, options.plugin, options.arguments[1], options.output,
+                               options.password, renderOptions,  options.trace,        options.quiet};
+    return cli::runRender(request, std::cout, std::cerr);
 }
 
 int runCommand(cli::Options& options) {

@@ -28,6 +28,16 @@ template <typename Body> bool muPdfTry(fz_context* ctx, Body&& body) {
     return !failed;
 }
 
+// Runs `body`, MuPDF calls that give back, keep or trim what MuPDF holds (fz_drop_*, pdf_drop_*,
+// pdf_keep_obj, pdf_clear_xref), inside fz_try and drops a failure: these calls do not raise in
+// MuPDF 1.21, and should one, there is nothing left to undo and nothing is read after it.
+template <typename Body> void muPdfRelease(fz_context* ctx, Body&& body) {
+    fz_try(ctx) {
+        body();
+    }
+    fz_catch(ctx) {}
+}
+
 // MuPDF's reason for the error caught last on `ctx`.
 inline std::string muPdfReason(fz_context* ctx) {
     const char* message = fz_caught_message(ctx);

@@ -107,6 +107,21 @@ class PdfDocument : public DocumentBackend {
     void authenticate(const std::string& password);
     // Finds the pages in the page tree and puts wrong /Count values right.
     void walkPageTree();
+    // A /Pages node whose /Count does not match the pages below it; the walk keeps its reference.
+    struct WrongCount {
+        pdf_obj* dict;
+        size_t pages;
+        bool hasCount;
+        double count;
+    };
+    // Walks the tree from `root` (reached through `rootRef`) down /Kids, taking each page once into
+    // mPages and every entry that is not a usable page into mDamagedPages; returns the nodes whose
+    // /Count is wrong.
+    std::vector<WrongCount> walkPages(pdf_obj* rootRef, pdf_obj* root);
+    // Puts every wrong /Count right, says so in the notices, and gives the nodes' references back.
+    void correctCounts(const std::vector<WrongCount>& wrongCounts, pdf_obj* root);
+    // Has MuPDF build its page map, when the tree is one it can build it for; says so otherwise.
+    void loadPageMap();
     // Finds the root of the page tree through the trailer's /Root and its /Pages; on failure both are
     // null and the result says what is missing, in words for the user.
     std::string findPageTree(pdf_obj*& rootRef, pdf_obj*& root);

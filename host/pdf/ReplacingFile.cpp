@@ -12,6 +12,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -128,20 +129,30 @@ ReplacingFile::ReplacingFile(std::string target) : mTarget(std::move(target)) {
     const std::string folder = folderOf(mTarget);
     const std::string machine = machineName();
     removeTemporariesOfKilledSaves(folder, machine);
+    // The interruptions that remove the temporary wait while it is made and noted, so that none comes
+    // between the two and leaves a file nobody removes.
+    sigset_t interruptions, before;
+    sigemptyset(&interruptions);
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&interruptions, signalNumber);
+    pthread_sigmask(SIG_BLOCK, &interruptions, &before);
     int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && fd < 0 && error == EEXIST; ++attempt) {
         mTemp = folder + "/" + kTempPrefix + machine + "-" + std::to_string(getpid()) + "-" +
                 std::to_string(counter++) + ".tmp";
         // Readable by the owner alone until commit gives it the target's permissions: a save cut short
         // never leaves a copy of a private file that others may read.
         fd = open(mTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST)
-            fail(mTarget, "cannot create a temporary file in " + folder, errno);
+        error = fd < 0 ? errno : 0;
     }
+    if (fd >= 0) {
+        close(fd);
+        removeOnInterrupt(mTemp);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (fd < 0)
-        fail(mTarget, "cannot create a temporary file in " + folder, EEXIST);
-    close(fd);
-    removeOnInterrupt(mTemp);
+        fail(mTarget, "cannot create a temporary file in " + folder, error);
 
     // The target's permissions and owner are given to the temporary at commit. A new file gets 0666
     // less the umask, as any new file does.

@@ -9,7 +9,6 @@
 #include <cstdio>
 
 CFBundleRef gPluginBundle = nullptr;
-CFBundleRef gBundleRef = nullptr;
 
 extern "C" __attribute__((visibility("default"))) ACCB1 ASBool ACCB2 AcroPluginMain(
     ASInt32 appHandshakeVersion, ASInt32* handshakeVersion, PISetupSDKProcType* setupProc, void* mainData) {

@@ -6,10 +6,10 @@
 #include "plugin/ToolButtonPlatform.h"
 #include "plugin/ToolButton.h"
 
-#include "display/Overlay.h"
+#include "display/TrimBoxOverlay.h"
 #include "foundation/MyStr.h"
 #include "plugin/Commands.h"
-#include "plugin/PluginGlobals.h"
+#include "foundation/PluginGlobals.h"
 #include "plugin/mac/PluginBundle.h"
 #include "sdk/HostCalls.h"
 #include "ui/mac/PlatformUI.h"

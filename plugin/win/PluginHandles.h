@@ -1,6 +1,8 @@
 // The Windows build's process-wide handles.
 #pragma once
 
+#include "foundation/win/ModuleHandles.h"
+
 #include <windows.h>
 
 // The module handle the library's attach routine received.
@@ -8,6 +10,5 @@ extern HINSTANCE gAttachedModule;
 // The handles of the entry point's windowsData: the host's main window and this module's instance.
 extern HWND gEntryHostWindow;
 extern HINSTANCE gEntryModuleInstance;
-// The same handles, copied at start-up; the string tables and message boxes read these.
-extern HWND gHostMainWindow;
-extern HINSTANCE gModuleInstance;
+// Start-up copies them into gHostMainWindow and gModuleInstance (foundation/win/ModuleHandles.h),
+// which the string tables and message boxes read.

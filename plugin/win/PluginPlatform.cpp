@@ -9,8 +9,6 @@
 HINSTANCE gAttachedModule = nullptr;
 HWND gEntryHostWindow = nullptr;
 HINSTANCE gEntryModuleInstance = nullptr;
-HWND gHostMainWindow = nullptr;
-HINSTANCE gModuleInstance = nullptr;
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {

@@ -2,7 +2,7 @@
 // and the pop-up menu of commands, a real Win32 pop-up menu at the mouse.
 #include "plugin/ToolButtonPlatform.h"
 
-#include "display/Overlay.h"
+#include "display/TrimBoxOverlay.h"
 #include "foundation/MyAlloc.h"
 #include "foundation/MyStr.h"
 #include "plugin/Commands.h"

@@ -5,7 +5,8 @@
 #import <Foundation/Foundation.h>
 
 #include "foundation/MyAlloc.h"
-#include "plugin/mac/PluginBundle.h"
+#include "foundation/Paths.h"
+#include "foundation/mac/ResourceBundle.h"
 #include "resources/StringTable.h"
 #include "resources/XmlReader.h"
 
@@ -20,7 +21,7 @@ NSData* readBundleResource(NSString* name, NSString* type) {
     CFURLRef url = CFBundleCopyResourceURL(gBundleRef, (CFStringRef)name, (CFStringRef)type, NULL);
     if (url == NULL)
         return nil;
-    char path[1024] = {0};
+    char path[kPathSize] = {0};
     Boolean havePath = CFURLGetFileSystemRepresentation(url, true, (uint8_t*)path, sizeof path);
     CFRelease(url);
     if (!havePath)

@@ -1,7 +1,7 @@
 // The Windows half of the string tables, the resource loader: resources of the plug-in's own module
 // (gModuleInstance), found by name and type, which Windows matches without case.
 #include "foundation/MyAlloc.h"
-#include "plugin/win/PluginHandles.h"
+#include "foundation/win/ModuleHandles.h"
 #include "resources/StringTable.h"
 
 #include <windows.h>

@@ -18,7 +18,7 @@ std::filesystem::path settingsFile() {
     return folder / "Kalvet.ini";
 }
 
-#if defined(_WIN32)
+#if defined(KALVET_PLATFORM_WIN)
 const char kLineEnd[] = "\r\n";
 #else
 const char kLineEnd[] = "\r";

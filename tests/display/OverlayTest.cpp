@@ -253,7 +253,7 @@ TEST_F(Overlay, WithoutALentSurfaceTheOutlineIsDrawnAndNoLabelNorFailure) {
     EXPECT_TRUE(labelPixels(view(), pages.trim0, 0).empty());
 }
 
-#if !defined(_WIN32)
+#if !defined(KALVET_PLATFORM_WIN)
 TEST_F(Overlay, HostVersionNineOrLessLendsNoContextAndGetsNoLabel) {
     for (ASInt16 major : {9, 8}) {
         host::HostSettings settings = host::defaultHostSettings();

@@ -13,7 +13,7 @@
 
 namespace {
 
-#if defined(_WIN32)
+#if defined(KALVET_PLATFORM_WIN)
 const char kGermanLocale[] = "German_Germany.1252";
 #else
 const char kGermanLocale[] = "de_DE.UTF-8";

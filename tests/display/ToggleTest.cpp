@@ -3,7 +3,7 @@
 // the next repaint of any view shows the change.
 #include "display/TrimBoxOverlay.h"
 #include "host/memory/MemoryDocument.h"
-#include "plugin/PluginGlobals.h"
+#include "foundation/PluginGlobals.h"
 #include "sdk/HostCalls.h"
 #include "settings/CMySettings.h"
 #include "tests/acro/HostBoundHelpers.h"

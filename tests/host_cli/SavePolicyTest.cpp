@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+using cli::SaveRequest;
 using host::DocumentSecurity;
 using host::SaveMode;
-using host::SaveRequest;
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(SavePolicy, CroppingIsRefusedForRestrictedOrCertifiedFiles) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::string refusal = host::croppingRefusal(c.security, SaveRequest{false, c.breakSignatures});
+        const std::string refusal = cli::croppingRefusal(c.security, SaveRequest{false, c.breakSignatures});
         if (*c.refusal == '\0')
             EXPECT_EQ(refusal, "");
         else
@@ -107,7 +107,7 @@ TEST(SavePolicy, SignedFilesAreSavedIncrementallyUnlessTheUserAcceptsBrokenSigna
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        const host::SaveDecision decision = host::decideSave(c.security, c.request);
+        const cli::SaveDecision decision = cli::decideSave(c.security, c.request);
         EXPECT_EQ(decision.refused, c.refused) << decision.reason;
         if (!c.refused) {
             EXPECT_EQ(decision.mode, c.mode);

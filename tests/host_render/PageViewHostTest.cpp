@@ -17,7 +17,7 @@ Heard gFirst, gSecond;
 
 void ACCB1 first(AVPageView view, void* data) {
     gFirst.calls.emplace_back(view, data);
-#if defined(_WIN32)
+#if defined(KALVET_PLATFORM_WIN)
     gFirst.lent = host::ops::AVPageViewAcquireMachinePort(view);
     host::ops::AVPageViewReleaseMachinePort(view, gFirst.lent);
 #else
@@ -31,7 +31,7 @@ void ACCB1 second(AVPageView view, void* data) {
 }
 
 void* lendOutsideADraw(AVPageView view) {
-#if defined(_WIN32)
+#if defined(KALVET_PLATFORM_WIN)
     return host::ops::AVPageViewAcquireMachinePort(view);
 #else
     return host::ops::AVPageViewAcquireCGContext(view, nullptr);

@@ -11,6 +11,8 @@
 #include <filesystem>
 
 #if defined(KALVET_PLATFORM_WIN)
+#include "host/core/win/WideText.h"
+
 #include <windows.h>
 #else
 #include "host/core/mac/ScriptedDesktop.h"
@@ -515,13 +517,6 @@ TEST(ToolButton, MadeWithItsIconAtEveryHostVersion) {
 // A library whose icon the host cannot read: a copy of the shipped Kalvet.api whose PNG resource
 // "KALVET" is replaced by bytes that are no image, through Windows' own resource update. (Wine's
 // UpdateResource does not delete a resource, so the resource cannot be taken out altogether.)
-std::wstring wide(const std::string& text) {
-    std::wstring result(text.size() + 1, L'\0');
-    int length =
-        MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &result[0], static_cast<int>(result.size()));
-    result.resize(length > 0 ? static_cast<size_t>(length - 1) : 0);
-    return result;
-}
 
 BOOL CALLBACK collectLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR languages) {
     reinterpret_cast<std::vector<WORD>*>(languages)->push_back(language);
@@ -535,8 +530,9 @@ BOOL CALLBACK collectLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR
 TEST(DefaultSettings, WithoutASettingsFileThePrefsResourceOfTheLanguageIsTheText) {
     kalvet_test::TempFolder folder;
     std::string copy = folder.join("WithPrefs.api");
-    ASSERT_TRUE(CopyFileW(wide(kalvet_test::pluginPath()).c_str(), wide(copy).c_str(), FALSE));
-    HANDLE update = BeginUpdateResourceW(wide(copy).c_str(), FALSE);
+    ASSERT_TRUE(CopyFileW(host::wideFromUtf8(kalvet_test::pluginPath()).c_str(),
+                          host::wideFromUtf8(copy).c_str(), FALSE));
+    HANDLE update = BeginUpdateResourceW(host::wideFromUtf8(copy).c_str(), FALSE);
     ASSERT_NE(update, nullptr);
     char off[] = "\r[General]\rShowTrimBox=0\r";
     char on[] = "\r[General]\rShowTrimBox=1\r";
@@ -550,20 +546,21 @@ TEST(DefaultSettings, WithoutASettingsFileThePrefsResourceOfTheLanguageIsTheText
 TEST(ToolButton, WithAnUnreadableIconTheButtonStillWorks) {
     kalvet_test::TempFolder folder;
     std::string copy = folder.join("NoIcon.api");
-    ASSERT_TRUE(CopyFileW(wide(kalvet_test::pluginPath()).c_str(), wide(copy).c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(host::wideFromUtf8(kalvet_test::pluginPath()).c_str(),
+                          host::wideFromUtf8(copy).c_str(), FALSE));
     std::vector<WORD> languages;
-    HMODULE data = LoadLibraryExW(wide(copy).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE data = LoadLibraryExW(host::wideFromUtf8(copy).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(data, nullptr);
     EnumResourceLanguagesW(data, L"PNG", L"KALVET", &collectLanguage, reinterpret_cast<LONG_PTR>(&languages));
     FreeLibrary(data);
     ASSERT_FALSE(languages.empty());
-    HANDLE update = BeginUpdateResourceW(wide(copy).c_str(), FALSE);
+    HANDLE update = BeginUpdateResourceW(host::wideFromUtf8(copy).c_str(), FALSE);
     ASSERT_NE(update, nullptr);
     char notAnImage[] = "no image";
     for (WORD language : languages)
         ASSERT_TRUE(UpdateResourceW(update, L"PNG", L"KALVET", language, notAnImage, sizeof notAnImage));
     ASSERT_TRUE(EndUpdateResourceW(update, FALSE));
-    data = LoadLibraryExW(wide(copy).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    data = LoadLibraryExW(host::wideFromUtf8(copy).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(data, nullptr);
     HRSRC icon = FindResourceW(data, L"KALVET", L"PNG");
     ASSERT_NE(icon, nullptr);

@@ -152,7 +152,7 @@ TEST_P(LookupTest, getStringGivesTextOrKey) {
     gLanguage = c.language;
     ASSERT_EQ(setupMyStrings(), 0);
     std::vector<char> out(251); // the least a caller provides
-    getString(c.key.c_str(), out.data());
+    getString(c.key.c_str(), out.data(), out.size());
     EXPECT_EQ(std::string(out.data()), c.text);
 }
 
@@ -206,7 +206,7 @@ TEST_P(TranslateTest, MarkStaysOutsideTheKey) {
     std::vector<char> text(c.text.begin(), c.text.end());
     text.push_back('\0');
     std::vector<char> out(512);
-    translateString(text.data(), out.data());
+    translateString(text.data(), out.data(), out.size());
     EXPECT_EQ(std::string(out.data()), c.shown);
     EXPECT_EQ(std::string(text.data()), c.keyLeft);
 }
@@ -218,11 +218,11 @@ TEST_F(TablesTest, GermanThenEnglishTableReplacesTheFirst) {
     char out[251];
     gLanguage = 3;
     ASSERT_EQ(setupMyStrings(), 0);
-    getString("showTrimBox", out);
+    getString("showTrimBox", out, sizeof out);
     EXPECT_STREQ(out, "TrimBox anzeigen");
     gLanguage = 0;
     ASSERT_EQ(setupMyStrings(), 0);
-    getString("showTrimBox", out);
+    getString("showTrimBox", out, sizeof out);
     EXPECT_STREQ(out, "Show TrimBox");
 }
 
@@ -232,11 +232,11 @@ TEST_F(TablesTest, WithoutTableEveryKeyIsShown) {
     ASSERT_TRUE(useTables(Tables::None));
     EXPECT_EQ(setupMyStrings(), -1);
     char out[251];
-    getString("cropToTrimBox", out);
+    getString("cropToTrimBox", out, sizeof out);
     EXPECT_STREQ(out, "cropToTrimBox");
     char text[] = "showTrimBox:";
     char shown[512];
-    translateString(text, shown);
+    translateString(text, shown, sizeof shown);
     EXPECT_STREQ(shown, "showTrimBox:");
 }
 

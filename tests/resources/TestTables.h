@@ -3,7 +3,7 @@
 // (win/TestTablesWin.cpp).
 #pragma once
 
-#include "plugin/PluginGlobals.h"
+#include "foundation/PluginGlobals.h"
 #include "resources/StringTable.h"
 
 #include <gtest/gtest.h>

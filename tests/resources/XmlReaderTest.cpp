@@ -110,7 +110,7 @@ TEST_P(ElementTest, getXMLStringCopiesAtMost250Bytes) {
     out.back() = '\0';
     const std::vector<char> before = out;
 
-    int copied = getXMLString(c.buffer.c_str(), c.tag.c_str(), out.data());
+    int copied = getXMLString(c.buffer.c_str(), c.tag.c_str(), out.data(), out.size());
 
     if (c.text) {
         EXPECT_EQ(copied, static_cast<int>(c.text->size()));
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ElementTest, ::testing::ValuesIn(elementCases())
 
 TEST(ElementReader, NullBufferFindsNothing) {
     char out[251] = "untouched";
-    EXPECT_EQ(getXMLString(nullptr, "ok", out), 0);
+    EXPECT_EQ(getXMLString(nullptr, "ok", out, sizeof out), 0);
     EXPECT_STREQ(out, "untouched");
 #if defined(KALVET_PLATFORM_MAC)
     EXPECT_EQ(getXMLData(nullptr, "ok"), nullptr);

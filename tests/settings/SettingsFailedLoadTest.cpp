@@ -13,7 +13,7 @@
 #include <map>
 #include <vector>
 
-#if defined(_WIN32)
+#if defined(KALVET_PLATFORM_WIN)
 #include <windows.h>
 #endif
 
@@ -92,7 +92,7 @@ TEST(SettingsFailedLoad, AFileThatIsThereButCannotBeReadIsNeverWrittenOver) {
     expectNothingWritten(settings, folder, before);
 }
 
-#if defined(_WIN32)
+#if defined(KALVET_PLATFORM_WIN)
 TEST(SettingsFailedLoad, AFileAnotherProgramHoldsIsNeverWrittenOver) {
     TempFolder folder;
     std::string path = folder.join("Kalvet.ini");

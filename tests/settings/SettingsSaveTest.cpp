@@ -12,7 +12,7 @@
 #include <map>
 #include <vector>
 
-#if defined(_WIN32)
+#if defined(KALVET_PLATFORM_WIN)
 #include <windows.h>
 #endif
 
@@ -42,7 +42,7 @@ std::string fileOf(std::initializer_list<const char*> lines) {
 // The number of files and folders in `folder`, whose path may be longer than the C++ library's
 // Windows listing reads right: there the system's own listing is asked, with the long-path prefix.
 size_t entryCount(const std::string& folder) {
-#if defined(_WIN32)
+#if defined(KALVET_PLATFORM_WIN)
     std::wstring pattern = L"\\\\?\\" + kalvet_test::fsPath(folder).wstring() + L"\\*";
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(pattern.c_str(), &found);
@@ -184,7 +184,7 @@ TEST(SettingsSave, AFailedSaveLeavesTheOldFileReturnsMinusOneAndTriesAgainNextTi
              writeBytes(joinPath(f.join("Kalvet.ini"), "inside.txt"), "kept");
          },
          [](const TempFolder& f) { removeAll(f.join("Kalvet.ini")); }},
-#if defined(_WIN32)
+#if defined(KALVET_PLATFORM_WIN)
         // The macOS build's read-only file is in SettingsFilesMacTest: there the test runs as root,
         // whom the system lets write any file, so it takes the case as another user.
         {"the file has been made read-only",

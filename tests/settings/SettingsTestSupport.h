@@ -11,7 +11,7 @@ class CMySettings;
 namespace settings_test {
 
 // The line end the settings file is written with in this build.
-#if defined(_WIN32)
+#if defined(KALVET_PLATFORM_WIN)
 constexpr char kLineEnd[] = "\r\n";
 #else
 constexpr char kLineEnd[] = "\r";

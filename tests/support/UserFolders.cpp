@@ -6,14 +6,14 @@
 #include <stdlib.h>
 #include <string>
 
-#if defined(_WIN32)
+#if defined(KALVET_PLATFORM_WIN)
 #include <shlobj.h>
 #include <windows.h>
 #endif
 
 namespace kalvet_test {
 
-#if defined(_WIN32)
+#if defined(KALVET_PLATFORM_WIN)
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "ui/mac/PlatformUI.h"
 
 #include "foundation/MyStr.h"
-#include "plugin/PluginGlobals.h"
+#include "foundation/PluginGlobals.h"
 #include "resources/StringTable.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "ui/mac/PlatformUI.h"
 
 #include "foundation/MyAlloc.h"
-#include "plugin/mac/PluginBundle.h"
+#include "foundation/mac/ResourceBundle.h"
 #include "resources/StringTable.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "ui/win/MsgBoxDialog.h"
 #include "foundation/MyAlloc.h"
 #include "foundation/MyStr.h"
-#include "plugin/PluginGlobals.h"
+#include "foundation/PluginGlobals.h"
 #include "resources/StringTable.h"
 #include "resources/win/MsgBoxIds.h"
 
@@ -143,7 +143,7 @@ void setUpButton(HWND button, const char* key, int growth) {
     }
     moveDownBy(button, growth);
     char looked[kLabelKeySize];
-    getString(key, looked);
+    getString(key, looked, sizeof looked);
     wchar_t* label = MyStr(looked, true).copyUTF16();
     SetWindowTextW(button, label != nullptr ? label : L"");
     myfree(label);

@@ -1,7 +1,7 @@
 // The Windows half of the message boxes: the two text slots as UTF-16 and the modal "MsgBox" dialog.
 #include "foundation/MyAlloc.h"
 #include "foundation/MyStr.h"
-#include "plugin/win/PluginHandles.h"
+#include "foundation/win/ModuleHandles.h"
 #include "ui/MsgBoxPlatform.h"
 #include "ui/win/MsgBoxDialog.h"
 

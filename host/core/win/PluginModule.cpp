@@ -2,22 +2,13 @@
 // and gives it the windowsData the real host gives: the host's main window (a real, hidden window of
 // this process) and the plug-in module's instance handle.
 #include "../PluginModule.h"
+#include "WideText.h"
 
 #include <windows.h>
 
 namespace host {
 
 namespace {
-
-std::wstring wide(const std::string& text) {
-    int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.c_str(), -1, nullptr, 0);
-    if (length <= 0)
-        return std::wstring();
-    std::wstring result(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.c_str(), -1, &result[0], length);
-    result.resize(static_cast<size_t>(length - 1));
-    return result;
-}
 
 std::string lastErrorText() {
     DWORD code = GetLastError();
@@ -73,7 +64,7 @@ class WinLibraryModule : public PluginModule {
 } // namespace
 
 std::unique_ptr<PluginModule> PluginModule::open(const std::string& path, std::string& error) {
-    std::wstring widePath = wide(path);
+    std::wstring widePath = wideFromUtf8(path);
     DWORD attributes = GetFileAttributesW(widePath.c_str());
     if (widePath.empty() || attributes == INVALID_FILE_ATTRIBUTES ||
         (attributes & FILE_ATTRIBUTE_DIRECTORY)) {

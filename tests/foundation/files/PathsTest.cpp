@@ -23,7 +23,7 @@ std::string native(const std::string& path) {
     return result;
 }
 
-using Building = bool (*)(char*, const char*);
+using Building = bool (*)(char*, size_t, const char*);
 
 struct BuildCase {
     const char* operation;
@@ -38,7 +38,7 @@ std::string built(Building build, const std::string& path, const char* argument,
     char buffer[kPathSize];
     memset(buffer, 'x', sizeof buffer);
     memcpy(buffer, path.c_str(), path.size() + 1);
-    *result = build(buffer, argument);
+    *result = build(buffer, sizeof buffer, argument);
     return std::string(buffer, strnlen(buffer, sizeof buffer));
 }
 
@@ -131,8 +131,21 @@ TEST(Paths, BuildingOntoABufferWithoutItsNulIsRefused) {
     for (Building build : operations) {
         char buffer[kPathSize];
         memset(buffer, 'a', sizeof buffer);
-        EXPECT_FALSE(build(buffer, "x"));
+        EXPECT_FALSE(build(buffer, sizeof buffer, "x"));
         EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(kPathSize, 'a'));
+    }
+}
+
+// The size given is the limit, whatever the buffer: a result that would not fit into it is refused and
+// the path is left as it was.
+TEST(Paths, BuildingRespectsTheSizeGiven) {
+    const Building operations[] = {addPathComponent, addPathExtension, replaceExtension};
+    for (Building build : operations) {
+        char buffer[kPathSize] = "/Docs";
+        EXPECT_FALSE(build(buffer, 8, "Brenholt"));
+        EXPECT_STREQ(buffer, "/Docs");
+        EXPECT_TRUE(build(buffer, 12, "ini"));
+        EXPECT_LT(strlen(buffer), 12u) << buffer;
     }
 }
 

@@ -116,12 +116,12 @@ TEST_F(ForeignProfile, SettingsFolderAndFileAreMadeWrittenAndRead) {
     ASSERT_TRUE(getAppSupportFolder(path));
     EXPECT_EQ(std::string(path), std::string(kProfile) + kLocal);
 
-    ASSERT_TRUE(addPathComponent(path, "Brenholt"));
+    ASSERT_TRUE(addPathComponent(path, sizeof path, "Brenholt"));
     EXPECT_TRUE(makeDir(path));
     EXPECT_TRUE(isFolder(std::string(kProfile) + kLocal + "\\Brenholt"));
 
-    ASSERT_TRUE(addPathComponent(path, "Kalvet"));
-    ASSERT_TRUE(addPathExtension(path, "ini"));
+    ASSERT_TRUE(addPathComponent(path, sizeof path, "Kalvet"));
+    ASSERT_TRUE(addPathExtension(path, sizeof path, "ini"));
     const std::string bytes = "[Kalvet]\r\nunits=mm\r\n";
     FILE* out = fopen2(path, "wb");
     ASSERT_NE(out, nullptr);

@@ -46,11 +46,11 @@ TEST(UserFolders, AreFoundAgainWithWhatTheyHold) {
     HomeFolder useHome(home.path().c_str());
     char first[kPathSize];
     ASSERT_TRUE(getAppSupportFolder(first));
-    ASSERT_TRUE(addPathComponent(first, "Brenholt"));
+    ASSERT_TRUE(addPathComponent(first, sizeof first, "Brenholt"));
     ASSERT_TRUE(makeDir(first));
     char again[kPathSize];
     ASSERT_TRUE(getAppSupportFolder(again));
-    ASSERT_TRUE(addPathComponent(again, "Brenholt"));
+    ASSERT_TRUE(addPathComponent(again, sizeof again, "Brenholt"));
     EXPECT_STREQ(again, first);
     EXPECT_TRUE(isFolder(again));
 }

@@ -106,14 +106,14 @@ TEST(MyStrMac, GetPathGivesThePosixPath) {
     };
     for (const Case& c : cases) {
         GuardedBuffer buffer(kPathSize);
-        MyStr(c.text, false).getPath(buffer.data());
+        MyStr(c.text, false).getPath(buffer.data(), buffer.size());
         EXPECT_TRUE(buffer.holdsOnly(c.path)) << c.text << ": " << buffer.text();
     }
 }
 
 TEST(MyStrMac, GetPathOfAnEmptyTextWritesNothing) {
     GuardedBuffer buffer(kPathSize);
-    MyStr("", false).getPath(buffer.data());
+    MyStr("", false).getPath(buffer.data(), buffer.size());
     EXPECT_TRUE(buffer.untouched());
 }
 
@@ -121,10 +121,10 @@ TEST(MyStrMac, ClassicPathTooLongForThePathBufferGivesTheEmptyString) {
     const std::string longest = "Macintosh HD:" + std::string(kPathSize - 2, 'p');
     const std::string tooLong = longest + "p";
     GuardedBuffer fits(kPathSize);
-    MyStr(longest.c_str(), false).getPath(fits.data());
+    MyStr(longest.c_str(), false).getPath(fits.data(), fits.size());
     EXPECT_TRUE(fits.holdsOnly("/" + std::string(kPathSize - 2, 'p')));
     GuardedBuffer refused(kPathSize);
-    MyStr(tooLong.c_str(), false).getPath(refused.data());
+    MyStr(tooLong.c_str(), false).getPath(refused.data(), refused.size());
     EXPECT_TRUE(refused.holdsOnly(""));
 }
 

@@ -83,7 +83,7 @@ TEST(MyStr, NullAndInvalidUTF8GiveNoText) {
             text.getString(string.data(), string.size(), kHostEncoding);
             EXPECT_TRUE(string.untouched());
             GuardedBuffer path(kPathSize);
-            text.getPath(path.data());
+            text.getPath(path.data(), path.size());
             EXPECT_TRUE(path.untouched());
         }
     }
@@ -162,10 +162,10 @@ TEST(MyStr, GetPathFitsKPathSizeWithItsNul) {
     const std::string longest = "/" + std::string(kPathSize - 2, 'p');
     const std::string tooLong = longest + "p";
     GuardedBuffer fits(kPathSize);
-    MyStr(longest.c_str(), false).getPath(fits.data());
+    MyStr(longest.c_str(), false).getPath(fits.data(), fits.size());
     EXPECT_TRUE(fits.holdsOnly(longest));
     GuardedBuffer refused(kPathSize);
-    MyStr(tooLong.c_str(), false).getPath(refused.data());
+    MyStr(tooLong.c_str(), false).getPath(refused.data(), refused.size());
     EXPECT_TRUE(refused.holdsOnly(""));
 }
 
@@ -187,7 +187,7 @@ TEST(MyStr, AddEllipsisAppendsTheThreeUTF8Bytes) {
         GuardedBuffer buffer(text.size() + 4);
         text.copy(buffer.data(), text.size());
         buffer.data()[text.size()] = '\0';
-        addEllipsisToString(buffer.data());
+        addEllipsisToString(buffer.data(), buffer.size());
         EXPECT_TRUE(buffer.holdsOnly(c.result)) << c.text;
     }
 }

@@ -86,7 +86,7 @@ TEST(MyStrWin, GetPathIsPlainUTF8) {
                                  "\\\\server\\share\\e\xCC\x81", "relative\\\xE2\x82\xAC", ""};
     for (const char* path : cases) {
         GuardedBuffer buffer(kPathSize);
-        MyStr(path, false).getPath(buffer.data());
+        MyStr(path, false).getPath(buffer.data(), buffer.size());
         EXPECT_TRUE(buffer.holdsOnly(path)) << path << ": " << buffer.text();
     }
 }

@@ -1,6 +1,6 @@
 // The Windows build reads its tables from the resources of the built Kalvet.api, loaded as data.
 #include "StringTableSetup.h"
-#include "plugin/PluginGlobals.h"
+#include "foundation/PluginGlobals.h"
 #include "plugin/win/PluginHandles.h"
 #include "resources/StringTable.h"
 

@@ -87,7 +87,7 @@ TEST_F(TablesTest, LongTextCutByGetStringWholeFromStringForKey) {
     ASSERT_TRUE(useTables(Tables::Test));
     ASSERT_EQ(setupMyStrings(), 0);
     char out[251];
-    getString("long", out);
+    getString("long", out, sizeof out);
     CFStringRef whole = stringForKey((CFStringRef) @"long", (CFStringRef) @"(default)");
     EXPECT_EQ(std::string(out), kLong300.substr(0, 250));
     EXPECT_EQ(utf8(whole), kLong300);

@@ -43,7 +43,7 @@ TEST_P(ResourceNameTest, NameFitsOrIsRefused) {
     if (c.table != nullptr) {
         ASSERT_NE(data, nullptr);
         char table[251] = "";
-        getXMLString(data, "table", table);
+        getXMLString(data, "table", table, sizeof table);
         EXPECT_STREQ(table, c.table);
     } else {
         EXPECT_EQ(data, nullptr);

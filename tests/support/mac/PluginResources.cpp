@@ -1,6 +1,6 @@
 #include "PluginResources.h"
 
-#include "plugin/PluginGlobals.h"
+#include "foundation/PluginGlobals.h"
 #include "plugin/mac/PluginBundle.h"
 #include "resources/StringTable.h"
 

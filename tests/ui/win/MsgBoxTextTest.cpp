@@ -4,6 +4,7 @@
 #include "BoxRun.h"
 #include "TestHost.h"
 
+#include "host/core/win/WideText.h"
 #include "ui/MsgBox.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +21,6 @@ std::string repeated(const std::string& piece, size_t times) {
     for (size_t i = 0; i < times; i++)
         text += piece;
     return text;
-}
-
-std::wstring widened(const std::string& ascii) {
-    return std::wstring(ascii.begin(), ascii.end());
 }
 
 struct TextCase {
@@ -49,7 +46,7 @@ const TextCase kTextCases[] = {
     {"Format199BytesIsFormatted", [] { return msgBox((std::string(197, 'x') + "%d").c_str(), 7); },
      std::wstring(197, L'x') + L"7"},
     {"Format200BytesShownCutWithPercentSigns", [] { return msgBox(kPercentFormat.c_str()); },
-     widened(kPercentFormat.substr(0, 200)) + kEllipsis},
+     host::wideFromUtf8(kPercentFormat.substr(0, 200)) + kEllipsis},
     {"CutBeforeCharacterAcrossByte200",
      [] { return msgBox((std::string(199, 'a') + "\xC3\xA9" + std::string(20, 'b')).c_str()); },
      std::wstring(199, L'a') + kEllipsis},
@@ -63,7 +60,7 @@ const TextCase kTextCases[] = {
          setMsg2("%s", kPath.c_str());
          return msgBox("writePrefsErr");
      },
-     L"The settings could not be saved.\r\r" + widened(kPath)},
+     L"The settings could not be saved.\r\r" + host::wideFromUtf8(kPath)},
     {"EmptyInformativeNotShown",
      [] {
          setMsg2("");
@@ -101,13 +98,13 @@ const TextCase kTextCases[] = {
          setMsg2("%s", kPath.c_str());
          return msgBox("%s", std::string(1022, 'm').c_str());
      },
-     std::wstring(1021 - kPath.size() - 1, L'm') + kEllipsis + L"\r\r" + widened(kPath)},
+     std::wstring(1021 - kPath.size() - 1, L'm') + kEllipsis + L"\r\r" + host::wideFromUtf8(kPath)},
     {"MessageOf1023KeepsTheInformativeText",
      [] {
          setMsg2("%s", kPath.c_str());
          return msgBox("%s", std::string(1023, 'm').c_str());
      },
-     std::wstring(1021 - kPath.size() - 1, L'm') + kEllipsis + L"\r\r" + widened(kPath)},
+     std::wstring(1021 - kPath.size() - 1, L'm') + kEllipsis + L"\r\r" + host::wideFromUtf8(kPath)},
     {"LongInformativeTextKeepsTheMessage",
      [] {
          setMsg2("%s", std::string(1100, 'i').c_str());

@@ -1,6 +1,6 @@
 #include "TestHost.h"
 
-#include "plugin/PluginGlobals.h"
+#include "foundation/PluginGlobals.h"
 #include "plugin/win/PluginHandles.h"
 #include "resources/StringTable.h"
 

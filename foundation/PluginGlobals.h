@@ -1,6 +1,6 @@
 // Who the plug-in is: the names of the product and its maker, as they appear in folders, files and
-// boxes; and the process-wide values set while it loads and starts, read for the rest of the process's
-// life.
+// boxes; and the process-wide values the start-up sets, read for the rest of the process's life. At
+// the ground of the plug-in's layers, so that every layer may read them.
 #pragma once
 
 #include "sdk/ASTypes.h"
@@ -15,6 +15,3 @@ extern ASInt16 gVersMinor;
 
 // 3 when the host runs in German, otherwise 0; chooses the string table.
 extern ASInt16 gLanguage;
-
-// The language code for the four bytes the host wrote: 3 for exactly "DEU" and its NUL, else 0.
-ASInt16 languageFromHostCode(const char hostCode[4]);
