@@ -164,7 +164,7 @@ TEST(CliInstall, TheDebianPackageCarriesAWorkingHost) {
 // name (copies of the sample), and succeed.
 TEST(CliDocs, TheReadmesExamplesRunAsWritten) {
     const std::string readme = kalvet_test::readBytes(KALVET_SOURCE_DIR "/README.md");
-    const std::string program = "build/native/kalvet-host";
+    const std::string program = "build/release/kalvet-host";
     std::istringstream lines(readme);
     int examples = 0;
     for (std::string line; std::getline(lines, line);) {
