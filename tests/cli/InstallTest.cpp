@@ -124,11 +124,47 @@ TEST(CliInstall, AnInstalledHostFindsItsPluginAndCrops) {
 
 namespace {
 
+// The Debian package cpack makes of this build: its files unpacked into a scratch root as dpkg would
+// install them, kalvet-host there crops the sample with the plug-in packed with it, and the package
+// declares the libraries it needs.
+TEST(CliInstall, TheDebianPackageCarriesAWorkingHost) {
+    kalvet_test::TempFolder folder;
+    const CommandResult pack = kalvet_test::run({KALVET_CPACK, "-G", "DEB", "-B", folder.join("out"),
+                                                 "--config", KALVET_BUILD_DIR "/CPackConfig.cmake"});
+    ASSERT_EQ(pack.exitCode, 0) << pack.output;
+    const std::string deb = folder.join("out/kalvet-host_1.60_amd64.deb");
+    ASSERT_TRUE(kalvet_test::exists(deb)) << pack.output;
+
+    const CommandResult depends = kalvet_test::run({"dpkg-deb", "--field", deb, "Depends"});
+    ASSERT_EQ(depends.exitCode, 0) << depends.output;
+    for (const char* library : {"libgnustep-base", "libcairo2", "libicu", "libmujs", "fonts-dejavu-core"})
+        EXPECT_NE(depends.output.find(library), std::string::npos) << library << " in " << depends.output;
+
+    const std::string root = folder.join("root");
+    const CommandResult unpack = kalvet_test::run({"dpkg-deb", "-x", deb, root});
+    ASSERT_EQ(unpack.exitCode, 0) << unpack.output;
+    for (const char* file :
+         {"usr/share/man/man1/kalvet-host.1", "usr/share/bash-completion/completions/kalvet-host",
+          "usr/share/locale/de/LC_MESSAGES/kalvet-host.mo"})
+        EXPECT_TRUE(kalvet_test::exists(root + "/" + file)) << file;
+    const std::string out = folder.join("sample-trimmed.pdf");
+    const CommandResult crop =
+        kalvet_test::run({"env", "-u", "KALVET_PLUGIN", "HOME=" + folder.path(),
+                          root + "/usr/bin/kalvet-host", "crop", "trim", KALVET_SAMPLE_PDF, "-o", out});
+    EXPECT_EQ(crop.exitCode, 0) << crop.output;
+    EXPECT_NE(crop.output.find("3 cropped to their TrimBox"), std::string::npos) << crop.output;
+    const CommandResult info =
+        kalvet_test::run({"env", "-u", "KALVET_PLUGIN", root + "/usr/bin/kalvet-host", "info"});
+    EXPECT_NE(info.output.find("plug-in:    " + root + "/usr/lib/kalvet/Kalvet.acroplugin"),
+              std::string::npos)
+        << info.output;
+}
+
 // README's examples of kalvet-host run as written, each in a folder of its own holding the files they
 // name (copies of the sample), and succeed.
 TEST(CliDocs, TheReadmesExamplesRunAsWritten) {
     const std::string readme = kalvet_test::readBytes(KALVET_SOURCE_DIR "/README.md");
-    const std::string program = "build/native/kalvet-host";
+    const std::string program = "build/release/kalvet-host";
     std::istringstream lines(readme);
     int examples = 0;
     for (std::string line; std::getline(lines, line);) {

@@ -3,6 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#if defined(KALVET_PLATFORM_WIN)
+#include "host/core/win/WideText.h"
+
+#include <windows.h>
+#else
+#include <CoreFoundation/CoreFoundation.h>
+#endif
+
+#include <string>
+#include <vector>
+
 using host::PluginState;
 using kalvet_test::LoadedKalvet;
 
@@ -124,3 +135,75 @@ INSTANTIATE_TEST_SUITE_P(
                     LanguageCase{"ENU", "Crop to TrimBox"}, LanguageCase{"FRA", "Crop to TrimBox"},
                     LanguageCase{"DE", "Crop to TrimBox"}, LanguageCase{"DEUx", "Crop to TrimBox"}),
     [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.hostLanguage); });
+
+#if defined(KALVET_PLATFORM_WIN)
+// The shipped Kalvet.api carries its version data, read back as Windows' file properties read it.
+TEST(Deliverable, TheLibraryCarriesItsVersionInformation) {
+    const std::wstring path = host::wideFromUtf8(kalvet_test::pluginPath());
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &handle);
+    ASSERT_GT(size, 0u) << "no VERSIONINFO resource";
+    std::vector<char> data(size);
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, data.data()));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT fixedSize = 0;
+    ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixedSize));
+    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(60, 1));
+    EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(60, 1));
+    const struct {
+        const wchar_t* name;
+        const wchar_t* value;
+    } strings[] = {
+        {L"ProductName", L"Kalvet"},       {L"CompanyName", L"Brenholt"},       {L"FileVersion", L"1.60"},
+        {L"ProductVersion", L"1.60"},      {L"OriginalFilename", L"Kalvet.api"},
+    };
+    for (const auto& expected : strings) {
+        const std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + expected.name;
+        wchar_t* value = nullptr;
+        UINT length = 0;
+        ASSERT_TRUE(VerQueryValueW(data.data(), query.c_str(), reinterpret_cast<void**>(&value), &length))
+            << std::string(expected.name, expected.name + wcslen(expected.name));
+        EXPECT_STREQ(value, expected.value);
+    }
+    wchar_t* description = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(data.data(), L"\\StringFileInfo\\040904B0\\FileDescription",
+                               reinterpret_cast<void**>(&description), &length));
+    EXPECT_NE(std::wstring(description).find(L"TrimBox"), std::wstring::npos);
+}
+#else
+// The shipped bundle's Info.plist names its identifier, version and executable, read back through
+// Core Foundation as the host reads them.
+TEST(Deliverable, TheBundleCarriesItsIdentifierVersionAndExecutable) {
+    const std::string path = kalvet_test::pluginPath();
+    CFURLRef url = CFURLCreateFromFileSystemRepresentation(
+        kCFAllocatorDefault, reinterpret_cast<const UInt8*>(path.c_str()), static_cast<CFIndex>(path.size()), true);
+    ASSERT_NE(url, nullptr);
+    CFBundleRef bundle = CFBundleCreate(kCFAllocatorDefault, url);
+    CFRelease(url);
+    ASSERT_NE(bundle, nullptr);
+    auto text = [bundle](const char* key) {
+        CFStringRef name = CFStringCreateWithCString(kCFAllocatorDefault, key, kCFStringEncodingUTF8);
+        CFTypeRef value = CFBundleGetValueForInfoDictionaryKey(bundle, name);
+        CFRelease(name);
+        char buffer[256] = "";
+        if (value == nullptr || !CFStringGetCString(static_cast<CFStringRef>(value), buffer, sizeof buffer,
+                                                    kCFStringEncodingUTF8))
+            return std::string("(none)");
+        return std::string(buffer);
+    };
+    EXPECT_EQ(text("CFBundleIdentifier"), "com.brenholt.kalvet");
+    EXPECT_EQ(text("CFBundleShortVersionString"), "1.60");
+    EXPECT_EQ(text("CFBundleVersion"), "1.60");
+    EXPECT_EQ(text("CFBundleExecutable"), "Kalvet");
+    EXPECT_EQ(text("CFBundlePackageType"), "XPLG");
+    CFURLRef executable = CFBundleCopyExecutableURL(bundle);
+    ASSERT_NE(executable, nullptr);
+    char executablePath[1024] = "";
+    EXPECT_TRUE(CFURLGetFileSystemRepresentation(executable, true, reinterpret_cast<UInt8*>(executablePath),
+                                                 sizeof executablePath));
+    CFRelease(executable);
+    EXPECT_EQ(std::string(executablePath), path + "/Contents/MacOS/Kalvet");
+    CFRelease(bundle);
+}
+#endif

@@ -11,6 +11,7 @@
 - (id)initWithPath:(NSString*)path;
 - (NSString*)path;
 - (NSString*)identifier;
+- (id)infoValue:(NSString*)key;
 - (NSString*)executablePath;
 - (NSString*)resourcePathFor:(NSString*)name type:(NSString*)type subdirectory:(NSString*)subdirectory;
 @end
@@ -35,6 +36,9 @@
 }
 - (NSString*)identifier {
     return [mInfo objectForKey:@"CFBundleIdentifier"];
+}
+- (id)infoValue:(NSString*)key {
+    return [mInfo objectForKey:key];
 }
 - (NSString*)executablePath {
     NSString* name = [mInfo objectForKey:@"CFBundleExecutable"];
@@ -97,6 +101,12 @@ CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef bundleID) {
 
 CFStringRef CFBundleGetIdentifier(CFBundleRef bundle) {
     return bundle == NULL ? NULL : (CFStringRef)[(KVBundle*)bundle identifier];
+}
+
+CFTypeRef CFBundleGetValueForInfoDictionaryKey(CFBundleRef bundle, CFStringRef key) {
+    if (bundle == NULL || key == NULL)
+        return NULL;
+    return (CFTypeRef)[(KVBundle*)bundle infoValue:(NSString*)key];
 }
 
 CFURLRef CFBundleCopyBundleURL(CFBundleRef bundle) {
