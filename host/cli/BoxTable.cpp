@@ -19,6 +19,16 @@ std::string number(double value) {
     return text;
 }
 
+// A box's width and height in points, worked out in floating point: a box may reach from one end of
+// the fixed-point range to the other, which is more than a fixed number holds.
+double width(const ASFixedRect& r) {
+    return doubleFromFixed(r.right) - doubleFromFixed(r.left);
+}
+
+double height(const ASFixedRect& r) {
+    return doubleFromFixed(r.top) - doubleFromFixed(r.bottom);
+}
+
 std::string rectText(double x0, double y0, double x1, double y1) {
     return "[" + number(x0) + " " + number(y0) + " " + number(x1) + " " + number(y1) + "]";
 }
@@ -97,8 +107,8 @@ void printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits
                 out << rectText(doubleFromFixed(r.left), doubleFromFixed(r.bottom), doubleFromFixed(r.right),
                                 doubleFromFixed(r.top))
                     << (resolved.fromEntry ? "" : translated(" (default)")) << "  "
-                    << number(doubleFromFixed(r.right - r.left) / units.points) << " x "
-                    << number(doubleFromFixed(r.top - r.bottom) / units.points) << " " << units.name << "\n";
+                    << number(width(r) / units.points) << " x " << number(height(r) / units.points) << " "
+                    << units.name << "\n";
             } catch (const std::exception& error) {
                 out << translated("raises:") << " " << error.what() << "\n";
             }
@@ -146,8 +156,8 @@ std::string boxJson(DocumentBackend& document, int index, const char* box, const
         json += ", \"reported\": " + jsonNumbers(doubleFromFixed(r.left), doubleFromFixed(r.bottom),
                                                  doubleFromFixed(r.right), doubleFromFixed(r.top));
         json += std::string(", \"default\": ") + (resolved.fromEntry ? "false" : "true");
-        json += ", \"width\": " + number(doubleFromFixed(r.right - r.left) / units.points);
-        json += ", \"height\": " + number(doubleFromFixed(r.top - r.bottom) / units.points);
+        json += ", \"width\": " + number(width(r) / units.points);
+        json += ", \"height\": " + number(height(r) / units.points);
         json += std::string(", \"units\": \"") + units.name + "\"";
     } catch (const std::exception& error) {
         json += ", \"error\": " + jsonString(error.what());

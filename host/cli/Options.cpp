@@ -278,7 +278,11 @@ std::string installedFile(const std::string& relative) {
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         return std::string();
-    const std::filesystem::path file = self.parent_path().parent_path() / relative;
+    // bin/kalvet-host, or lib/kalvet/kalvet-host-run: the prefix is one or two folders up.
+    std::filesystem::path prefix = self.parent_path().parent_path();
+    if (self.parent_path().filename() == "kalvet" && prefix.filename() == "lib")
+        prefix = prefix.parent_path();
+    const std::filesystem::path file = prefix / relative;
     return std::filesystem::exists(file, error) ? file.string() : std::string();
 }
 

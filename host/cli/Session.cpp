@@ -19,11 +19,6 @@ using host::translated;
 
 namespace {
 
-// The reason of an error about `path`, without the path the message starts with.
-std::string reasonAbout(const std::string& path, const std::string& message) {
-    return message.compare(0, path.size() + 2, path + ": ") == 0 ? message.substr(path.size() + 2) : message;
-}
-
 // `text` from `from` into `to` through Core Foundation's conversion (the stand-in's, with Apple's own Mac
 // Roman table: the one the plug-in's titles were made with); `text` itself when it cannot be converted.
 std::string convert(const std::string& text, CFStringEncoding from, CFStringEncoding to) {
@@ -57,7 +52,8 @@ std::string Session::menuItemTitle(const std::string& name, const std::string& o
     return item != nullptr ? utf8FromMacRoman(item->title) : otherwise;
 }
 
-Session::Session(const Options& opts) : options(opts), host(opts.settings), loader(host) {
+Session::Session(const Options& opts)
+    : options(opts), host(opts.settings), loader(host), mOpener(opts.password) {
     host.trace().setEnabled(opts.trace);
     if (!opts.units.empty())
         cli::sizeUnitsNamed(opts.units, units); // the option's value was checked when it was read
@@ -74,49 +70,6 @@ bool Session::loadPlugin() {
         std::cerr << "kalvet-host: "
                   << formatted(translated("{1} raised: {2}"), {caught.callback, caught.message}) << "\n";
     return true;
-}
-
-std::string Session::bytesOf(const std::string& path) {
-    if (path == "-") {
-        if (!mStandardInputRead) {
-            std::ostringstream all;
-            all << std::cin.rdbuf();
-            mStandardInput = all.str();
-            mStandardInputRead = true;
-        }
-        return mStandardInput;
-    }
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream all;
-    all << file.rdbuf();
-    if (!file)
-        throw std::runtime_error(formatted(translated("cannot read {1}"), {path}));
-    return all.str();
-}
-
-std::unique_ptr<host::DocumentBackend> Session::open(const std::string& path, std::string* error) {
-    std::string message;
-    try {
-        if (path == "-") {
-            const std::string bytes = bytesOf(path);
-            if (bytes.empty())
-                throw host::HostException(host::HostError::badDocument,
-                                          std::string("-: ") + translated("is empty"));
-            return host::openPdfDocumentFromBytes(bytes, "-", options.password);
-        }
-        return host::openPdfDocument(path, options.password);
-    } catch (const host::HostException& failure) {
-        message = formatted(translated("cannot open {1}: {2}"), {path, reasonAbout(path, failure.what())}) +
-                  (failure.code() == host::HostError::needsPassword && options.password.empty()
-                       ? translated(" (give it with --password)")
-                       : "");
-    } catch (const std::exception& failure) {
-        message = formatted(translated("cannot open {1}: {2}"), {path, reasonAbout(path, failure.what())});
-    }
-    std::cerr << "kalvet-host: " << message << "\n";
-    if (error != nullptr)
-        *error = message;
-    return nullptr;
 }
 
 bool Session::runCommand(const std::string& name, int popUpEntry) {

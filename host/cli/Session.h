@@ -3,6 +3,7 @@
 #pragma once
 
 #include "BoxTable.h"
+#include "DocumentOpener.h"
 #include "Options.h"
 #include "host/core/Host.h"
 #include "host/core/PluginLoader.h"
@@ -25,9 +26,11 @@ class Session {
     bool loadPlugin();
     // The document at `path` through MuPDF ("-": standard input, read once); null, with the reason
     // told on standard error and put in `error` when given, when it cannot be opened.
-    std::unique_ptr<host::DocumentBackend> open(const std::string& path, std::string* error = nullptr);
+    std::unique_ptr<host::DocumentBackend> open(const std::string& path, std::string* error = nullptr) {
+        return mOpener.open(path, error);
+    }
     // The bytes of the file at `path` ("-": what standard input held); throws when it cannot be read.
-    std::string bytesOf(const std::string& path);
+    std::string bytesOf(const std::string& path) { return mOpener.bytesOf(path); }
     // Chooses the menu item named `name`, or the tool button's pop-up entry `popUpEntry`, as options say.
     // False when the item or button is missing, the item is grey, or the command raised.
     bool runCommand(const std::string& name, int popUpEntry);
@@ -46,8 +49,7 @@ class Session {
 
   private:
     size_t mCaughtBefore = 0;
-    bool mStandardInputRead = false;
-    std::string mStandardInput;
+    DocumentOpener mOpener;
 };
 
 } // namespace cli

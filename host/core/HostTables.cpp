@@ -22,15 +22,6 @@ template <size_t N> std::vector<HFTEntry> makeTable(const std::pair<int, HFTEntr
 
 } // namespace
 
-HostSettings defaultHostSettings() {
-    HostSettings settings;
-#define KALVET_CURRENT_VERSION(suffix, hostName, leastVersion, currentVersion, operations)                   \
-    settings.tableVersions[hostName] = currentVersion;
-    KALVET_ALL_TABLES(KALVET_CURRENT_VERSION)
-#undef KALVET_CURRENT_VERSION
-    return settings;
-}
-
 void Host::buildTables() {
     // Every table exists, also one without operations yet, so that it can be offered at a version.
 #define KALVET_TABLE_ENTRY(result, name, params, args, windowsSelector, macSelector)                         \

@@ -1,0 +1,66 @@
+#include "BoxesCommand.h"
+
+#include "BoxTable.h"
+#include "DocumentOpener.h"
+#include "PageRange.h"
+#include "Warnings.h"
+#include "host/core/Translation.h"
+
+#include <iostream>
+
+namespace cli {
+
+using host::translated;
+
+int runBoxes(const Options& options) {
+    const std::vector<std::string>& args = options.arguments;
+    DocumentOpener opener(options.password);
+    if (args.size() < 2) {
+        std::cerr << "kalvet-host: " << translated("boxes wants at least one PDF file") << "\n" << tryHelp();
+        return kUsageError;
+    }
+    SizeUnits units;
+    if (!options.units.empty())
+        sizeUnitsNamed(options.units, units); // checked when the option was read
+    const bool json = options.json;
+    const bool several = args.size() > 2;
+    int failed = 0;
+    if (json)
+        std::cout << "[";
+    bool firstFile = true;
+    for (size_t i = 1; i < args.size(); ++i) {
+        std::unique_ptr<host::DocumentBackend> document = opener.open(args[i]);
+        if (!document) {
+            ++failed;
+            continue;
+        }
+        std::vector<int> pages;
+        std::string error;
+        if (options.pages.empty()) {
+            pages = everyPage(*document);
+        } else if (!resolvePageRange(options.pages, document->pageCount(), pages, error)) {
+            std::cerr << "kalvet-host: " << args[i] << ": " << error << "\n";
+            ++failed;
+            continue;
+        }
+        if (json) {
+            std::cout << (firstFile ? "\n" : ",\n");
+            printBoxJson(std::cout, args[i], *document, units, pages);
+        } else {
+            if (several)
+                std::cout << (firstFile ? "" : "\n") << args[i] << ":\n";
+            printBoxTable(std::cout, *document, units, pages);
+        }
+        firstFile = false;
+        if (!options.quiet)
+            printWarnings(std::cerr, args[i],
+                          documentWarnings(*document, {"MediaBox", "CropBox", "TrimBox", "BleedBox"}));
+    }
+    if (json)
+        std::cout << "\n]\n";
+    if (failed == 0)
+        return kOk;
+    return several && failed < static_cast<int>(args.size()) - 1 ? kSomeFilesFailed : kDocumentError;
+}
+
+} // namespace cli

@@ -1,0 +1,69 @@
+#include "DocumentOpener.h"
+
+#include "host/core/HostException.h"
+#include "host/core/Translation.h"
+#include "host/pdf/PdfDocument.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+namespace cli {
+
+using host::formatted;
+using host::translated;
+
+namespace {
+
+// The reason of an error about `path`, without the path the message starts with.
+std::string reasonAbout(const std::string& path, const std::string& message) {
+    return message.compare(0, path.size() + 2, path + ": ") == 0 ? message.substr(path.size() + 2) : message;
+}
+
+} // namespace
+
+std::string DocumentOpener::bytesOf(const std::string& path) {
+    if (path == "-") {
+        if (!mStandardInputRead) {
+            std::ostringstream all;
+            all << std::cin.rdbuf();
+            mStandardInput = all.str();
+            mStandardInputRead = true;
+        }
+        return mStandardInput;
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream all;
+    all << file.rdbuf();
+    if (!file)
+        throw std::runtime_error(formatted(translated("cannot read {1}"), {path}));
+    return all.str();
+}
+
+std::unique_ptr<host::DocumentBackend> DocumentOpener::open(const std::string& path, std::string* error) {
+    std::string message;
+    try {
+        if (path == "-") {
+            const std::string bytes = bytesOf(path);
+            if (bytes.empty())
+                throw host::HostException(host::HostError::badDocument,
+                                          std::string("-: ") + translated("is empty"));
+            return host::openPdfDocumentFromBytes(bytes, "-", mPassword);
+        }
+        return host::openPdfDocument(path, mPassword);
+    } catch (const host::HostException& failure) {
+        message = formatted(translated("cannot open {1}: {2}"), {path, reasonAbout(path, failure.what())}) +
+                  (failure.code() == host::HostError::needsPassword && mPassword.empty()
+                       ? translated(" (give it with --password)")
+                       : "");
+    } catch (const std::exception& failure) {
+        message = formatted(translated("cannot open {1}: {2}"), {path, reasonAbout(path, failure.what())});
+    }
+    std::cerr << "kalvet-host: " << message << "\n";
+    if (error != nullptr)
+        *error = message;
+    return nullptr;
+}
+
+} // namespace cli

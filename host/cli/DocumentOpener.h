@@ -1,0 +1,28 @@
+// Opening the PDF files a command names, through MuPDF, with the reason told in plain words when one
+// cannot be opened. "-" is standard input, read once and kept.
+#pragma once
+
+#include "host/core/DocumentBackend.h"
+
+#include <memory>
+#include <string>
+
+namespace cli {
+
+class DocumentOpener {
+  public:
+    explicit DocumentOpener(std::string password) : mPassword(std::move(password)) {}
+
+    // The document at `path` through MuPDF ("-": standard input, read once); null, with the reason
+    // told on standard error and put in `error` when given, when it cannot be opened.
+    std::unique_ptr<host::DocumentBackend> open(const std::string& path, std::string* error = nullptr);
+    // The bytes of the file at `path` ("-": what standard input held); throws when it cannot be read.
+    std::string bytesOf(const std::string& path);
+
+  private:
+    std::string mPassword;
+    bool mStandardInputRead = false;
+    std::string mStandardInput;
+};
+
+} // namespace cli

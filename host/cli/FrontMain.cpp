@@ -1,0 +1,52 @@
+// kalvet-host: the command line of the Kalvet plug-in's test host. It starts in a few milliseconds: it
+// reads the command line, answers --help and --version and lists boxes itself, with MuPDF alone. Every
+// command that needs the plug-in runs in kalvet-host-run, which loads the test host and, through it,
+// the Objective-C runtime and GNUstep that the plug-in's macOS halves run on here; registering their
+// classes alone takes most of a short run's time, so only those commands pay for it.
+#include "BoxesCommand.h"
+#include "Options.h"
+#include "Start.h"
+#include "host/core/Translation.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+char** gArguments = nullptr;
+
+// kalvet-host-run beside this program (a build folder) or in the prefix's lib/kalvet (installed).
+std::string runProgram() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return "kalvet-host-run";
+    const std::filesystem::path beside = self.parent_path() / "kalvet-host-run";
+    if (std::filesystem::exists(beside, error))
+        return beside.string();
+    return (self.parent_path().parent_path() / "lib" / "kalvet" / "kalvet-host-run").string();
+}
+
+int runFront(cli::Options& options) {
+    if (options.arguments[0] == "boxes")
+        return cli::runBoxes(options);
+    // The same command line, in the program with the test host; this process becomes it.
+    const std::string program = runProgram();
+    execv(program.c_str(), gArguments);
+    std::cerr << "kalvet-host: "
+              << host::formatted(host::translated("cannot start {1}: {2}"), {program, std::strerror(errno)})
+              << "\n";
+    return cli::kPluginError;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    gArguments = argv;
+    return cli::startKalvetHost(argc, argv, runFront);
+}

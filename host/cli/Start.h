@@ -1,0 +1,12 @@
+// What both programs of kalvet-host do first: choose the language, read the command line, answer
+// --help and --version, and run the command, turning anything it did not catch into a message and exit 2.
+#pragma once
+
+#include "Options.h"
+
+namespace cli {
+
+// Runs the command line `argv` with `run` for the command; returns the exit code.
+int startKalvetHost(int argc, char** argv, int (*run)(Options& options));
+
+} // namespace cli
