@@ -22,14 +22,14 @@ char** gArguments = nullptr;
 
 // kalvet-host-run beside this program (a build folder) or in the prefix's lib/kalvet (installed).
 std::string runProgram() {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
+    const std::filesystem::path folder = cli::programFolder();
+    if (folder.empty())
         return "kalvet-host-run";
-    const std::filesystem::path beside = self.parent_path() / "kalvet-host-run";
+    const std::filesystem::path beside = folder / "kalvet-host-run";
+    std::error_code error;
     if (std::filesystem::exists(beside, error))
         return beside.string();
-    return (self.parent_path().parent_path() / "lib" / "kalvet" / "kalvet-host-run").string();
+    return (folder.parent_path() / "lib" / "kalvet" / "kalvet-host-run").string();
 }
 
 int runFront(cli::Options& options) {

@@ -51,12 +51,8 @@ void speakLanguage(const std::string& language) {
         return;
     }
     std::string catalogue = installedFile(std::string("share/locale/") + kCatalogue);
-    if (catalogue.empty()) {
-        std::error_code error;
-        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-        if (!error)
-            catalogue = (self.parent_path() / "locale" / kCatalogue).string();
-    }
+    if (catalogue.empty() && !programFolder().empty())
+        catalogue = (programFolder() / "locale" / kCatalogue).string();
     host::loadCatalogue(catalogue);
 }
 

@@ -1,4 +1,5 @@
 #include "Options.h"
+#include "BoxTable.h"
 #include "PageRange.h"
 #include "host/core/Translation.h"
 
@@ -126,7 +127,8 @@ const OptionRow kOptions[] = {
     {"--units", "pt|in|mm|cm", N_("all commands"),
      N_("the units of sizes in box tables (render: the host's page units, for the labels)"),
      [](const OptionRow&, Options& o, const std::string& v, std::string& e) {
-         if (v != "pt" && v != "in" && v != "mm" && v != "cm") {
+         SizeUnits units;
+         if (!sizeUnitsNamed(v, units)) {
              e = formatted(translated("--units wants pt, in, mm or cm, not {1}"), {v});
              return false;
          }
@@ -273,29 +275,28 @@ std::string usageText() {
     return text.str();
 }
 
-std::string installedFile(const std::string& relative) {
+std::filesystem::path programFolder() {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
+    return error ? std::filesystem::path() : self.parent_path();
+}
+
+std::string installedFile(const std::string& relative) {
+    const std::filesystem::path folder = programFolder();
+    if (folder.empty())
         return std::string();
     // bin/kalvet-host, or lib/kalvet/kalvet-host-run: the prefix is one or two folders up.
-    std::filesystem::path prefix = self.parent_path().parent_path();
-    if (self.parent_path().filename() == "kalvet" && prefix.filename() == "lib")
+    std::filesystem::path prefix = folder.parent_path();
+    if (folder.filename() == "kalvet" && prefix.filename() == "lib")
         prefix = prefix.parent_path();
     const std::filesystem::path file = prefix / relative;
+    std::error_code error;
     return std::filesystem::exists(file, error) ? file.string() : std::string();
 }
 
 std::string defaultPlugin() {
     const std::string installed = installedFile(kInstalledPlugin);
     return installed.empty() ? KALVET_DEFAULT_PLUGIN : installed;
-}
-
-std::vector<std::string> optionNames() {
-    std::vector<std::string> names;
-    for (const OptionRow& option : kOptions)
-        names.push_back(option.name);
-    return names;
 }
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {

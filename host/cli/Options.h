@@ -3,6 +3,7 @@
 
 #include "host/core/Host.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ std::string editorLanguage(const std::string& value);
 // Where `cmake --install` puts the plug-in, under the prefix.
 constexpr char kInstalledPlugin[] = "lib/kalvet/Kalvet.acroplugin";
 
+// The folder holding the running program (from /proc/self/exe), or empty when it cannot be told.
+std::filesystem::path programFolder();
 // `relative` under the prefix kalvet-host is installed in (the folder above the one holding the
 // program), or "" when no such file is there, as in a build folder.
 std::string installedFile(const std::string& relative);
@@ -68,8 +71,6 @@ std::string defaultPlugin();
 
 // The whole --help text, made from the option table.
 std::string usageText();
-// Every option's name as written ("--plugin", "-o"), in the table's order.
-std::vector<std::string> optionNames();
 
 // Reads argv into `options`; false with the reason in `error` (one line). Each option takes its value
 // as --name=VALUE or --name VALUE; "--" ends the options; "-" is an argument.

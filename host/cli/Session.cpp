@@ -1,16 +1,12 @@
 #include "Session.h"
 
 #include "host/core/Translation.h"
-#include "host/pdf/PdfDocument.h"
 
 #include <CoreFoundation/CoreFoundation.h>
 
 #include <cstring>
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
-#include <stdexcept>
 
 namespace cli {
 
