@@ -389,7 +389,7 @@ int runCrop(Session& session) {
     if (!session.loadPlugin())
         return kPluginError;
 
-    std::vector<CropReport> reports;
+    int firstExitCode = kOk; // the exit status when there is one file
     long failed = 0, cropped = 0, pages = 0;
     std::set<std::string> written;
     for (const std::string& input : inputs) {
@@ -410,12 +410,13 @@ int runCrop(Session& session) {
         }
         if (report.exitCode != kOk)
             ++failed;
+        if (&input == &inputs.front())
+            firstExitCode = report.exitCode;
         if (options.json) {
-            std::cout << (reports.empty() ? "[\n" : ",\n");
+            std::cout << (&input == &inputs.front() ? "[\n" : ",\n");
             printReportJson(std::cout, report, kind, options.dryRun);
             std::cout.flush();
         }
-        reports.push_back(std::move(report));
     }
     if (options.json)
         std::cout << "\n]\n";
@@ -429,7 +430,7 @@ int runCrop(Session& session) {
                           std::to_string(cropped), count(pages, NP_("{1} page", "{1} pages"))})
                   << "\n";
     if (failed > 0)
-        return inputs.size() > 1 ? kSomeFilesFailed : reports.front().exitCode;
+        return inputs.size() > 1 ? kSomeFilesFailed : firstExitCode;
     return cropped > 0 ? kOk : kNothingToChange;
 }
 
