@@ -144,7 +144,8 @@ void fitWindow(HostPageView& view) {
                                 ? defaultHeight
                                 : static_cast<int>(std::ceil(extent.bottom + kPageGap));
     }
-    view.laidOut = false;
+    // Placed again for the window's size from the geometry just read, without reading every page again.
+    view.places = layoutPages(view.geometry, view.state);
 }
 
 } // namespace
@@ -213,7 +214,8 @@ int renderDocument(const RenderRequest& request, std::ostream& out, std::ostream
         if (!parsed.sized)
             fitWindow(view);
         if (view.state.layout == PageLayout::continuous) {
-            layOutView(view);
+            if (!view.laidOut)
+                layOutView(view);
             if (!view.places.empty())
                 view.state.scrollY =
                     static_cast<int>(view.places[static_cast<size_t>(view.state.shownPage)].top - kPageGap);
