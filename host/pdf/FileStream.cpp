@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,10 +77,10 @@ void dropState(fz_context* ctx, void* opaque) {
 
 } // namespace
 
-fz_stream* openFileStream(fz_context* ctx, const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+fz_stream* openFileStream(fz_context* ctx, const char* path) {
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        fz_throw(ctx, FZ_ERROR_GENERIC, "cannot open %s: %s", path.c_str(), std::strerror(errno));
+        fz_throw(ctx, FZ_ERROR_GENERIC, "cannot open %s: %s", path, std::strerror(errno));
     auto* state = new (std::nothrow) FileState;
     if (state == nullptr) {
         close(fd);

@@ -468,7 +468,7 @@ void PdfDocument::joinUpdateXrefInFile(const std::string& path, int64_t updateXr
 
 void PdfDocument::checkSavedFile(const std::string& path, const std::string& target) {
     fz_stream* stream = nullptr;
-    if (!muPdfTry(mCtx, [&] { stream = openFileStream(mCtx, path); }))
+    if (!muPdfTry(mCtx, [&] { stream = openFileStream(mCtx, path.c_str()); }))
         throw HostException(HostError::fileWrite,
                             target + ": cannot read the written file back: " + muPdfReason(mCtx));
     checkSavedStream(stream, target);

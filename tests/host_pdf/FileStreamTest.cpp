@@ -49,7 +49,7 @@ TEST(PdfFileStream, GivesTheFilesBytesWhereverASeekLands) {
     fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
     ASSERT_NE(ctx, nullptr);
     fz_stream* stream = nullptr;
-    ASSERT_TRUE(host::muPdfTry(ctx, [&] { stream = host::pdf::openFileStream(ctx, path); }))
+    ASSERT_TRUE(host::muPdfTry(ctx, [&] { stream = host::pdf::openFileStream(ctx, path.c_str()); }))
         << host::muPdfReason(ctx);
     int64_t position = 0; // where the stream should be, worked out from the steps
     for (const SeekAndRead& step : steps) {
