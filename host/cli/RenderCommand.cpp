@@ -114,6 +114,7 @@ Extent extentOf(const std::vector<PagePlace>& places, size_t first, size_t last)
 void fitPages(HostPageView& view, int first, int last) {
     view.state.layout = PageLayout::continuous;
     view.state.width = 16; // lay out as narrow as can be, then size to what the pages need
+    readPageGeometry(view, first, last);
     layOutView(view);
     const Extent extent = extentOf(view.places, static_cast<size_t>(first), static_cast<size_t>(last));
     view.state.scrollX = static_cast<int>(extent.left - kPageGap);
@@ -124,11 +125,12 @@ void fitPages(HostPageView& view, int first, int last) {
 }
 
 // Sizes the window to what the layout shows when the user gave no --size: the page (single), the pair
-// (facing), or the widest page by the default height (continuous).
+// (facing), or the widest page of the first screen by the default height (continuous, as scrolled).
 void fitWindow(HostPageView& view) {
     const int defaultHeight = view.state.height;
     view.state.width = 16;
-    view.state.height = 16;
+    if (view.state.layout != PageLayout::continuous)
+        view.state.height = 16;
     layOutView(view);
     if (!view.places.empty()) {
         const Extent extent = extentOf(view.places, 0, view.places.size() - 1);
@@ -211,15 +213,16 @@ int renderDocument(const RenderRequest& request, std::ostream& out, std::ostream
             << "\n";
         return 1;
     } else {
-        if (!parsed.sized)
-            fitWindow(view);
         if (view.state.layout == PageLayout::continuous) {
-            if (!view.laidOut)
-                layOutView(view);
+            // Scrolled to the page first, so that the window fits the pages it then shows.
+            layOutView(view);
             if (!view.places.empty())
                 view.state.scrollY =
                     static_cast<int>(view.places[static_cast<size_t>(view.state.shownPage)].top - kPageGap);
+            view.laidOut = false;
         }
+        if (!parsed.sized)
+            fitWindow(view);
     }
     const size_t caughtBefore = hostApp.caughtExceptions().size();
     hostApp.drawWindow(window);

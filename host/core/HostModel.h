@@ -45,6 +45,8 @@ struct HostDocument {
     int lastAcquiredPage = -1;
     // By page index: true once the plug-in set the page's crop box or media box.
     std::vector<bool> boxesSet;
+    // How many times the plug-in has set a box: a page view's geometry read before a change is stale.
+    long boxChanges = 0;
     // Called with the page index and the page count whenever the plug-in acquires a page.
     std::function<void(int index, int count)> onAcquire;
 };
@@ -64,10 +66,17 @@ struct HostPageView {
     ViewState state;
     PDColorValueRec color = {PDDeviceGray, {0, 0, 0, 0}}; // the drawing colour, black to start with
 
-    // From the last layout: each page's geometry and the pages laid out. Made again at every draw and
-    // whenever a conversion finds none.
-    bool laidOut = false;
+    // Each page's geometry as far as the view has read it: a page is read from the document when the
+    // layout shows it or a conversion asks for it, and until then is taken to be the size of the first
+    // page, so that a long document shows its first screen without reading every page. Read again
+    // when the document's boxes change.
     std::vector<PageGeometry> geometry;
+    std::vector<bool> geometryRead;
+    const HostDocument* geometryDocument = nullptr;
+    long geometryBoxChanges = 0;
+    // From the last layout: the pages laid out. Made again at every draw and whenever a conversion
+    // finds none.
+    bool laidOut = false;
     std::vector<PagePlace> places;
 
     std::unique_ptr<ViewSurface> surface; // made at the first draw, and again when the size changes

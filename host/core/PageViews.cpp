@@ -42,18 +42,84 @@ bool meetsWindow(const AVDevRect& rect, const ViewState& state) {
     return rect.right > 0 && rect.bottom > 0 && rect.left < state.width && rect.top < state.height;
 }
 
+// Whether the rows of the window show part of `place`, however far left or right it lies.
+bool meetsWindowRows(const PagePlace& place, const ViewState& state) {
+    const AVDevRect rect = placeToDevice(place, state);
+    return rect.bottom > 0 && rect.top < state.height;
+}
+
 } // namespace
 
-void layOutView(HostPageView& view) {
-    view.geometry.clear();
+namespace {
+
+// Makes the view's geometry fit its document: one entry per page, all unread, when the view is new, its
+// document another, or the plug-in has set a box since the geometry was read. Unread pages are taken to
+// be the size of the first page, which is read here.
+void prepareGeometry(HostPageView& view) {
     HostDocument* document = view.window->document;
-    if (document != nullptr) {
-        const int count = document->backend->pageCount();
-        view.geometry.reserve(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i)
-            view.geometry.push_back(geometryOf(*document->backend, i));
+    const int count = document != nullptr ? document->backend->pageCount() : 0;
+    const long changes = document != nullptr ? document->boxChanges : 0;
+    if (view.geometryDocument == document && view.geometryBoxChanges == changes &&
+        view.geometry.size() == static_cast<size_t>(count))
+        return;
+    view.geometryDocument = document;
+    view.geometryBoxChanges = changes;
+    view.geometry.clear();
+    view.geometryRead.assign(static_cast<size_t>(count), false);
+    if (count == 0)
+        return;
+    const PageGeometry first = geometryOf(*document->backend, 0);
+    view.geometry.assign(static_cast<size_t>(count), first);
+    view.geometryRead[0] = true;
+}
+
+// Reads page `index`'s geometry if the view has not; true when that changed what the view had for it.
+bool readPage(HostPageView& view, int index) {
+    const size_t at = static_cast<size_t>(index);
+    if (view.geometryRead[at])
+        return false;
+    const PageGeometry read = geometryOf(*view.window->document->backend, index);
+    view.geometryRead[at] = true;
+    const PageGeometry& estimate = view.geometry[at];
+    const bool changed = read.cropLeft != estimate.cropLeft || read.cropBottom != estimate.cropBottom ||
+                         read.cropRight != estimate.cropRight || read.cropTop != estimate.cropTop ||
+                         read.rotate != estimate.rotate;
+    view.geometry[at] = read;
+    return changed;
+}
+
+} // namespace
+
+void readPageGeometry(HostPageView& view, int first, int last) {
+    prepareGeometry(view);
+    const int count = static_cast<int>(view.geometry.size());
+    for (int i = std::max(first, 0); i <= last && i < count; ++i)
+        readPage(view, i);
+}
+
+void layOutView(HostPageView& view) {
+    prepareGeometry(view);
+    const int count = static_cast<int>(view.geometry.size());
+    if (count > 0 && view.state.layout != PageLayout::continuous) {
+        // The page or pair shown.
+        const int shown = std::clamp(view.state.shownPage, 0, count - 1);
+        const int first = view.state.layout == PageLayout::facing ? shown - shown % 2 : shown;
+        readPageGeometry(view, first, view.state.layout == PageLayout::facing ? first + 1 : first);
     }
     view.places = layoutPages(view.geometry, view.state);
+    // Continuous: the pages in the window's rows are read from the top down; when one turns out to differ
+    // from what it was taken to be, the column is laid out again before the next is read, so that no
+    // page pushed out of the window is read. Every round reads a page, and a window holds few.
+    for (bool again = view.state.layout == PageLayout::continuous; again;) {
+        again = false;
+        for (const PagePlace& place : view.places)
+            if (meetsWindowRows(place, view.state) && readPage(view, place.index)) {
+                again = true;
+                break;
+            }
+        if (again)
+            view.places = layoutPages(view.geometry, view.state);
+    }
     view.laidOut = true;
 }
 
@@ -62,6 +128,9 @@ Affine pageTransform(HostPageView& view, int index) {
         layOutView(view);
     if (index < 0 || index >= static_cast<int>(view.geometry.size()))
         throw HostException(HostError::pageOutOfRange, "no page " + std::to_string(index) + " in this view");
+    // A page asked for by number is converted with its own crop box and rotation.
+    if (readPage(view, index))
+        layOutView(view);
     const PageGeometry& geometry = view.geometry[static_cast<size_t>(index)];
     if (const PagePlace* place = placeOf(view, index))
         return pageToDevice(geometry, *place, view.state);

@@ -8,8 +8,12 @@ namespace host {
 
 class Host;
 
-// Lays the document's pages out afresh for the view's state.
+// Lays the document's pages out afresh for the view's state, reading the geometry of the pages the
+// layout shows (single page and facing: the page or pair; continuous: the pages that meet the window).
 void layOutView(HostPageView& view);
+// Reads the geometry of pages `first` to `last` (from 0, clamped to the document) where the view has
+// not read it yet, so that a layout places them as they are.
+void readPageGeometry(HostPageView& view, int first, int last);
 // The transform from page `index`'s user space to the view's device pixels. A page the layout does not
 // show (single page and facing show one page or pair) is placed where the layout's first page is.
 Affine pageTransform(HostPageView& view, int index);

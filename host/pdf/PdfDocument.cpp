@@ -1,5 +1,6 @@
 #include "host/pdf/PdfDocument.h"
 #include "host/pdf/PdfStore.h"
+#include "host/pdf/FileStream.h"
 
 #include "host/core/HostException.h"
 #include "host/core/Translation.h"
@@ -96,7 +97,7 @@ std::unique_ptr<DocumentBackend> openPdfDocument(const std::string& path, const 
     fz_set_warning_callback(ctx, quiet, nullptr);
     fz_set_error_callback(ctx, quiet, nullptr);
     fz_stream* stream = nullptr;
-    if (!muPdfTry(ctx, [&] { stream = fz_open_file(ctx, path.c_str()); })) {
+    if (!muPdfTry(ctx, [&] { stream = openFileStream(ctx, path.c_str()); })) {
         const std::string reason = muPdfReason(ctx);
         fz_drop_context(ctx);
         throw HostException(HostError::badDocument, path + ": " + reason);

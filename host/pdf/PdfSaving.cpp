@@ -2,6 +2,7 @@
 // joined into one piece, and the read-back check before anything is replaced.
 #include "host/pdf/PdfDocument.h"
 #include "host/pdf/PdfStore.h"
+#include "host/pdf/FileStream.h"
 
 #include "host/core/HostException.h"
 #include "host/pdf/MuPdfTry.h"
@@ -467,7 +468,7 @@ void PdfDocument::joinUpdateXrefInFile(const std::string& path, int64_t updateXr
 
 void PdfDocument::checkSavedFile(const std::string& path, const std::string& target) {
     fz_stream* stream = nullptr;
-    if (!muPdfTry(mCtx, [&] { stream = fz_open_file(mCtx, path.c_str()); }))
+    if (!muPdfTry(mCtx, [&] { stream = openFileStream(mCtx, path.c_str()); }))
         throw HostException(HostError::fileWrite,
                             target + ": cannot read the written file back: " + muPdfReason(mCtx));
     checkSavedStream(stream, target);

@@ -65,9 +65,13 @@ TEST(RenderCommand, ABrokenPageOrAnImpossibleViewIsAMessageAndExitTwo) {
         std::vector<std::string> options;
         const char* says;
     } cases[] = {
-        {"another page's CropBox is a string",
+        {"the shown page's CropBox is a string",
          kalvet_test::fixture("malformed-cropbox.pdf"),
-         {},
+         {"--page=2"},
+         "page 2: the /CropBox entry is not an array of four numbers"},
+        {"a page in the continuous view has a CropBox that is a string",
+         kalvet_test::fixture("malformed-cropbox.pdf"),
+         {"--layout=continuous"},
          "page 2: the /CropBox entry is not an array of four numbers"},
         {"a thousand pages in one continuous view",
          many,

@@ -2,9 +2,13 @@
 // views only, outlines in the view's colour, and the surface lent only while a view is drawn.
 #include "host/core/Host.h"
 #include "host/core/HostOperations.h"
+#include "host/core/PageBoxes.h"
+#include "host/core/PageViews.h"
 #include "host/memory/MemoryDocument.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -90,6 +94,105 @@ TEST(PageViewHost, OutlineIsDrawnInsideTheRectangleInTheViewsColour) {
     EXPECT_THROW(host::ops::AVPageViewDrawRectOutline(view, &rect, 1, dashes, 2), host::HostException);
     PDColorValueRec cmyk = {2, {0, 0, 0, 0}};
     EXPECT_THROW(host::ops::AVPageViewSetColor(view, &cmyk), host::HostException);
+}
+
+} // namespace
+
+namespace {
+
+// A document that notes which pages' rotation the host read: the host reads a page's geometry (its
+// crop box and /Rotate) to place it in a view.
+class NotingDocument : public host::MemoryDocument {
+  public:
+    std::set<int> read;
+    int pageRotation(int index) override {
+        read.insert(index);
+        return MemoryDocument::pageRotation(index);
+    }
+};
+
+// Where the layout puts pages `first` to `last` when every page's geometry is read from `document`.
+std::vector<host::PagePlace> placesWithEveryPageRead(NotingDocument& document, const host::ViewState& state) {
+    std::vector<host::PageGeometry> geometry(static_cast<size_t>(document.pageCount()));
+    for (int i = 0; i < document.pageCount(); ++i) {
+        const ASFixedRect crop = host::resolvePageBox(document, i, "CropBox").rect;
+        geometry[static_cast<size_t>(i)] = {crop.left / 65536.0, crop.bottom / 65536.0, crop.right / 65536.0,
+                                            crop.top / 65536.0, document.MemoryDocument::pageRotation(i)};
+    }
+    return host::layoutPages(geometry, state);
+}
+
+TEST(PageViewHost, AContinuousViewReadsOnlyThePagesItShowsAndPlacesThemAsTheyAre) {
+    auto owned = std::make_unique<NotingDocument>();
+    NotingDocument& document = *owned;
+    const int count = 100000;
+    for (int i = 0; i < count; ++i) {
+        host::MemoryDocument::Object* page = document.addPage();
+        // Some pages near the top and far down are twice as tall, or turned, as the first page.
+        if (i == 1 || i == 60001)
+            host::MemoryDocument::put(page, "MediaBox", document.newRect(0, 0, 612, 1584));
+        if (i == 2 || i == 60002)
+            host::MemoryDocument::put(page, "Rotate", document.newInteger(90));
+    }
+    host::Host hostApp;
+    host::HostWindow* window = hostApp.openDocument(std::move(owned), "long.pdf");
+    host::HostPageView& view = window->pageView;
+    view.state.layout = host::PageLayout::continuous;
+    view.state.zoom = 0.25;
+    view.state.width = 600;
+    view.state.height = 700;
+
+    struct Screen {
+        const char* label;
+        int scrollToPage; // scrolled so that this page's top is at the window's top
+    } screens[] = {{"the first screen", 0}, {"a screen far down", 60000}};
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.label);
+        document.read.clear();
+        view.state.scrollY = static_cast<int>(
+            view.places.empty() ? 0 : view.places[static_cast<size_t>(screen.scrollToPage)].top);
+        hostApp.drawWindow(window);
+        int first = 0, last = -1;
+        host::visiblePages(view, first, last);
+        ASSERT_LE(first, last);
+        EXPECT_EQ(first, screen.scrollToPage);
+        EXPECT_LT(last - first, 10);
+        // Only the pages on the screen were read (and, for a new view, the first page, whose size the
+        // pages not yet read are taken to have).
+        for (int page : document.read)
+            EXPECT_TRUE(page == 0 || (page >= first && page <= last)) << "page " << page << " was read";
+        EXPECT_LE(document.read.size(), static_cast<size_t>(last - first + 2));
+        if (screen.scrollToPage == 0) {
+            // Nothing above the first screen is estimated: its pages sit where a full read puts them.
+            const std::vector<host::PagePlace> exact = placesWithEveryPageRead(document, view.state);
+            for (int page = first; page <= last; ++page) {
+                const host::PagePlace& shown = view.places[static_cast<size_t>(page)];
+                const host::PagePlace& full = exact[static_cast<size_t>(page)];
+                EXPECT_EQ(shown.top, full.top) << "page " << page;
+                EXPECT_EQ(shown.left, full.left) << "page " << page;
+                EXPECT_EQ(shown.height, full.height) << "page " << page;
+                EXPECT_EQ(shown.width, full.width) << "page " << page;
+            }
+        } else {
+            // Far down, the pages on the screen have their own sizes: the tall one and the turned one.
+            EXPECT_EQ(view.places[60001].height, 1584 * 0.25);
+            EXPECT_EQ(view.places[60002].width, 792 * 0.25);
+        }
+    }
+}
+
+TEST(PageViewHost, ABoxThePlugInSetsIsShownAtTheNextDraw) {
+    host::Host hostApp;
+    host::HostWindow* window = hostApp.openDocument(onePage(), "a");
+    hostApp.drawWindow(window);
+    EXPECT_EQ(window->pageView.places.at(0).height, 792);
+    PDDoc doc = reinterpret_cast<PDDoc>(window->document);
+    PDPage page = host::ops::PDDocAcquirePage(doc, 0);
+    host::ops::PDPageSetCropBox(page, ASFixedRect{0, 400 * 65536, 300 * 65536, 0});
+    host::ops::PDPageRelease(page);
+    hostApp.drawWindow(window);
+    EXPECT_EQ(window->pageView.places.at(0).height, 400);
+    EXPECT_EQ(window->pageView.places.at(0).width, 300);
 }
 
 } // namespace

@@ -19,6 +19,7 @@ void setBox(PDPage page, const char* operation, const char* boxName, const ASFix
     if (document->boxesSet.size() <= static_cast<size_t>(hostPage->index))
         document->boxesSet.resize(static_cast<size_t>(document->backend->pageCount()) + 1, false);
     document->boxesSet[static_cast<size_t>(hostPage->index)] = true;
+    ++document->boxChanges;
 }
 
 } // namespace
