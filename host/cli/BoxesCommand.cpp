@@ -34,6 +34,8 @@ int runBoxes(const Options& options) {
             ++failed;
             continue;
         }
+        if (i + 1 == args.size())
+            document->endsWithProcess();
         std::vector<int> pages;
         std::string error;
         if (options.pages.empty()) {

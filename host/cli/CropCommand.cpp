@@ -159,7 +159,8 @@ struct CropReport {
 };
 
 // One file: open, crop, tell, save. The result is in `result`, its exit code included.
-void cropOne(Session& session, const CropKind& kind, const std::string& requested, CropReport& result) {
+void cropOne(Session& session, const CropKind& kind, const std::string& requested, bool lastFile,
+             CropReport& result) {
     const Options& options = session.options;
     const std::string& input = result.input;
     Tally& tally = result.tally;
@@ -205,6 +206,8 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
     if (!refusal.empty())
         return fail(kRefused, formatted(translated("{1} is not cropped: {2}"), {input, refusal}));
     warn(cli::documentWarnings(*backend, {kind.boxName}));
+    if (lastFile)
+        backend->endsWithProcess();
     host::HostWindow* window = session.host.openDocument(std::move(backend), input);
     host::HostDocument& document = *window->document;
     struct Close {
@@ -404,7 +407,7 @@ int runCrop(Session& session) {
             report.exitCode = kRefused;
             std::cerr << "kalvet-host: " << report.error << "\n";
         } else {
-            cropOne(session, kind, requested, report);
+            cropOne(session, kind, requested, &input == &inputs.back(), report);
             cropped += report.tally.cropped;
             pages += report.tally.pages;
         }

@@ -182,6 +182,7 @@ int renderDocument(const RenderRequest& request, std::ostream& out, std::ostream
         return 2;
     }
     const int pageCount = document->pageCount();
+    document->endsWithProcess(); // the one document of the run
     HostWindow* window = hostApp.openDocument(std::move(document), request.input);
     HostPageView& view = window->pageView;
     hostApp.trace().setEnabled(request.trace);

@@ -100,6 +100,10 @@ class DocumentBackend {
     // What the store found wrong in the file and put right when opening it, one sentence each (for
     // example a page tree whose /Count did not match its pages).
     virtual std::vector<std::string> notices() { return {}; }
+    // The process ends soon after this document is closed: a store may then leave what it holds to the
+    // operating system rather than free it object by object (a tenth of a second for a 100,000-page
+    // file). For the last document of a command-line run.
+    virtual void endsWithProcess() {}
 };
 
 } // namespace host

@@ -178,6 +178,13 @@ PdfDocument::~PdfDocument() {
         pdf_obj* key = entry.second;
         muPdfRelease(mCtx, [&] { pdf_drop_obj(mCtx, key); });
     }
+    if (mEndsWithProcess) {
+        // Held in a list that lives as long as the process, so that what is left stays reachable (no
+        // leak for LeakSanitizer) and the operating system frees it at once when the process ends.
+        static auto* left = new std::vector<std::pair<fz_context*, pdf_document*>>;
+        left->emplace_back(mCtx, mDoc);
+        return;
+    }
     muPdfRelease(mCtx, [&] {
         if (mPageTreeLoaded)
             pdf_drop_page_tree(mCtx, mDoc);

@@ -91,6 +91,7 @@ class PdfDocument : public DocumentBackend {
     // object long after opening it.
     DocumentSecurity security() override;
     std::vector<std::string> notices() override { return mNotices; }
+    void endsWithProcess() override { mEndsWithProcess = true; }
 
   private:
     friend std::unique_ptr<DocumentBackend> openPdfDocument(const std::string& path,
@@ -199,6 +200,8 @@ class PdfDocument : public DocumentBackend {
     fz_context* mCtx;
     pdf_document* mDoc;
     bool mPageTreeLoaded = false;
+    // Closing leaves MuPDF's document and context to the end of the process (see endsWithProcess).
+    bool mEndsWithProcess = false;
     // The most /Pages levels the walk went down.
     size_t mTreeDepth = 1;
     // Each page's dictionary (kept alive), in page order; null where the tree holds no usable page.
