@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <set>
 #include <utility>
 
 #include <dirent.h>
@@ -89,7 +90,7 @@ void removeTemporariesOfKilledSaves(const std::string& folder, const std::string
 
 // The temporary file being written now, removed when the process is interrupted (Ctrl-C, SIGTERM,
 // SIGHUP) so that an interrupted save leaves nothing behind; kill -9 cannot be caught, and the next
-// save into the folder removes what it left. A fixed buffer, as the handler may only make
+// process that saves into the folder removes what it left. A fixed buffer, as the handler may only make
 // async-signal-safe calls.
 char gInterruptedTemp[4096];
 volatile sig_atomic_t gTempPending = 0;
@@ -128,7 +129,11 @@ ReplacingFile::ReplacingFile(std::string target) : mTarget(std::move(target)) {
     static std::atomic<unsigned> counter{0};
     const std::string folder = folderOf(mTarget);
     const std::string machine = machineName();
-    removeTemporariesOfKilledSaves(folder, machine);
+    // Once per folder and process: a batch of thousands of files into one folder would otherwise read
+    // the whole folder again for every file, in time that grows with the square of the files.
+    static std::set<std::string> cleanedFolders;
+    if (cleanedFolders.insert(folder).second)
+        removeTemporariesOfKilledSaves(folder, machine);
     // The interruptions that remove the temporary wait while it is made and noted, so that none comes
     // between the two and leaves a file nobody removes.
     sigset_t interruptions, before;

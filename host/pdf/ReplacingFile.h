@@ -10,7 +10,8 @@ namespace host {
 // then the target is not touched, and the destructor removes the temporary unless it was committed,
 // so any failure on the way leaves an existing target exactly as it was and nothing new behind.
 // SIGINT, SIGTERM and SIGHUP remove the temporary too before they end the process; what a save killed
-// outright (kill -9) leaves, the next save into the same folder removes. Failures raise
+// outright (kill -9) leaves, the next process that saves into the same folder removes (at its first
+// save there). Failures raise
 // HostException(fileWrite).
 class ReplacingFile {
   public:
