@@ -48,10 +48,6 @@ bool meetsWindowRows(const PagePlace& place, const ViewState& state) {
     return rect.bottom > 0 && rect.top < state.height;
 }
 
-} // namespace
-
-namespace {
-
 // Makes the view's geometry fit its document: one entry per page, all unread, when the view is new, its
 // document another, or the plug-in has set a box since the geometry was read. Unread pages are taken to
 // be the size of the first page, which is read here.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
