@@ -4,6 +4,8 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 
+#include "XmlPropertyList.h"
+
 @interface KVBundle : NSObject {
     NSString* mPath;
     NSDictionary* mInfo;
@@ -22,7 +24,12 @@
         mPath = [path copy];
         NSString* infoPath =
             [[mPath stringByAppendingPathComponent:@"Contents"] stringByAppendingPathComponent:@"Info.plist"];
-        mInfo = [[NSDictionary alloc] initWithContentsOfFile:infoPath];
+        // The common XML kind through the quick reader; anything else as GNUstep reads it.
+        id info = kalvetReadXmlPropertyList([NSData dataWithContentsOfFile:infoPath]);
+        if ([info isKindOfClass:[NSDictionary class]])
+            mInfo = [info retain];
+        else
+            mInfo = [[NSDictionary alloc] initWithContentsOfFile:infoPath];
     }
     return self;
 }
