@@ -38,7 +38,9 @@ void printBoxTable(std::ostream& out, host::DocumentBackend& document, const Siz
 void printBoxJson(std::ostream& out, const std::string& path, host::DocumentBackend& document,
                   const SizeUnits& units, const std::vector<int>& pages);
 
-// `text` filled with spaces to `width` characters (UTF-8: the bytes that start a character count).
+// The characters of the UTF-8 `text`, as a terminal gives them a column each: the bytes that start one.
+size_t characterCount(const std::string& text);
+// `text` filled with spaces to `width` characters.
 std::string padded(std::string text, size_t width);
 
 // `text` as a JSON string, quoted and escaped.
