@@ -77,6 +77,12 @@ bool sizeUnitsNamed(const std::string& name, SizeUnits& units) {
     return false;
 }
 
+SizeUnits sizeUnitsOfOption(const std::string& name) {
+    SizeUnits units;
+    sizeUnitsNamed(name, units); // "" names none, and points stay
+    return units;
+}
+
 std::vector<int> everyPage(DocumentBackend& document) {
     std::vector<int> pages(static_cast<size_t>(std::max(document.pageCount(), 0)));
     for (size_t i = 0; i < pages.size(); ++i)

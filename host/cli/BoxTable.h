@@ -18,6 +18,8 @@ struct SizeUnits {
 };
 // The units named "pt", "mm", "cm" or "in"; false for another name.
 bool sizeUnitsNamed(const std::string& name, SizeUnits& units);
+// The units of --units (`name`), points when it was not given; its value was checked when it was read.
+SizeUnits sizeUnitsOfOption(const std::string& name);
 
 // Every page of `document`, counted from 0.
 std::vector<int> everyPage(host::DocumentBackend& document);
