@@ -51,11 +51,15 @@ std::string entryText(const BoxEntry& entry) {
 
 } // namespace
 
-// `text` filled with spaces to `width` characters (UTF-8: the bytes that start a character count).
-std::string padded(std::string text, size_t width) {
-    size_t characters = 0;
+size_t characterCount(const std::string& text) {
+    size_t count = 0;
     for (unsigned char byte : text)
-        characters += (byte & 0xC0) != 0x80 ? 1 : 0;
+        count += (byte & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+std::string padded(std::string text, size_t width) {
+    const size_t characters = characterCount(text);
     if (characters < width)
         text.append(width - characters, ' ');
     return text;
@@ -71,6 +75,12 @@ bool sizeUnitsNamed(const std::string& name, SizeUnits& units) {
             return true;
         }
     return false;
+}
+
+SizeUnits sizeUnitsOfOption(const std::string& name) {
+    SizeUnits units;
+    sizeUnitsNamed(name, units); // "" names none, and points stay
+    return units;
 }
 
 std::vector<int> everyPage(DocumentBackend& document) {

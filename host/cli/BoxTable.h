@@ -18,6 +18,8 @@ struct SizeUnits {
 };
 // The units named "pt", "mm", "cm" or "in"; false for another name.
 bool sizeUnitsNamed(const std::string& name, SizeUnits& units);
+// The units of --units (`name`), points when it was not given; its value was checked when it was read.
+SizeUnits sizeUnitsOfOption(const std::string& name);
 
 // Every page of `document`, counted from 0.
 std::vector<int> everyPage(host::DocumentBackend& document);
@@ -38,7 +40,9 @@ void printBoxTable(std::ostream& out, host::DocumentBackend& document, const Siz
 void printBoxJson(std::ostream& out, const std::string& path, host::DocumentBackend& document,
                   const SizeUnits& units, const std::vector<int>& pages);
 
-// `text` filled with spaces to `width` characters (UTF-8: the bytes that start a character count).
+// The characters of the UTF-8 `text`, as a terminal gives them a column each: the bytes that start one.
+size_t characterCount(const std::string& text);
+// `text` filled with spaces to `width` characters.
 std::string padded(std::string text, size_t width);
 
 // `text` as a JSON string, quoted and escaped.

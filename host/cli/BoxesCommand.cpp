@@ -19,9 +19,7 @@ int runBoxes(const Options& options) {
         std::cerr << "kalvet-host: " << translated("boxes wants at least one PDF file") << "\n" << tryHelp();
         return kUsageError;
     }
-    SizeUnits units;
-    if (!options.units.empty())
-        sizeUnitsNamed(options.units, units); // checked when the option was read
+    const SizeUnits units = sizeUnitsOfOption(options.units);
     const bool json = options.json;
     const bool several = args.size() > 2;
     int failed = 0;

@@ -51,8 +51,9 @@ void speakLanguage(const std::string& language) {
         return;
     }
     std::string catalogue = installedFile(std::string("share/locale/") + kCatalogue);
-    if (catalogue.empty() && !programFolder().empty())
-        catalogue = (programFolder() / "locale" / kCatalogue).string();
+    const std::filesystem::path folder = programFolder();
+    if (catalogue.empty() && !folder.empty())
+        catalogue = (folder / "locale" / kCatalogue).string();
     host::loadCatalogue(catalogue);
 }
 

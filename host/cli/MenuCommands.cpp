@@ -36,15 +36,9 @@ void printItem(host::Host& hostApp, host::HostMenuItem* item, const std::string&
     }
     bool enabled = hostApp.isMenuItemEnabled(item);
     bool marked = hostApp.isMenuItemMarked(item);
-    std::string title = utf8FromMacRoman(item->title);
-    std::cout << indent << (marked ? "[x] " : "    ") << title;
-    // Columns by characters: a UTF-8 continuation byte takes no column.
-    size_t columns = 0;
-    for (char byte : title)
-        columns += (static_cast<unsigned char>(byte) & 0xC0) == 0x80 ? 0 : 1;
-    if (columns < 28)
-        std::cout << std::string(28 - columns, ' ');
-    std::cout << (enabled ? std::string(10, ' ') : cli::padded(translated("(greyed)"), 10)) << item->name
+    // Columns by characters, as the titles may hold letters of more than one byte.
+    std::cout << indent << (marked ? "[x] " : "    ") << cli::padded(utf8FromMacRoman(item->title), 28)
+              << (enabled ? std::string(10, ' ') : cli::padded(translated("(greyed)"), 10)) << item->name
               << "\n";
     if (item->submenu != nullptr)
         for (host::HostMenuItem* child : item->submenu->items)

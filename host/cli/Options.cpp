@@ -223,14 +223,6 @@ const char kExitStatus[] =
 constexpr size_t kHelpIndent = 26;
 constexpr size_t kHelpWidth = 100;
 
-// The characters of the UTF-8 `text`: the bytes that start one.
-size_t characters(const std::string& text) {
-    size_t count = 0;
-    for (unsigned char byte : text)
-        count += (byte & 0xC0) != 0x80 ? 1 : 0;
-    return count;
-}
-
 // `text` broken between words into lines that end by kHelpWidth, the lines after the first indented to
 // kHelpIndent.
 std::string wrapped(const std::string& text) {
@@ -238,7 +230,7 @@ std::string wrapped(const std::string& text) {
     std::istringstream words(text);
     std::string word;
     while (words >> word) {
-        if (!line.empty() && kHelpIndent + characters(line) + 1 + characters(word) > kHelpWidth) {
+        if (!line.empty() && kHelpIndent + characterCount(line) + 1 + characterCount(word) > kHelpWidth) {
             result += line + "\n" + std::string(kHelpIndent, ' ');
             line.clear();
         }

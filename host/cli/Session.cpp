@@ -49,10 +49,9 @@ std::string Session::menuItemTitle(const std::string& name, const std::string& o
 }
 
 Session::Session(const Options& opts)
-    : options(opts), host(opts.settings), loader(host), mOpener(opts.password) {
+    : options(opts), host(opts.settings), loader(host), units(sizeUnitsOfOption(opts.units)),
+      mOpener(opts.password) {
     host.trace().setEnabled(opts.trace);
-    if (!opts.units.empty())
-        cli::sizeUnitsNamed(opts.units, units); // the option's value was checked when it was read
 }
 
 bool Session::loadPlugin() {

@@ -1,17 +1,13 @@
 // kalvet-host-run: the program that runs the Kalvet plug-in in the test host on real PDF files, the way
 // a person runs it in the editor: through its menu items and its tool button. kalvet-host starts it for
 // every command that needs the plug-in (FrontMain.cpp); it takes the same command line.
-#include "BoxTable.h"
 #include "BoxesCommand.h"
-#include "Start.h"
 #include "CropCommand.h"
 #include "MenuCommands.h"
 #include "Options.h"
-#include "PageRange.h"
 #include "RenderCommand.h"
 #include "Session.h"
-#include "Warnings.h"
-#include "Language.h"
+#include "Start.h"
 #include "host/core/Translation.h"
 
 #include <iostream>
@@ -69,7 +65,6 @@ int runCommand(cli::Options& options) {
     cli::Session session(options);
     if (command == "info")
         return runInfo(session);
-
     if (command == "crop")
         return cli::runCrop(session);
     if (command == "menus")

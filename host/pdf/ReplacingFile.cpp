@@ -128,7 +128,7 @@ ReplacingFile::ReplacingFile(std::string target) : mTarget(std::move(target)) {
     // a clash just moves on to the next number.
     static std::atomic<unsigned> counter{0};
     const std::string folder = folderOf(mTarget);
-    const std::string machine = machineName();
+    static const std::string machine = machineName(); // read once per process
     // Once per folder and process: a batch of thousands of files into one folder would otherwise read
     // the whole folder again for every file, in time that grows with the square of the files.
     static std::set<std::string> cleanedFolders;

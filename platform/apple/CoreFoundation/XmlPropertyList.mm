@@ -2,9 +2,7 @@
 
 #include "XmlPropertyList.h"
 
-#include <clocale>
 #include <cstdlib>
-#include <cstring>
 #include <locale.h>
 
 // Builds the property list from the parser's events: a stack of the open dictionaries and arrays, and
