@@ -116,7 +116,8 @@ void printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits
                 const ASFixedRect& r = resolved.rect;
                 out << rectText(doubleFromFixed(r.left), doubleFromFixed(r.bottom), doubleFromFixed(r.right),
                                 doubleFromFixed(r.top))
-                    << (resolved.fromEntry ? "" : translated(" (default)")) << "  "
+                    << (resolved.fromEntry ? "" : translated(" (default)"))
+                    << (resolved.clipped ? translated(" (within the MediaBox)") : "") << "  "
                     << number(width(r) / units.points) << " x " << number(height(r) / units.points) << " "
                     << units.name << "\n";
             } catch (const std::exception& error) {
@@ -166,6 +167,7 @@ std::string boxJson(DocumentBackend& document, int index, const char* box, const
         json += ", \"reported\": " + jsonNumbers(doubleFromFixed(r.left), doubleFromFixed(r.bottom),
                                                  doubleFromFixed(r.right), doubleFromFixed(r.top));
         json += std::string(", \"default\": ") + (resolved.fromEntry ? "false" : "true");
+        json += std::string(", \"taken_as_intersection\": ") + (resolved.clipped ? "true" : "false");
         json += ", \"width\": " + number(width(r) / units.points);
         json += ", \"height\": " + number(height(r) / units.points);
         json += std::string(", \"units\": \"") + units.name + "\"";

@@ -396,11 +396,6 @@ BoxEntry PdfDocument::findBox(int index, const char* boxName) {
 
 void PdfDocument::setBox(int index, const char* boxName, const ASFixedRect& rect) {
     pdf_obj* page = pageDictionary(index);
-    if (!mSecurity.changesAllowed)
-        throw HostException(
-            HostError::permissionDenied,
-            mPath + ": " + pageName(index) + ": cannot write /" + boxName +
-                ": the document's permissions do not allow changes without the owner password");
     pdf_obj* key = name(boxName);
 
     // [left bottom right top]; a whole number of points is written as an integer, anything else as
@@ -425,6 +420,12 @@ void PdfDocument::setBox(int index, const char* boxName, const ASFixedRect& rect
         failMuPdf(HostError::general, mPath + ": " + pageName(index) + ": cannot read /" + boxName);
     if (same)
         return;
+    // Checked only for a change that would really happen.
+    if (!mSecurity.changesAllowed)
+        throw HostException(
+            HostError::permissionDenied,
+            mPath + ": " + pageName(index) + ": cannot write /" + boxName +
+                ": the document's permissions do not allow changes without the owner password");
     pdf_obj* array = nullptr;
     bool failed = false;
     fz_var(array);
