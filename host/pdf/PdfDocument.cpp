@@ -4,6 +4,7 @@
 
 #include "host/core/HostException.h"
 #include "host/core/Translation.h"
+#include "host/pdf/MuPdfLimits.h"
 #include "host/pdf/MuPdfTry.h"
 
 #include <mupdf/fitz.h>
@@ -91,7 +92,7 @@ std::unique_ptr<DocumentBackend> openPdfDocument(const std::string& path, const 
         throw HostException(HostError::badDocument, path + ": " + translated("is a folder"));
     if (S_ISREG(info.st_mode) && info.st_size == 0)
         throw HostException(HostError::badDocument, path + ": " + translated("is empty"));
-    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    fz_context* ctx = fz_new_context(muPdfAllocator(), nullptr, FZ_STORE_DEFAULT);
     if (!ctx)
         throw HostException(HostError::badDocument, path + ": cannot create a MuPDF context");
     fz_set_warning_callback(ctx, quiet, nullptr);
@@ -107,7 +108,7 @@ std::unique_ptr<DocumentBackend> openPdfDocument(const std::string& path, const 
 
 std::unique_ptr<DocumentBackend> openPdfDocumentFromBytes(const std::string& bytes, const std::string& name,
                                                           const std::string& password) {
-    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    fz_context* ctx = fz_new_context(muPdfAllocator(), nullptr, FZ_STORE_DEFAULT);
     if (!ctx)
         throw HostException(HostError::badDocument, name + ": cannot create a MuPDF context");
     // The document keeps the stream, and the stream the bytes.
@@ -503,7 +504,8 @@ void PdfDocument::renderPage(int index, const Affine& toDevice, ViewSurface& sur
         pixmap = fz_new_pixmap_with_data(mCtx, fz_device_bgr(mCtx), surface.width(), surface.height(),
                                          nullptr, 1, surface.stride(), surface.pixels());
         device = fz_new_draw_device_with_bbox(mCtx, fz_identity, pixmap, &bounds);
-        pdf_run_page(mCtx, page, device, ctm, nullptr);
+        // Drawn with the process's render cookie, so that a run with a time limit can stop it.
+        pdf_run_page(mCtx, page, device, ctm, renderCookie());
         fz_close_device(mCtx, device);
     }
     fz_always(mCtx) {

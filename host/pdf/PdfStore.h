@@ -22,6 +22,12 @@ constexpr size_t maxMuPdfTreeDepth = 1024;
 // for the host's callers, so both are dropped.
 void quiet(void*, const char*);
 
+// The allocator a new MuPDF context is given: the one that counts against limitMuPdfMemory's budget
+// (MuPdfLimits.h), or null (MuPDF's own) without a budget.
+const fz_alloc_context* muPdfAllocator();
+// The cookie every page is drawn with, whose abort flag stopRendering sets.
+fz_cookie* renderCookie();
+
 // Pages as people count them, from 1.
 std::string pageName(int index);
 

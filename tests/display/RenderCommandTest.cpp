@@ -93,6 +93,54 @@ TEST(RenderCommand, ABrokenPageOrAnImpossibleViewIsAMessageAndExitTwo) {
     }
 }
 
+// The limits a pipeline sets on a render: a file that takes too long, MuPDF wanting more memory than
+// allowed, a view whose pixels alone are too many. Each ends with its message and exit 8, writing
+// nothing; the same file within generous limits is drawn.
+TEST(RenderCommand, LimitsEndARenderWithExitEightAndNothingWritten) {
+    kalvet_test::useTestUserFolders();
+    kalvet_test::TempFolder folder;
+    const struct {
+        const char* label;
+        const char* file;
+        std::vector<std::string> options;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {"a billion squares, one second allowed",
+         "slow-to-draw.pdf",
+         {"--timeout=1"},
+         8,
+         "not drawn within 1 s (--timeout); nothing written"},
+        {"a large image drawn at zoom 4, MuPDF held to what the view leaves of 40 MB",
+         "large-image.pdf",
+         {"--zoom=4", "--max-memory=40"},
+         8,
+         "drawing needs more than 40 MB (--max-memory); nothing written"},
+        {"the view's own pixels beyond 1 MB",
+         "own-trimbox.pdf",
+         {"--max-memory=1"},
+         8,
+         "drawing needs more than 1 MB (--max-memory)"},
+        {"the large image within 100 MB and a minute",
+         "large-image.pdf",
+         {"--zoom=4", "--max-memory=100", "--timeout=60"},
+         0,
+         "wrote "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string out = folder.join("view.png");
+        std::vector<std::string> command = {KALVET_HOST_PATH, "render", kalvet_test::fixture(c.file), "-o",
+                                            out};
+        command.insert(command.end(), c.options.begin(), c.options.end());
+        const kalvet_test::CommandResult result = kalvet_test::run(command);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+        EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
+        EXPECT_EQ(kalvet_test::exists(out), c.exitCode == 0);
+        std::filesystem::remove(out);
+    }
+}
+
 TEST(RenderCommand, WritesTheViewWithTheOverlayTheSettingAsks) {
     kalvet_test::useTestUserFolders(); // the command inherits this HOME
     kalvet_test::TempFolder folder;
@@ -129,7 +177,8 @@ TEST(RenderCommand, FitsAPageRangeAndRefusesBadOptionsWritingNothing) {
 
     const std::string bad = folder.join("bad.png");
     for (const char* option :
-         {"--layout=spiral", "--zoom=0", "--pages=3-2", "--pages=1,3", "--pages=1-9", "--colour=red"}) {
+         {"--layout=spiral", "--zoom=0", "--pages=3-2", "--pages=1,3", "--pages=1-9", "--colour=red",
+          "--timeout=0", "--timeout=soon", "--max-memory=0", "--max-memory=1.5"}) {
         kalvet_test::CommandResult result = kalvet_test::run(render(bad, {option}));
         EXPECT_EQ(result.exitCode, 1) << option << ": " << result.output;
         EXPECT_FALSE(std::filesystem::exists(bad)) << option;
