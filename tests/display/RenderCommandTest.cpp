@@ -141,6 +141,33 @@ TEST(RenderCommand, LimitsEndARenderWithExitEightAndNothingWritten) {
     }
 }
 
+// Type3 glyphs (one of them an inline image mask, as TeX's bitmap fonts have them) and an inline image
+// are drawn, and the run ends clean: in the sanitizer build the leak checker would end it otherwise.
+TEST(RenderCommand, TypeThreeGlyphsAndInlineImagesAreDrawnAndTheRunEndsClean) {
+    kalvet_test::useTestUserFolders();
+    kalvet_test::TempFolder folder;
+    const std::string out = folder.join("view.png");
+    for (const char* layout : {"--layout=single", "--layout=continuous", "--layout=facing"}) {
+        SCOPED_TRACE(layout);
+        const kalvet_test::CommandResult result = kalvet_test::run(
+            {KALVET_HOST_PATH, "render", kalvet_test::fixture("type3-inline-image.pdf"), "-o", out, layout});
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.output.find("Sanitizer"), std::string::npos) << result.output;
+        Png png(out);
+        ASSERT_TRUE(png.read());
+        auto dark = [&png](int x, int y) {
+            const unsigned char* p = cairo_image_surface_get_data(png.surface) +
+                                     y * cairo_image_surface_get_stride(png.surface) + 4 * x;
+            return p[0] < 64 && p[1] < 64 && p[2] < 64;
+        };
+        // At zoom 1 with the page 8 pixels in: the first square glyph at x 72..96 from the page's left,
+        // its baseline 700 points up (y 92 from the top); the inline image's darkest sample at its top
+        // left, x 72..122, y 400..450 from the page's top.
+        EXPECT_TRUE(dark(8 + 80, 8 + 92 - 10)) << "the first Type3 glyph";
+        EXPECT_TRUE(dark(8 + 80, 8 + 192 + 10)) << "the inline image";
+    }
+}
+
 TEST(RenderCommand, WritesTheViewWithTheOverlayTheSettingAsks) {
     kalvet_test::useTestUserFolders(); // the command inherits this HOME
     kalvet_test::TempFolder folder;
