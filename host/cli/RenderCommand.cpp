@@ -2,6 +2,7 @@
 #include "Deadline.h"
 #include "Options.h"
 #include "PageRange.h"
+#include "Warnings.h"
 
 #include "host/core/PageViews.h"
 #include "host/core/Translation.h"
@@ -202,6 +203,8 @@ int renderDocument(const RenderRequest& request, std::ostream& out, std::ostream
             << formatted(translated("cannot open {1}: {2}"), {request.input, failure.what()}) << "\n";
         return 2;
     }
+    if (!request.quiet)
+        printWarnings(err, request.input, document->notices());
     const int pageCount = document->pageCount();
     document->endsWithProcess(); // the one document of the run
     HostWindow* window = hostApp.openDocument(std::move(document), request.input);

@@ -163,6 +163,17 @@ std::unique_ptr<DocumentBackend> PdfDocument::open(const std::string& path, fz_c
     document->mPassword = password;
     document->walkPageTree();
     document->readSignatures();
+    if (document->mSecurity.repaired)
+        // Readers rebuild a damaged file each in their own way, and so may find other pages in it.
+        document->mNotices.push_back(formatted(
+            translatedPlural("the file is damaged and was repaired when opened; its {1} page is the page "
+                             "tree as MuPDF rebuilt it (other readers, repairing differently, may count "
+                             "other pages)",
+                             "the file is damaged and was repaired when opened; its {1} pages are the page "
+                             "tree as MuPDF rebuilt it (other readers, repairing differently, may count "
+                             "other pages)",
+                             static_cast<long>(document->mPages.size())),
+            {std::to_string(document->mPages.size())}));
     return document;
 }
 
