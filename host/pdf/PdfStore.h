@@ -1,7 +1,8 @@
 // What the files of the PDF store share: the helpers that more than one of them uses. The store is one
 // class, PdfDocument, in four files as MuPDF splits its own: the document and its objects, boxes and
 // drawing (PdfDocument.cpp), the page tree (PdfPageTree.cpp), security and signatures
-// (PdfSecurity.cpp), and saving with its read-back check (PdfSaving.cpp).
+// (PdfSecurity.cpp), and saving with its read-back check (PdfSaving.cpp); the limits on what MuPDF
+// may spend are in MuPdfLimits.cpp.
 #pragma once
 
 #include <mupdf/fitz.h>
