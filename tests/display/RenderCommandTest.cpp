@@ -168,6 +168,30 @@ TEST(RenderCommand, TypeThreeGlyphsAndInlineImagesAreDrawnAndTheRunEndsClean) {
     }
 }
 
+// Boxes reaching past the MediaBox are shown as a reader shows them: a CropBox beyond it shows the page
+// at its MediaBox, and a TrimBox beyond it is outlined where it meets the paper's edge.
+TEST(RenderCommand, BoxesBeyondTheMediaBoxAreShownAsAReaderShowsThem) {
+    kalvet_test::useTestUserFolders();
+    kalvet_test::writeShowTrimBox("1");
+    kalvet_test::TempFolder folder;
+    const std::string out = folder.join("view.png");
+    const std::string file = kalvet_test::fixture("beyond-mediabox.pdf");
+    ASSERT_EQ(kalvet_test::run({KALVET_HOST_PATH, "render", file, "-o", out, "--page=8"}).exitCode, 0);
+    Png wholePage(out);
+    ASSERT_TRUE(wholePage.read());
+    EXPECT_EQ(wholePage.width(), 600 + 16) << "page 8's CropBox [-20 -20 620 820] is shown as its MediaBox";
+    EXPECT_EQ(wholePage.height(), 800 + 16);
+
+    ASSERT_EQ(kalvet_test::run({KALVET_HOST_PATH, "render", file, "-o", out, "--page=3"}).exitCode, 0);
+    Png page3(out);
+    ASSERT_TRUE(page3.read());
+    // Page 3's TrimBox [20 20 610 780] is taken as [20 20 600 780]: its right edge is the paper's last
+    // column (8 + 599), not past it.
+    EXPECT_TRUE(page3.pureRed(8 + 599, 400));
+    EXPECT_TRUE(page3.pureRed(8 + 20, 400));
+    EXPECT_FALSE(page3.pureRed(8 + 600, 400));
+}
+
 TEST(RenderCommand, WritesTheViewWithTheOverlayTheSettingAsks) {
     kalvet_test::useTestUserFolders(); // the command inherits this HOME
     kalvet_test::TempFolder folder;
