@@ -90,8 +90,9 @@ std::vector<int> everyPage(DocumentBackend& document) {
     return pages;
 }
 
-void printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits& units,
-                   const std::vector<int>& pages) {
+int printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits& units,
+                  const std::vector<int>& pages) {
+    int unreadable = 0;
     out << padded(translated("page"), 6) << padded(translated("box"), 10)
         << padded(translated("entry in the file"), 46) << translated("host reports") << "\n";
     for (int index : pages) {
@@ -100,6 +101,8 @@ void printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits
                 << document.pageRotation(index) << "\n";
         } catch (const std::exception& error) {
             out << translated("unreadable:") << " " << error.what() << "\n";
+            ++unreadable;
+            continue; // a page that cannot be read has no boxes either
         }
         for (const char* box : kBoxes) {
             out << padded(std::to_string(index + 1), 6) << padded(box, 10);
@@ -116,7 +119,8 @@ void printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits
                 const ASFixedRect& r = resolved.rect;
                 out << rectText(doubleFromFixed(r.left), doubleFromFixed(r.bottom), doubleFromFixed(r.right),
                                 doubleFromFixed(r.top))
-                    << (resolved.fromEntry ? "" : translated(" (default)")) << "  "
+                    << (resolved.fromEntry ? "" : translated(" (default)"))
+                    << (resolved.clipped ? translated(" (within the MediaBox)") : "") << "  "
                     << number(width(r) / units.points) << " x " << number(height(r) / units.points) << " "
                     << units.name << "\n";
             } catch (const std::exception& error) {
@@ -124,6 +128,7 @@ void printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits
             }
         }
     }
+    return unreadable;
 }
 
 // `text` as a JSON string.
@@ -166,6 +171,7 @@ std::string boxJson(DocumentBackend& document, int index, const char* box, const
         json += ", \"reported\": " + jsonNumbers(doubleFromFixed(r.left), doubleFromFixed(r.bottom),
                                                  doubleFromFixed(r.right), doubleFromFixed(r.top));
         json += std::string(", \"default\": ") + (resolved.fromEntry ? "false" : "true");
+        json += std::string(", \"taken_as_intersection\": ") + (resolved.clipped ? "true" : "false");
         json += ", \"width\": " + number(width(r) / units.points);
         json += ", \"height\": " + number(height(r) / units.points);
         json += std::string(", \"units\": \"") + units.name + "\"";
@@ -177,8 +183,9 @@ std::string boxJson(DocumentBackend& document, int index, const char* box, const
 
 } // namespace
 
-void printBoxJson(std::ostream& out, const std::string& path, DocumentBackend& document,
-                  const SizeUnits& units, const std::vector<int>& pages) {
+int printBoxJson(std::ostream& out, const std::string& path, DocumentBackend& document,
+                 const SizeUnits& units, const std::vector<int>& pages) {
+    int unreadable = 0;
     out << "{\"file\": " << jsonString(path) << ", \"pages\": [";
     bool first = true;
     for (int index : pages) {
@@ -193,9 +200,11 @@ void printBoxJson(std::ostream& out, const std::string& path, DocumentBackend& d
                 << "}}";
         } catch (const std::exception& error) {
             out << ", \"error\": " << jsonString(error.what()) << "}";
+            ++unreadable;
         }
     }
     out << "]}";
+    return unreadable;
 }
 
 } // namespace cli

@@ -24,9 +24,9 @@ SizeUnits sizeUnitsOfOption(const std::string& name);
 // Every page of `document`, counted from 0.
 std::vector<int> everyPage(host::DocumentBackend& document);
 
-// `pages` (counted from 0) as a table for people to read.
-void printBoxTable(std::ostream& out, host::DocumentBackend& document, const SizeUnits& units,
-                   const std::vector<int>& pages);
+// `pages` (counted from 0) as a table for people to read. Returns how many of them could not be read.
+int printBoxTable(std::ostream& out, host::DocumentBackend& document, const SizeUnits& units,
+                  const std::vector<int>& pages);
 
 // As one JSON object, for scripts. The schema (stable; documented in README):
 //   {"file": PATH, "pages": [{"page": N (from 1), "rotate": DEGREES,
@@ -34,11 +34,12 @@ void printBoxTable(std::ostream& out, host::DocumentBackend& document, const Siz
 //   BOX: {"entry": "own"|"inherited"|"missing", "numbers": [x0, y0, x1, y1] as the file holds them
 //     (absent when missing or malformed), "malformed": WHY (only when malformed),
 //     "reported": [left, bottom, right, top] as the host reports it, "default": true when the host fell
-//     back to another box, "width" and "height" of the reported box in "units",
+//     back to another box, "taken_as_intersection": true when the entry reaches outside the MediaBox and
+//     the host reports its intersection with it, "width" and "height" of the reported box in "units",
 //     or "error": WHY when the host refuses to report it}
-// A page that cannot be read is {"page": N, "error": WHY}.
-void printBoxJson(std::ostream& out, const std::string& path, host::DocumentBackend& document,
-                  const SizeUnits& units, const std::vector<int>& pages);
+// A page that cannot be read is {"page": N, "error": WHY}. Returns how many pages could not be read.
+int printBoxJson(std::ostream& out, const std::string& path, host::DocumentBackend& document,
+                 const SizeUnits& units, const std::vector<int>& pages);
 
 // The characters of the UTF-8 `text`, as a terminal gives them a column each: the bytes that start one.
 size_t characterCount(const std::string& text);

@@ -11,6 +11,7 @@
 namespace cli {
 
 using host::translated;
+using host::translatedPlural;
 
 int runBoxes(const Options& options) {
     const std::vector<std::string>& args = options.arguments;
@@ -43,13 +44,23 @@ int runBoxes(const Options& options) {
             ++failed;
             continue;
         }
+        int unreadable = 0;
         if (json) {
             std::cout << (firstFile ? "\n" : ",\n");
-            printBoxJson(std::cout, args[i], *document, units, pages);
+            unreadable = printBoxJson(std::cout, args[i], *document, units, pages);
         } else {
             if (several)
                 std::cout << (firstFile ? "" : "\n") << args[i] << ":\n";
-            printBoxTable(std::cout, *document, units, pages);
+            unreadable = printBoxTable(std::cout, *document, units, pages);
+        }
+        // A page that cannot be read fails the file, as it fails a crop of it; the others are listed.
+        if (unreadable > 0) {
+            std::cerr << "kalvet-host: "
+                      << host::formatted(host::translatedPlural("{1}: {2} page cannot be read",
+                                                                "{1}: {2} pages cannot be read", unreadable),
+                                         {args[i], std::to_string(unreadable)})
+                      << "\n";
+            ++failed;
         }
         firstFile = false;
         if (!options.quiet)

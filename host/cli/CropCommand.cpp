@@ -45,6 +45,8 @@ struct Tally {
     long inherited = 0; // the box only on a node above the page
     long noArea = 0;    // an own box without area, which is no page size
     long other = 0;     // a page that could not be read back
+    // Pages (from 0) whose box reaches outside the MediaBox and was taken as its intersection with it.
+    std::vector<int> clipped;
 };
 
 bool hasNoArea(const ASFixedRect& rect) {
@@ -61,6 +63,13 @@ Tally tallyPages(host::HostDocument& document, const char* boxName) {
                 ++tally.cropped;
             else
                 ++tally.already;
+            try {
+                if (host::resolvePageBox(*document.backend, static_cast<int>(index), boxName).clipped)
+                    tally.clipped.push_back(static_cast<int>(index));
+            } catch (const std::exception&) {
+                // The box was read when the page was cropped; a page that cannot be read now is no
+                // intersection.
+            }
             continue;
         }
         try {
@@ -196,15 +205,10 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
         result.exitCode = kDocumentError;
         return;
     }
-    // What the file allows: a file whose permissions or signatures forbid the change is not cropped.
+    // What the file allows (its permissions, signatures and certification) is weighed once the command
+    // has shown which pages it changes: a file that would not change is not refused.
     const cli::SaveRequest saveRequest{options.full, options.breakSignatures};
-    std::string refusal = cli::croppingRefusal(backend->security(), saveRequest);
-    const cli::SaveDecision planned = cli::decideSave(backend->security(), saveRequest);
-    if (refusal.empty() && planned.refused)
-        refusal = planned.reason;
     progress.clear();
-    if (!refusal.empty())
-        return fail(kRefused, formatted(translated("{1} is not cropped: {2}"), {input, refusal}));
     warn(cli::documentWarnings(*backend, {kind.boxName}));
     if (lastFile)
         backend->endsWithProcess();
@@ -231,6 +235,10 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
     progress.clear();
     session.printTrace();
     std::string failure = session.lastFailure();
+    if (!failure.empty() && session.lastFailureCode() == host::HostError::permissionDenied)
+        return fail(kRefused,
+                    formatted(translated("{1} is not cropped: {2}"),
+                              {input, cli::croppingRefusal(document.backend->security(), saveRequest)}));
     if (!failure.empty()) {
         const std::string title = session.menuItemTitle(kind.itemName, kind.title);
         return fail(kDocumentError,
@@ -251,6 +259,16 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
     if (options.boxTables) {
         report << formatted(translated("{1} after:"), {input}) << "\n";
         cli::printBoxTable(report, *document.backend, units, cli::everyPage(*document.backend));
+    }
+    if (tally.cropped > 0) {
+        // Permissions were checked by the store as the pages changed; signatures and certification
+        // matter to the save.
+        std::string refusal = cli::croppingRefusal(document.backend->security(), saveRequest);
+        const cli::SaveDecision planned = cli::decideSave(document.backend->security(), saveRequest);
+        if (refusal.empty() && planned.refused)
+            refusal = planned.reason;
+        if (!refusal.empty())
+            return fail(kRefused, formatted(translated("{1} is not cropped: {2}"), {input, refusal}));
     }
     printTally(report, input, tally, kind, options.dryRun);
     if (options.dryRun)
@@ -324,7 +342,11 @@ void printReportJson(std::ostream& out, const CropReport& report, const CropKind
     if (report.ran) {
         const Tally& tally = report.tally;
         out << ", \"pages\": " << tally.pages << ", \"cropped\": " << tally.cropped
-            << ", \"already_at_box\": " << tally.already << ", \"left_alone\": " << leftAloneJson(report);
+            << ", \"already_at_box\": " << tally.already << ", \"left_alone\": " << leftAloneJson(report)
+            << ", \"taken_as_intersection\": [";
+        for (size_t i = 0; i < tally.clipped.size(); ++i)
+            out << (i == 0 ? "" : ", ") << tally.clipped[i] + 1;
+        out << "]";
     }
     out << ", \"saved\": " << (report.saved.empty() ? "null" : cli::jsonString(report.saved))
         << ", \"saving\": \"" << report.saving << "\", \"warnings\": [";

@@ -13,9 +13,11 @@ namespace cli {
 //   {"file": PATH, "box": "TrimBox"|"BleedBox", "dry_run": BOOL,
 //    "pages": N, "cropped": N, "already_at_box": N,
 //    "left_alone": {"no_box": N, "inherited_only": N, "no_area": N, "other": N},
+//    "taken_as_intersection": [PAGE...] (from 1: pages whose box reaches outside the MediaBox and was
+//    taken as its intersection with it),
 //    "saved": PATH or null ("-" for standard output), "saving": "incremental"|"full"|"copy"|"none",
 //    "warnings": [TEXT...], "error": TEXT or null, "exit": CODE}
-// "pages" to "left_alone" are absent when the command did not run over the file (it failed before).
+// "pages" to "taken_as_intersection" are absent when the command did not run over the file (it failed before).
 int runCrop(Session& session);
 
 } // namespace cli

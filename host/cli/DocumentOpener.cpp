@@ -55,7 +55,9 @@ std::unique_ptr<host::DocumentBackend> DocumentOpener::open(const std::string& p
     } catch (const host::HostException& failure) {
         message = formatted(translated("cannot open {1}: {2}"), {path, reasonAbout(path, failure.what())}) +
                   (failure.code() == host::HostError::needsPassword && mPassword.empty()
-                       ? translated(" (give it with --password)")
+                       // MuPDF tried the empty password, which opens a file without a user password.
+                       ? translated(" (give it with --password; a file that other readers open without one "
+                                    "is encrypted in a way MuPDF 1.21 cannot read)")
                        : "");
     } catch (const std::exception& failure) {
         message = formatted(translated("cannot open {1}: {2}"), {path, reasonAbout(path, failure.what())});

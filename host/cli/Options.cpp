@@ -124,6 +124,12 @@ const OptionRow kOptions[] = {
          return pageRangeIsWellFormed(v, e);
      }},
     {"--size", "WxH", N_("render"), N_("the window; the first screenful is drawn"), KALVET_RENDER},
+    {"--timeout", "SECONDS", N_("render"),
+     N_("give up when the view is not drawn within this time (exit 8, nothing written)"), KALVET_RENDER},
+    {"--max-memory", "MB", N_("render"),
+     N_("give up when drawing would take more memory than this: the view's pixels and MuPDF's own (exit 8, "
+        "nothing written)"),
+     KALVET_RENDER},
     {"--units", "pt|in|mm|cm", N_("all commands"),
      N_("the units of sizes in box tables (render: the host's page units, for the labels)"),
      [](const OptionRow&, Options& o, const std::string& v, std::string& e) {
@@ -217,7 +223,8 @@ const char kExitStatus[] =
        "  3 plug-in not loaded, 4 save failed (also an output folder that is missing, and for choose the\n"
        "  settings), 5 refused (the file's permissions or signatures, or an output that is the input or\n"
        "  read-only), 6 some of several files failed, 7 crop: done, but no page needed a change (nothing\n"
-       "  appended; -o wrote an unchanged copy)\n");
+       "  appended; -o wrote an unchanged copy), 8 render: --timeout or --max-memory reached (nothing "
+       "written)\n");
 
 // Where the descriptions of --help start, and the width they wrap at.
 constexpr size_t kHelpIndent = 26;

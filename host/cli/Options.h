@@ -20,6 +20,7 @@ enum ExitCode {
                           // overwrite the input or a read-only file
     kSomeFilesFailed = 6, // of several files, some failed (each says why); the others were saved
     kNothingToChange = 7, // crop: done, but no page of any file needed a change (nothing appended)
+    kLimitReached = 8,    // render: --timeout or --max-memory was reached before the view was drawn whole
 };
 
 // How a command is chosen: the item in the Kalvet submenu, or the entry of the tool button's pop-up.

@@ -1,15 +1,19 @@
 #include "RenderCommand.h"
+#include "Deadline.h"
 #include "Options.h"
 #include "PageRange.h"
+#include "Warnings.h"
 
 #include "host/core/PageViews.h"
 #include "host/core/Translation.h"
 #include "host/core/PluginLoader.h"
+#include "host/pdf/MuPdfLimits.h"
 #include "host/pdf/PdfDocument.h"
 
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 
@@ -45,6 +49,8 @@ struct RenderOptions {
     std::string pages;  // --pages, "" when not given
     bool sized = false; // --size given; otherwise the window fits what the layout shows
     int units = 0;
+    double timeout = 0;   // --timeout in seconds; 0: none
+    long maxMemoryMb = 0; // --max-memory in megabytes; 0: none
 };
 
 bool parseRenderOptions(const std::vector<std::string>& options, RenderOptions& parsed, std::string& error) {
@@ -71,6 +77,12 @@ bool parseRenderOptions(const std::vector<std::string>& options, RenderOptions& 
             parsed.sized = true;
             ok = parsePair(value, 'x', parsed.view.width, parsed.view.height) && parsed.view.width >= 16 &&
                  parsed.view.height >= 16 && parsed.view.width <= 20000 && parsed.view.height <= 20000;
+        } else if (name == "--timeout") {
+            ok = parseNumber(value, parsed.timeout) && parsed.timeout > 0 && parsed.timeout <= 7 * 24 * 3600;
+        } else if (name == "--max-memory") {
+            int megabytes = 0;
+            ok = parseWholeNumber(value, megabytes) && megabytes >= 1;
+            parsed.maxMemoryMb = megabytes;
         } else if (name == "--units") {
             const char* names[] = {"pt", "in", "mm", "cm"};
             ok = false;
@@ -161,6 +173,16 @@ int renderDocument(const RenderRequest& request, std::ostream& out, std::ostream
         err << "kalvet-host: " << error << "\n" << cli::tryHelp();
         return 1;
     }
+    // The limits hold from here: opening a file is work too.
+    const std::size_t budget = static_cast<std::size_t>(parsed.maxMemoryMb) * 1024 * 1024;
+    if (budget > 0)
+        limitMuPdfMemory(budget);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", parsed.timeout);
+    const std::string timedOut =
+        formatted(translated("render: {1}: not drawn within {2} s (--timeout); nothing written"),
+                  {request.input, seconds});
+    Deadline deadline(parsed.timeout, "kalvet-host: " + timedOut + "\n", kLimitReached);
     // A desktop application runs in the user's locale, numeric formatting included; so does this one.
     std::setlocale(LC_ALL, "");
     HostSettings settings = request.settings;
@@ -181,6 +203,8 @@ int renderDocument(const RenderRequest& request, std::ostream& out, std::ostream
             << formatted(translated("cannot open {1}: {2}"), {request.input, failure.what()}) << "\n";
         return 2;
     }
+    if (!request.quiet)
+        printWarnings(err, request.input, document->notices());
     const int pageCount = document->pageCount();
     document->endsWithProcess(); // the one document of the run
     HostWindow* window = hostApp.openDocument(std::move(document), request.input);
@@ -225,8 +249,30 @@ int renderDocument(const RenderRequest& request, std::ostream& out, std::ostream
         if (!parsed.sized)
             fitWindow(view);
     }
+    const std::string noMemory =
+        formatted(translated("render: {1}: drawing needs more than {2} MB (--max-memory); nothing written"),
+                  {request.input, std::to_string(parsed.maxMemoryMb)});
+    if (budget > 0) {
+        // The view's pixels come out of the same budget as MuPDF's memory.
+        const std::size_t pixels =
+            static_cast<std::size_t>(view.state.width) * static_cast<std::size_t>(view.state.height) * 4;
+        if (pixels >= budget) {
+            err << "kalvet-host: " << noMemory << "\n";
+            return kLimitReached;
+        }
+        limitMuPdfMemory(budget - pixels);
+    }
     const size_t caughtBefore = hostApp.caughtExceptions().size();
     hostApp.drawWindow(window);
+    deadline.finish();
+    if (renderingStopped()) {
+        err << "kalvet-host: " << timedOut << "\n";
+        return kLimitReached;
+    }
+    if (muPdfMemoryRanOut()) {
+        err << "kalvet-host: " << noMemory << "\n";
+        return kLimitReached;
+    }
     for (size_t i = caughtBefore; i < hostApp.caughtExceptions().size(); ++i)
         err << "kalvet-host: "
             << formatted(translated("{1} raised: {2}"),

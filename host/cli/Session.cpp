@@ -86,6 +86,12 @@ std::string Session::lastFailure() const {
     return host.caughtExceptions().back().message;
 }
 
+host::HostError Session::lastFailureCode() const {
+    if (host.caughtExceptions().size() == mCaughtBefore)
+        return host::HostError::general;
+    return host.caughtExceptions().back().code;
+}
+
 void Session::printTrace() {
     if (!options.trace)
         return;

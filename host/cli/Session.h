@@ -36,6 +36,8 @@ class Session {
     bool runCommand(const std::string& name, int popUpEntry);
     // The message of the host exception the last command raised, or "".
     std::string lastFailure() const;
+    // The host error of that exception (general when there was none).
+    host::HostError lastFailureCode() const;
     // Prints the host calls recorded since the last clear, when --trace is on, and clears them.
     void printTrace();
     // The title of the menu item named `name` as the plug-in set it (in the host's language), as UTF-8;

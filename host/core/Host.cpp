@@ -49,6 +49,8 @@ bool Host::guard(const char* callback, const std::function<void()>& call) {
         try {
             call();
             completed = true;
+        } catch (const HostException& error) {
+            mCaught.push_back(CaughtException{callback, error.what(), error.code()});
         } catch (const std::exception& error) {
             mCaught.push_back(CaughtException{callback, error.what()});
         } catch (...) {

@@ -58,6 +58,8 @@ struct PopUpShown {
 struct CaughtException {
     std::string callback;
     std::string message;
+    // The host error it carried; general for any other exception.
+    HostError code = HostError::general;
 };
 
 enum class PluginState { notLoaded, setUp, initialised, unloaded };

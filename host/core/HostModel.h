@@ -45,7 +45,10 @@ struct HostDocument {
     int lastAcquiredPage = -1;
     // By page index: true once the plug-in set the page's crop box or media box.
     std::vector<bool> boxesSet;
-    // How many times the plug-in has set a box: a page view's geometry read before a change is stale.
+    // By page index: crop boxes the plug-in set that the page showed already, so none was written (see
+    // PDPageSetCropBox).
+    std::unordered_map<int, ASFixedRect> unwrittenCropBoxes;
+    // How many times a box the plug-in set was written: a page view's geometry read before is stale.
     long boxChanges = 0;
     // Called with the page index and the page count whenever the plug-in acquires a page.
     std::function<void(int index, int count)> onAcquire;

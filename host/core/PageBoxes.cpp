@@ -32,6 +32,26 @@ ASFixedRect normalisedRect(double x0, double y0, double x1, double y1) {
     return rect;
 }
 
+ASFixedRect clampedRect(const ASFixedRect& rect, const ASFixedRect& bounds) {
+    auto within = [](ASFixed value, ASFixed low, ASFixed high) {
+        return std::min(std::max(value, low), high);
+    };
+    ASFixedRect clamped;
+    clamped.left = within(rect.left, bounds.left, bounds.right);
+    clamped.right = within(rect.right, bounds.left, bounds.right);
+    clamped.bottom = within(rect.bottom, bounds.bottom, bounds.top);
+    clamped.top = within(rect.top, bounds.bottom, bounds.top);
+    return clamped;
+}
+
+bool hasArea(const ASFixedRect& rect) {
+    return rect.left != rect.right && rect.bottom != rect.top;
+}
+
+bool sameRect(const ASFixedRect& a, const ASFixedRect& b) {
+    return a.left == b.left && a.bottom == b.bottom && a.right == b.right && a.top == b.top;
+}
+
 namespace {
 
 // Whether `entry` gives the box; raises for a malformed entry that would give it.
@@ -61,11 +81,23 @@ ResolvedBox mediaBox(DocumentBackend& document, int pageIndex) {
     return ResolvedBox{normalisedRect(0, 0, 612, 792), false};
 }
 
+// `box` as a reader takes it: its intersection with the page's MediaBox.
+ResolvedBox withinMedia(ResolvedBox box, const ASFixedRect& media) {
+    const ASFixedRect clamped = clampedRect(box.rect, media);
+    box.clipped = !sameRect(clamped, box.rect);
+    box.rect = clamped;
+    return box;
+}
+
 ResolvedBox cropBox(DocumentBackend& document, int pageIndex) {
     BoxEntry entry = document.findBox(pageIndex, "CropBox");
-    if (usable(entry, true, pageIndex, "CropBox"))
-        return fromEntry(entry);
-    return ResolvedBox{mediaBox(document, pageIndex).rect, false};
+    const ResolvedBox media = mediaBox(document, pageIndex);
+    if (usable(entry, true, pageIndex, "CropBox")) {
+        const ResolvedBox crop = withinMedia(fromEntry(entry), media.rect);
+        if (hasArea(crop.rect) || !hasArea(media.rect))
+            return crop;
+    }
+    return ResolvedBox{media.rect, false};
 }
 
 } // namespace
@@ -79,7 +111,7 @@ ResolvedBox resolvePageBox(DocumentBackend& document, int pageIndex, const char*
         std::strcmp(boxName, "ArtBox") == 0) {
         BoxEntry entry = document.findBox(pageIndex, boxName);
         if (usable(entry, false, pageIndex, boxName))
-            return fromEntry(entry);
+            return withinMedia(fromEntry(entry), mediaBox(document, pageIndex).rect);
         return ResolvedBox{cropBox(document, pageIndex).rect, false};
     }
     throw HostException(HostError::badParameter,
@@ -110,15 +142,23 @@ std::string boxWarning(DocumentBackend& document, int pageIndex, const char* box
     const ResolvedBox box = fromEntry(entry);
     // The text is made only for a box that has something wrong: this runs for every page.
     auto what = [&] { return pageLabel(pageIndex) + ": /" + boxName + " [" + rectText(box.rect) + "]"; };
-    if (box.rect.left == box.rect.right || box.rect.bottom == box.rect.top)
+    if (!hasArea(box.rect))
         return formatted(translated("{1} has no area"), {what()});
     if (std::strcmp(boxName, "MediaBox") == 0)
         return std::string();
     const ResolvedBox media = resolvePageBox(document, pageIndex, "MediaBox");
     const ASFixedRect& m = media.rect;
-    if (box.rect.left < m.left || box.rect.bottom < m.bottom || box.rect.right > m.right ||
-        box.rect.top > m.top)
-        return formatted(translated("{1} reaches outside the MediaBox [{2}]"), {what(), rectText(m)});
+    const ASFixedRect within = clampedRect(box.rect, m);
+    if (sameRect(within, box.rect))
+        return std::string();
+    if (!hasArea(within))
+        return std::strcmp(boxName, "CropBox") == 0
+                   ? formatted(translated("{1} lies outside the MediaBox [{2}]: the page is shown whole"),
+                               {what(), rectText(m)})
+                   : formatted(translated("{1} lies outside the MediaBox [{2}]: taken as a box without area"),
+                               {what(), rectText(m)});
+    return formatted(translated("{1} reaches outside the MediaBox [{2}]: taken as its intersection [{3}]"),
+                     {what(), rectText(m), rectText(within)});
     return std::string();
 }
 

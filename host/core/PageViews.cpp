@@ -135,6 +135,19 @@ Affine pageTransform(HostPageView& view, int index) {
     return pageToDevice(geometry, stand, view.state);
 }
 
+AVDevRect pageArea(HostPageView& view, int index) {
+    const Affine toDevice = pageTransform(view, index);
+    if (const PagePlace* place = placeOf(view, index))
+        return placeToDevice(*place, view.state);
+    const PageGeometry& geometry = view.geometry[static_cast<size_t>(index)];
+    ASFixedRect crop;
+    crop.left = fixedFromDouble(geometry.cropLeft);
+    crop.bottom = fixedFromDouble(geometry.cropBottom);
+    crop.right = fixedFromDouble(geometry.cropRight);
+    crop.top = fixedFromDouble(geometry.cropTop);
+    return rectToDevice(toDevice, crop);
+}
+
 void visiblePages(HostPageView& view, int& first, int& last) {
     if (!view.laidOut)
         layOutView(view);

@@ -17,6 +17,8 @@ void readPageGeometry(HostPageView& view, int first, int last);
 // The transform from page `index`'s user space to the view's device pixels. A page the layout does not
 // show (single page and facing show one page or pair) is placed where the layout's first page is.
 Affine pageTransform(HostPageView& view, int index);
+// Where page `index` shows in the view: its crop box in device pixels, as the page is drawn.
+AVDevRect pageArea(HostPageView& view, int index);
 // The first and last page whose place meets the view's window; first > last when none does.
 void visiblePages(HostPageView& view, int& first, int& last);
 

@@ -4,6 +4,7 @@
 
 #include "host/core/HostException.h"
 #include "host/core/Translation.h"
+#include "host/pdf/MuPdfLimits.h"
 #include "host/pdf/MuPdfTry.h"
 
 #include <mupdf/fitz.h>
@@ -91,7 +92,7 @@ std::unique_ptr<DocumentBackend> openPdfDocument(const std::string& path, const 
         throw HostException(HostError::badDocument, path + ": " + translated("is a folder"));
     if (S_ISREG(info.st_mode) && info.st_size == 0)
         throw HostException(HostError::badDocument, path + ": " + translated("is empty"));
-    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    fz_context* ctx = fz_new_context(muPdfAllocator(), nullptr, FZ_STORE_DEFAULT);
     if (!ctx)
         throw HostException(HostError::badDocument, path + ": cannot create a MuPDF context");
     fz_set_warning_callback(ctx, quiet, nullptr);
@@ -107,7 +108,7 @@ std::unique_ptr<DocumentBackend> openPdfDocument(const std::string& path, const 
 
 std::unique_ptr<DocumentBackend> openPdfDocumentFromBytes(const std::string& bytes, const std::string& name,
                                                           const std::string& password) {
-    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    fz_context* ctx = fz_new_context(muPdfAllocator(), nullptr, FZ_STORE_DEFAULT);
     if (!ctx)
         throw HostException(HostError::badDocument, name + ": cannot create a MuPDF context");
     // The document keeps the stream, and the stream the bytes.
@@ -162,6 +163,17 @@ std::unique_ptr<DocumentBackend> PdfDocument::open(const std::string& path, fz_c
     document->mPassword = password;
     document->walkPageTree();
     document->readSignatures();
+    if (document->mSecurity.repaired)
+        // Readers rebuild a damaged file each in their own way, and so may find other pages in it.
+        document->mNotices.push_back(formatted(
+            translatedPlural("the file is damaged and was repaired when opened; its {1} page is the page "
+                             "tree as MuPDF rebuilt it (other readers, repairing differently, may count "
+                             "other pages)",
+                             "the file is damaged and was repaired when opened; its {1} pages are the page "
+                             "tree as MuPDF rebuilt it (other readers, repairing differently, may count "
+                             "other pages)",
+                             static_cast<long>(document->mPages.size())),
+            {std::to_string(document->mPages.size())}));
     return document;
 }
 
@@ -396,11 +408,6 @@ BoxEntry PdfDocument::findBox(int index, const char* boxName) {
 
 void PdfDocument::setBox(int index, const char* boxName, const ASFixedRect& rect) {
     pdf_obj* page = pageDictionary(index);
-    if (!mSecurity.changesAllowed)
-        throw HostException(
-            HostError::permissionDenied,
-            mPath + ": " + pageName(index) + ": cannot write /" + boxName +
-                ": the document's permissions do not allow changes without the owner password");
     pdf_obj* key = name(boxName);
 
     // [left bottom right top]; a whole number of points is written as an integer, anything else as
@@ -425,6 +432,12 @@ void PdfDocument::setBox(int index, const char* boxName, const ASFixedRect& rect
         failMuPdf(HostError::general, mPath + ": " + pageName(index) + ": cannot read /" + boxName);
     if (same)
         return;
+    // Checked only for a change that would really happen.
+    if (!mSecurity.changesAllowed)
+        throw HostException(
+            HostError::permissionDenied,
+            mPath + ": " + pageName(index) + ": cannot write /" + boxName +
+                ": the document's permissions do not allow changes without the owner password");
     pdf_obj* array = nullptr;
     bool failed = false;
     fz_var(array);
@@ -502,7 +515,8 @@ void PdfDocument::renderPage(int index, const Affine& toDevice, ViewSurface& sur
         pixmap = fz_new_pixmap_with_data(mCtx, fz_device_bgr(mCtx), surface.width(), surface.height(),
                                          nullptr, 1, surface.stride(), surface.pixels());
         device = fz_new_draw_device_with_bbox(mCtx, fz_identity, pixmap, &bounds);
-        pdf_run_page(mCtx, page, device, ctm, nullptr);
+        // Drawn with the process's render cookie, so that a run with a time limit can stop it.
+        pdf_run_page(mCtx, page, device, ctm, renderCookie());
         fz_close_device(mCtx, device);
     }
     fz_always(mCtx) {

@@ -20,6 +20,13 @@ struct fz_output;
 
 namespace host {
 
+// Whether this build runs LeakSanitizer at exit (AddressSanitizer's builds do).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakCheckedBuild = true;
+#else
+constexpr bool kLeakCheckedBuild = false;
+#endif
+
 // Opens the PDF file at `path`. A file that is missing or is not a readable PDF raises
 // HostException(badDocument, "<path>: <MuPDF's reason>") and creates nothing. An encrypted file that
 // needs a password opens only with its user or owner password; without one, or with a wrong one, it
@@ -91,7 +98,11 @@ class PdfDocument : public DocumentBackend {
     // object long after opening it.
     DocumentSecurity security() override;
     std::vector<std::string> notices() override { return mNotices; }
-    void endsWithProcess() override { mEndsWithProcess = true; }
+    // Ignored in a build with AddressSanitizer, whose leak checker runs at the process's end: on real files
+    // drawn with Type3 glyphs and inline images it reports part of what a document left to the end
+    // holds as lost, where freeing the document and its context reports nothing. That build frees
+    // every document as it closes, so a sanitizer run over real files ends clean.
+    void endsWithProcess() override { mEndsWithProcess = !kLeakCheckedBuild; }
 
   private:
     friend std::unique_ptr<DocumentBackend> openPdfDocument(const std::string& path,

@@ -1,7 +1,8 @@
 // What the files of the PDF store share: the helpers that more than one of them uses. The store is one
 // class, PdfDocument, in four files as MuPDF splits its own: the document and its objects, boxes and
 // drawing (PdfDocument.cpp), the page tree (PdfPageTree.cpp), security and signatures
-// (PdfSecurity.cpp), and saving with its read-back check (PdfSaving.cpp).
+// (PdfSecurity.cpp), and saving with its read-back check (PdfSaving.cpp); the limits on what MuPDF
+// may spend are in MuPdfLimits.cpp.
 #pragma once
 
 #include <mupdf/fitz.h>
@@ -21,6 +22,12 @@ constexpr size_t maxMuPdfTreeDepth = 1024;
 // HostException with MuPDF's reason instead, and its warnings (such as a repair on opening) are noise
 // for the host's callers, so both are dropped.
 void quiet(void*, const char*);
+
+// The allocator a new MuPDF context is given: the one that counts against limitMuPdfMemory's budget
+// (MuPdfLimits.h), or null (MuPDF's own) without a budget.
+const fz_alloc_context* muPdfAllocator();
+// The cookie every page is drawn with, whose abort flag stopRendering sets.
+fz_cookie* renderCookie();
 
 // Pages as people count them, from 1.
 std::string pageName(int index);

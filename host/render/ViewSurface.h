@@ -37,9 +37,11 @@ class ViewSurface {
     virtual void endDirectAccess() {}
 
     // Lends the platform's drawing context for the surface: a CGContextRef set up as a Mac view's
-    // context (Linux), or a machine port whose second field is the HDC (Windows). Give it back with
-    // returnContext. Contexts lent and not yet given back are counted.
-    virtual void* lendContext() = 0;
+    // context (Linux), or a machine port whose second field is the HDC (Windows). What is drawn with it
+    // lands inside `clip` (device pixels, right and bottom exclusive) only, as a viewer keeps each
+    // page's drawing on its page. Give it back with returnContext. Contexts lent and not yet given back
+    // are counted.
+    virtual void* lendContext(const AVDevRect& clip) = 0;
     // Raises HostException(badParameter) for a context this surface did not lend or got back already.
     virtual void returnContext(void* context) = 0;
     // The draw that lent contexts is over. A surface that lends one context for a whole draw, as a

@@ -52,8 +52,9 @@ bool sameBox(const std::vector<double>& a, const std::vector<double>& b) {
     return true;
 }
 
-// Every page of `file` with its own `box` has crop box and media box equal to it (normalised); the
-// others keep the crop box and media box of `original`. qpdf reads both files.
+// Every page of `file` with its own `box` shows that box as a reader takes it (normalised, within the
+// MediaBox) as its crop box and media box; a page whose box has no area there, or that showed it
+// already, keeps its crop box and media box, as do the pages without the box. qpdf reads both files.
 void expectCropped(const std::string& original, const std::string& file, const char* box) {
     std::string report;
     ASSERT_TRUE(kalvet_test::qpdfAccepts(file, &report)) << report;
@@ -63,19 +64,20 @@ void expectCropped(const std::string& original, const std::string& file, const c
     ASSERT_EQ(keys, kalvet_test::qpdfPageKeys(original));
     for (const std::string& key : keys) {
         std::vector<double> own = kalvet_test::storedBox(after, key, box);
-        if (own.empty()) {
-            EXPECT_EQ(kalvet_test::storedBox(after, key, "CropBox"),
-                      kalvet_test::storedBox(before, key, "CropBox"))
-                << key;
-            EXPECT_EQ(kalvet_test::storedBox(after, key, "MediaBox"),
-                      kalvet_test::storedBox(before, key, "MediaBox"))
-                << key;
+        const kalvet_test::ReaderBoxes shownBefore = kalvet_test::readerBoxes(before, key);
+        const std::vector<double> expected =
+            own.empty() ? std::vector<double>()
+                        : kalvet_test::clamped(kalvet_test::normalisedBox(own), shownBefore.media);
+        if (expected.empty() || !kalvet_test::hasArea(expected) ||
+            (shownBefore.crop == expected && shownBefore.media == expected)) {
+            for (const char* kept : {"CropBox", "MediaBox"})
+                EXPECT_EQ(kalvet_test::storedBox(after, key, kept), kalvet_test::storedBox(before, key, kept))
+                    << key << " " << kept;
             continue;
         }
-        std::vector<double> normalised = {std::min(own[0], own[2]), std::min(own[1], own[3]),
-                                          std::max(own[0], own[2]), std::max(own[1], own[3])};
-        EXPECT_TRUE(sameBox(kalvet_test::storedBox(after, key, "CropBox"), normalised)) << key;
-        EXPECT_TRUE(sameBox(kalvet_test::storedBox(after, key, "MediaBox"), normalised)) << key;
+        const kalvet_test::ReaderBoxes shownAfter = kalvet_test::readerBoxes(after, key);
+        EXPECT_TRUE(sameBox(shownAfter.crop, expected)) << key;
+        EXPECT_TRUE(sameBox(shownAfter.media, expected)) << key;
     }
 }
 
@@ -129,7 +131,8 @@ TEST(CliCrop, EveryCorpusFileInOneRunToAFolder) {
         SCOPED_TRACE(file);
         std::string out = folder.join(fs::path(file).filename().string());
         if (!fs::exists(out)) {
-            // Only a file whose permissions or signatures forbid the change is left alone, with the reason.
+            // Only a file whose permissions or signatures forbid a change that would happen is left
+            // alone, with the reason.
             EXPECT_TRUE(contains(result.output, file + " is not cropped: ")) << result.output;
             continue;
         }

@@ -3,6 +3,7 @@
 // host, whose did-draw notification reaches the plug-in. Pixels are read back from the view.
 #include "OverlaySupport.h"
 #include "host/core/HostPlatform.h"
+#include "host/core/PageViews.h"
 #include "host/memory/MemoryDocument.h"
 #include "tests/support/LoadedKalvet.h"
 
@@ -211,6 +212,54 @@ TEST_F(Overlay, LabelSitsJustAboveAndRightOfTheLowerLeftCorner) {
     EXPECT_GE(label.top, y - 4 - 14);
     EXPECT_GE(label.right - label.left, 45) << "a label of eleven characters";
     EXPECT_LE(label.right - label.left, 100);
+}
+
+// A page whose TrimBox reaches past its CropBox, the part of the page a viewer shows: the outline and
+// the label stay on the page, off its neighbour in a facing view and off the window around it.
+TEST_F(Overlay, DrawingStaysOnItsPageWhenTheTrimBoxReachesPastTheCropBox) {
+    start("1");
+    auto doc = std::make_unique<MemoryDocument>();
+    for (int i = 0; i < 2; ++i) {
+        MemoryDocument::Object* page = doc->addPage(nullptr, false);
+        MemoryDocument::put(page, "MediaBox", doc->newRect(0, 0, kA4Width, kA4Height));
+        MemoryDocument::put(page, "CropBox", doc->newRect(100, 100, 495, 741));
+        // Left and top edges on the page; the right edge out past the spine, the bottom edge with the
+        // label below the page.
+        MemoryDocument::put(page, "TrimBox", doc->newRect(150, 40, 575, 700));
+    }
+    window = kalvet->host.openDocument(std::move(doc), "memory, trim past crop");
+    draw(layout(host::PageLayout::facing, 0, 1000, 800));
+    host::ViewSurface& surface = *view().surface;
+    const AVDevRect left = host::pageArea(view(), 0);
+    const AVDevRect right = host::pageArea(view(), 1);
+    ASSERT_LE(left.right, right.left) << "the pages lie side by side";
+    const AVDevRect trim = kalvet_test::deviceRect(view(), 0, fixedRect(150, 40, 575, 700));
+    ASSERT_GT(trim.right, right.left) << "the box reaches onto the neighbouring page";
+    ASSERT_GT(trim.bottom, left.bottom) << "and below the page";
+    for (const AVDevRect& page : {left, right}) {
+        // The outline's left and top edges show on each page.
+        const AVDevRect box =
+            kalvet_test::deviceRect(view(), page.left == left.left ? 0 : 1, fixedRect(150, 40, 575, 700));
+        EXPECT_FALSE(kalvet_test::pixelsWhere(surface,
+                                              AVDevRect{box.left, box.top + 5, box.left + 1, page.bottom - 5},
+                                              kalvet_test::isReddish)
+                         .empty());
+    }
+    // Every red pixel lies on one of the two pages.
+    for (const kalvet_test::Pixel& red : allRed()) {
+        const bool onLeft =
+            red.x >= left.left && red.x < left.right && red.y >= left.top && red.y < left.bottom;
+        const bool onRight =
+            red.x >= right.left && red.x < right.right && red.y >= right.top && red.y < right.bottom;
+        ASSERT_TRUE(onLeft || onRight) << "red at " << red.x << ", " << red.y << " is off both pages";
+    }
+    // Page 1 holds page 1's outline only: page 0's right edge, which would fall on it below the top
+    // edges, is not there.
+    EXPECT_TRUE(kalvet_test::pixelsWhere(surface,
+                                         AVDevRect{trim.right - 1, trim.top + 2, trim.right, right.bottom},
+                                         kalvet_test::isReddish)
+                    .empty());
+    EXPECT_EQ(surface.contextsOut(), 0);
 }
 
 #if defined(KALVET_PLATFORM_MAC)

@@ -93,6 +93,105 @@ TEST(RenderCommand, ABrokenPageOrAnImpossibleViewIsAMessageAndExitTwo) {
     }
 }
 
+// The limits a pipeline sets on a render: a file that takes too long, MuPDF wanting more memory than
+// allowed, a view whose pixels alone are too many. Each ends with its message and exit 8, writing
+// nothing; the same file within generous limits is drawn.
+TEST(RenderCommand, LimitsEndARenderWithExitEightAndNothingWritten) {
+    kalvet_test::useTestUserFolders();
+    kalvet_test::TempFolder folder;
+    const struct {
+        const char* label;
+        const char* file;
+        std::vector<std::string> options;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {"a billion squares, one second allowed",
+         "slow-to-draw.pdf",
+         {"--timeout=1"},
+         8,
+         "not drawn within 1 s (--timeout); nothing written"},
+        {"a large image drawn at zoom 4, MuPDF held to what the view leaves of 40 MB",
+         "large-image.pdf",
+         {"--zoom=4", "--max-memory=40"},
+         8,
+         "drawing needs more than 40 MB (--max-memory); nothing written"},
+        {"the view's own pixels beyond 1 MB",
+         "own-trimbox.pdf",
+         {"--max-memory=1"},
+         8,
+         "drawing needs more than 1 MB (--max-memory)"},
+        {"the large image within 100 MB and a minute",
+         "large-image.pdf",
+         {"--zoom=4", "--max-memory=100", "--timeout=60"},
+         0,
+         "wrote "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string out = folder.join("view.png");
+        std::vector<std::string> command = {KALVET_HOST_PATH, "render", kalvet_test::fixture(c.file), "-o",
+                                            out};
+        command.insert(command.end(), c.options.begin(), c.options.end());
+        const kalvet_test::CommandResult result = kalvet_test::run(command);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+        EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
+        EXPECT_EQ(kalvet_test::exists(out), c.exitCode == 0);
+        std::filesystem::remove(out);
+    }
+}
+
+// Type3 glyphs (one of them an inline image mask, as TeX's bitmap fonts have them) and an inline image
+// are drawn, and the run ends clean: in the sanitizer build the leak checker would end it otherwise.
+TEST(RenderCommand, TypeThreeGlyphsAndInlineImagesAreDrawnAndTheRunEndsClean) {
+    kalvet_test::useTestUserFolders();
+    kalvet_test::TempFolder folder;
+    const std::string out = folder.join("view.png");
+    for (const char* layout : {"--layout=single", "--layout=continuous", "--layout=facing"}) {
+        SCOPED_TRACE(layout);
+        const kalvet_test::CommandResult result = kalvet_test::run(
+            {KALVET_HOST_PATH, "render", kalvet_test::fixture("type3-inline-image.pdf"), "-o", out, layout});
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.output.find("Sanitizer"), std::string::npos) << result.output;
+        Png png(out);
+        ASSERT_TRUE(png.read());
+        auto dark = [&png](int x, int y) {
+            const unsigned char* p = cairo_image_surface_get_data(png.surface) +
+                                     y * cairo_image_surface_get_stride(png.surface) + 4 * x;
+            return p[0] < 64 && p[1] < 64 && p[2] < 64;
+        };
+        // At zoom 1 with the page 8 pixels in: the first square glyph at x 72..96 from the page's left,
+        // its baseline 700 points up (y 92 from the top); the inline image's darkest sample at its top
+        // left, x 72..122, y 400..450 from the page's top.
+        EXPECT_TRUE(dark(8 + 80, 8 + 92 - 10)) << "the first Type3 glyph";
+        EXPECT_TRUE(dark(8 + 80, 8 + 192 + 10)) << "the inline image";
+    }
+}
+
+// Boxes reaching past the MediaBox are shown as a reader shows them: a CropBox beyond it shows the page
+// at its MediaBox, and a TrimBox beyond it is outlined where it meets the paper's edge.
+TEST(RenderCommand, BoxesBeyondTheMediaBoxAreShownAsAReaderShowsThem) {
+    kalvet_test::useTestUserFolders();
+    kalvet_test::writeShowTrimBox("1");
+    kalvet_test::TempFolder folder;
+    const std::string out = folder.join("view.png");
+    const std::string file = kalvet_test::fixture("beyond-mediabox.pdf");
+    ASSERT_EQ(kalvet_test::run({KALVET_HOST_PATH, "render", file, "-o", out, "--page=8"}).exitCode, 0);
+    Png wholePage(out);
+    ASSERT_TRUE(wholePage.read());
+    EXPECT_EQ(wholePage.width(), 600 + 16) << "page 8's CropBox [-20 -20 620 820] is shown as its MediaBox";
+    EXPECT_EQ(wholePage.height(), 800 + 16);
+
+    ASSERT_EQ(kalvet_test::run({KALVET_HOST_PATH, "render", file, "-o", out, "--page=3"}).exitCode, 0);
+    Png page3(out);
+    ASSERT_TRUE(page3.read());
+    // Page 3's TrimBox [20 20 610 780] is taken as [20 20 600 780]: its right edge is the paper's last
+    // column (8 + 599), not past it.
+    EXPECT_TRUE(page3.pureRed(8 + 599, 400));
+    EXPECT_TRUE(page3.pureRed(8 + 20, 400));
+    EXPECT_FALSE(page3.pureRed(8 + 600, 400));
+}
+
 TEST(RenderCommand, WritesTheViewWithTheOverlayTheSettingAsks) {
     kalvet_test::useTestUserFolders(); // the command inherits this HOME
     kalvet_test::TempFolder folder;
@@ -129,7 +228,8 @@ TEST(RenderCommand, FitsAPageRangeAndRefusesBadOptionsWritingNothing) {
 
     const std::string bad = folder.join("bad.png");
     for (const char* option :
-         {"--layout=spiral", "--zoom=0", "--pages=3-2", "--pages=1,3", "--pages=1-9", "--colour=red"}) {
+         {"--layout=spiral", "--zoom=0", "--pages=3-2", "--pages=1,3", "--pages=1-9", "--colour=red",
+          "--timeout=0", "--timeout=soon", "--max-memory=0", "--max-memory=1.5"}) {
         kalvet_test::CommandResult result = kalvet_test::run(render(bad, {option}));
         EXPECT_EQ(result.exitCode, 1) << option << ": " << result.output;
         EXPECT_FALSE(std::filesystem::exists(bad)) << option;

@@ -65,10 +65,10 @@ TEST(CommandLine, AwkwardFilesGetAClearMessageOrTheCorrectResult) {
          {"\"width\": 33068, \"height\": 400"},
          false,
          nullptr},
-        {"the same box cropped to",
+        {"the same box cropped to: the page's MediaBox, which it shows already",
          {"crop", "trim", fixture("wide-box.pdf"), "-o", "OUT"},
-         kOk,
-         {"1 page, 1 cropped to their TrimBox", "saved"},
+         kNothingToChange,
+         {"1 page, 0 cropped to their TrimBox, 1 already at their TrimBox", "is an unchanged copy"},
          true,
          ""},
         {"boxes lists malformed entries as such",
@@ -77,25 +77,82 @@ TEST(CommandLine, AwkwardFilesGetAClearMessageOrTheCorrectResult) {
          {"own, malformed (element 1 is not a number)", "own, malformed (not an array)"},
          false,
          nullptr},
-        {"a TrimBox without area is left alone, one outside the MediaBox cropped to, with warnings",
+        {"a TrimBox without area is left alone, one around the MediaBox is taken as the MediaBox itself",
          {"crop", "trim", fixture("odd-trimboxes.pdf"), "-o", "OUT"},
-         kOk,
-         {"3 pages, 1 cropped to their TrimBox, 2 left alone (1 without a TrimBox, 1 whose TrimBox has no "
-          "area)",
+         kNothingToChange,
+         {"3 pages, 0 cropped to their TrimBox, 1 already at their TrimBox, 2 left alone (1 without a "
+          "TrimBox, 1 whose TrimBox has no area)",
           "warning: " + fixture("odd-trimboxes.pdf") + ": page 1: /TrimBox [0 0 0 0] has no area",
-          "page 2: /TrimBox [-50 -50 700 900] reaches outside the MediaBox [0 0 612 792]", "saved"},
+          "page 2: /TrimBox [-50 -50 700 900] reaches outside the MediaBox [0 0 612 792]: taken as its "
+          "intersection [0 0 612 792]",
+          "is an unchanged copy"},
          true,
          ""},
+        {"boxes beyond the MediaBox are cropped to as their intersection with it, never past the paper",
+         {"crop", "trim", fixture("beyond-mediabox.pdf"), "-o", "OUT"},
+         kOk,
+         {"8 pages, 5 cropped to their TrimBox, 2 already at their TrimBox, 1 left alone (1 whose TrimBox "
+          "has no area)",
+          "page 1: /TrimBox [-10 20 580 780] reaches outside the MediaBox [0 0 600 800]: taken as its "
+          "intersection [0 20 580 780]",
+          "page 5: /TrimBox [700 900 800 1000] lies outside the MediaBox [0 0 600 800]: taken as a box "
+          "without area",
+          "saved"},
+         true,
+         ""},
+        {"the pages taken as an intersection, in the JSON report",
+         {"crop", "trim", fixture("beyond-mediabox.pdf"), "--dry-run", "--json"},
+         kOk,
+         {"\"cropped\": 5, \"already_at_box\": 2", "\"taken_as_intersection\": [1, 2, 3, 4, 7]"},
+         false,
+         nullptr},
+        {"boxes shows the file's numbers beside the intersection it reports, in JSON too",
+         {"boxes", fixture("beyond-mediabox.pdf"), "--pages=3,5", "--json"},
+         kOk,
+         {"\"numbers\": [20, 20, 610, 780], \"reported\": [20, 20, 600, 780], \"default\": false, "
+          "\"taken_as_intersection\": true",
+          "\"numbers\": [700, 900, 800, 1000], \"reported\": [600, 800, 600, 800], \"default\": false, "
+          "\"taken_as_intersection\": true, \"width\": 0, \"height\": 0"},
+         false,
+         nullptr},
+        {"boxes shows the file's numbers beside the intersection it reports",
+         {"boxes", fixture("beyond-mediabox.pdf"), "--pages=3"},
+         kOk,
+         {"3     TrimBox   own [20 20 610 780]", "[20 20 600 780] (within the MediaBox)  580 x 760 pt",
+          "page 8: /CropBox [-20 -20 620 820] reaches outside the MediaBox [0 0 600 800]: taken as its "
+          "intersection [0 0 600 800]"},
+         false,
+         nullptr},
         {"a page tree that loops: the command ends at the looping entry, nothing saved",
          {"crop", "trim", fixture("tree-loop.pdf"), "-o", "OUT"},
          kDocumentError,
          {"page 3: the page tree reaches object 2 0 R a second time", "nothing was saved"},
          false,
          nullptr},
+        {"a page tree that loops: boxes lists the pages it can read and fails the file, as crop does",
+         {"boxes", fixture("tree-loop.pdf")},
+         kDocumentError,
+         {"1 entry of the page tree is not a usable page",
+          "3     Rotate    unreadable: ", "tree-loop.pdf: 1 page cannot be read"},
+         false,
+         nullptr},
+        {"a page tree that loops: render says so too, and draws the pages it shows",
+         {"render", fixture("tree-loop.pdf"), "-o", "OUT", "--layout=continuous"},
+         kOk,
+         {"1 entry of the page tree is not a usable page", "pages 1 to 2 of 3"},
+         true,
+         nullptr},
+        {"a damaged file: the pages counted are said to be those of the repaired page tree",
+         {"boxes", fixture("broken-xref.pdf")},
+         kOk,
+         {"was repaired when opened; its 1 page is the page tree as MuPDF rebuilt it"},
+         false,
+         nullptr},
         {"a file that needs a password, none given",
          {"crop", "trim", fixture("needs-password.pdf"), "-o", "OUT"},
          kDocumentError,
-         {"needs a password to open (give it with --password)"},
+         {"needs a password to open (give it with --password; a file that other readers open without one is "
+          "encrypted in a way MuPDF 1.21 cannot read)"},
          false,
          nullptr},
         {"a file that needs a password, a wrong one given",
@@ -115,6 +172,12 @@ TEST(CommandLine, AwkwardFilesGetAClearMessageOrTheCorrectResult) {
          kRefused,
          {"is not cropped: the file's permissions do not allow changes; give its owner password"},
          false,
+         nullptr},
+        {"permissions forbid changes, but no page has the box: nothing to refuse",
+         {"crop", "bleed", fixture("no-changes-allowed.pdf"), "-o", "OUT"},
+         kNothingToChange,
+         {"0 cropped to their BleedBox", "nothing changed"},
+         true,
          nullptr},
         {"permissions forbid changes: the boxes can still be read",
          {"boxes", fixture("no-changes-allowed.pdf")},
@@ -486,8 +549,9 @@ TEST(CommandLine, LyingPageTreesCostWhatTheirRealPagesCost) {
 }
 
 // The corpus's signed file forbids changes (encrypted, "modify anything: not allowed", certified with no
-// changes permitted): refused with the reason; its boxes can still be read.
-TEST(CommandLine, CorpusSignedRestrictedFileIsRefused) {
+// changes permitted), but its one TrimBox is its MediaBox, which the page shows already: nothing would
+// change, so nothing is refused, with or without --break-signatures. Its boxes can be read.
+TEST(CommandLine, CorpusSignedRestrictedFileThatWouldNotChangeIsNotRefused) {
     const std::string file = std::string(KALVET_CORPUS_DIR) + "/qpdf__minimal-signed-restricted.pdf";
     if (!kalvet_test::exists(file))
         GTEST_SKIP() << "no corpus beside the project";
@@ -496,11 +560,10 @@ TEST(CommandLine, CorpusSignedRestrictedFileIsRefused) {
     for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"--break-signatures"}}) {
         std::vector<std::string> arguments = {"crop", "trim", file, "-o", out};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
-        const auto refused = kalvetHost(arguments);
-        EXPECT_EQ(refused.exitCode, kRefused) << refused.output;
-        EXPECT_NE(refused.output.find("the file's permissions do not allow changes"), std::string::npos)
-            << refused.output;
-        EXPECT_FALSE(kalvet_test::exists(out));
+        const auto unchanged = kalvetHost(arguments);
+        EXPECT_EQ(unchanged.exitCode, kNothingToChange) << unchanged.output;
+        EXPECT_NE(unchanged.output.find("1 already at their TrimBox"), std::string::npos) << unchanged.output;
+        EXPECT_EQ(kalvet_test::readBytes(out), kalvet_test::readBytes(file)) << "an unchanged copy";
     }
     const auto boxes = kalvetHost({"boxes", file});
     EXPECT_EQ(boxes.exitCode, kOk) << boxes.output;

@@ -92,6 +92,48 @@ TEST_F(CropMemory, APageWhoseBoxHasNoAreaIsLeftAlone) {
     }
 }
 
+// Boxes as a reader takes them, against a MediaBox [0 0 600 800]: a TrimBox reaching past it is cropped
+// to as its intersection with it, never past the paper; one wholly outside has no area and is left
+// alone; a page that shows its box already (through its MediaBox, or a CropBox reaching past it) gets
+// nothing written.
+TEST_F(CropMemory, BoxesBeyondTheMediaBoxAreTakenAsTheirIntersectionWithIt) {
+    const std::vector<double> media = {0, 0, 600, 800};
+    const struct {
+        const char* what;
+        std::vector<double> crop, trim;            // the page's own entries; empty: none
+        std::vector<double> cropAfter, mediaAfter; // its own entries after the crop; empty: none
+    } cases[] = {
+        {"beyond the left edge", {}, {-10, 20, 580, 780}, {0, 20, 580, 780}, {0, 20, 580, 780}},
+        {"beyond the bottom edge", {}, {20, -10, 580, 780}, {20, 0, 580, 780}, {20, 0, 580, 780}},
+        {"beyond the right edge", {}, {20, 20, 610, 780}, {20, 20, 600, 780}, {20, 20, 600, 780}},
+        {"beyond the top edge", {}, {20, 20, 580, 810}, {20, 20, 580, 800}, {20, 20, 580, 800}},
+        {"wholly outside", {}, {700, 900, 800, 1000}, {}, media},
+        {"equal to the MediaBox, no CropBox", {}, media, {}, media},
+        {"beyond every edge, a CropBox inside", {10, 10, 590, 790}, {-50, -50, 650, 850}, media, media},
+        {"equal to the MediaBox, a CropBox beyond it",
+         {-20, -20, 620, 820},
+         media,
+         {-20, -20, 620, 820},
+         media},
+    };
+    auto backend = std::make_unique<MemoryDocument>();
+    MemoryDocument* pages = backend.get();
+    for (const auto& c : cases) {
+        MemoryDocument::Object* page = pages->addPage();
+        MemoryDocument::put(page, "MediaBox", pages->newRect(media[0], media[1], media[2], media[3]));
+        if (!c.crop.empty())
+            MemoryDocument::put(page, "CropBox", pages->newRect(c.crop[0], c.crop[1], c.crop[2], c.crop[3]));
+        MemoryDocument::put(page, "TrimBox", pages->newRect(c.trim[0], c.trim[1], c.trim[2], c.trim[3]));
+    }
+    kalvet.host.openDocument(std::move(backend), "beyond the MediaBox");
+    ASSERT_TRUE(kalvet.runCropCommand(kCropToTrimBox));
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(ownBox(*pages, i, "CropBox"), cases[i].cropAfter);
+        EXPECT_EQ(ownBox(*pages, i, "MediaBox"), cases[i].mediaAfter);
+    }
+}
+
 TEST_F(CropMemory, BleedCommandUsesTheBleedBox) {
     ASSERT_TRUE(kalvet.runCropCommand(kCropToBleedBox));
     std::vector<double> bleed0 = {5, 15, 305, 405};

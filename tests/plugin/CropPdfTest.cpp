@@ -13,9 +13,14 @@
 #include <cmath>
 #include <cstdlib>
 
+using kalvet_test::clamped;
+using kalvet_test::hasArea;
 using kalvet_test::LoadedKalvet;
+using kalvet_test::normalisedBox;
 using kalvet_test::qpdfObjects;
 using kalvet_test::qpdfPageKeys;
+using kalvet_test::readerBoxes;
+using kalvet_test::ReaderBoxes;
 using kalvet_test::storedBox;
 
 namespace {
@@ -125,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         CropCase{"inherited-trimbox.pdf", kCropToTrimBox, {{0, {}}, {1, {}}}},
         CropCase{"no-boxes.pdf", kCropToTrimBox, {{0, {}}, {1, {}}}},
         CropCase{"both-boxes.pdf", kCropToTrimBox, {{0, {14, 14, 606, 846}}, {1, {9, 9, 491, 491}}}},
-        CropCase{"both-boxes.pdf", kCropToBleedBox, {{0, {5, 5, 615, 855}}, {1, {0, 0, 500, 500}}}},
+        // Page 2's BleedBox is its MediaBox, which the page shows already: it is left as it is.
+        CropCase{"both-boxes.pdf", kCropToBleedBox, {{0, {5, 5, 615, 855}}, {1, {}}}},
         CropCase{"mixed.pdf",
                  kCropToTrimBox,
                  {{0, {20, 30, 592, 762}},
@@ -135,9 +141,22 @@ INSTANTIATE_TEST_SUITE_P(
                   {4, {}},
                   {5, {30, 40, 580, 750}},
                   {6, {15, 25, 597.5, 767}}}},
-        // No area, which is no page size and is left alone; larger than the MediaBox; null, which is
-        // no entry.
-        CropCase{"odd-trimboxes.pdf", kCropToTrimBox, {{0, {}}, {1, {-50, -50, 700, 900}}, {2, {}}}},
+        // No area, which is no page size and is left alone; larger than the MediaBox, which a reader
+        // takes as the MediaBox itself, so the page is at its box already; null, which is no entry.
+        CropCase{"odd-trimboxes.pdf", kCropToTrimBox, {{0, {}}, {1, {}}, {2, {}}}},
+        // A box beyond the MediaBox is cropped to as its intersection with it; one wholly outside has
+        // no area; a page that shows its box already (through its MediaBox, or a CropBox beyond it) is
+        // left as it is.
+        CropCase{"beyond-mediabox.pdf",
+                 kCropToTrimBox,
+                 {{0, {0, 20, 580, 780}},
+                  {1, {20, 0, 580, 780}},
+                  {2, {20, 20, 600, 780}},
+                  {3, {20, 20, 580, 800}},
+                  {4, {}},
+                  {5, {}},
+                  {6, {0, 0, 600, 800}},
+                  {7, {}}}},
         CropCase{"mixed.pdf",
                  kCropToBleedBox,
                  {{0, {}}, {1, {}}, {2, {}}, {3, {}}, {4, {3, 3, 609, 789}}, {5, {}}, {6, {}}}}),
@@ -232,9 +251,10 @@ bool sameAtFloatPrecision(const nlohmann::json& a, const nlohmann::json& b) {
 
 // Every real file of the corpus, cropped to each box by the plug-in and saved: qpdf finds the result
 // sound, the original bytes are its prefix (unless MuPDF had to repair the file, which can only be
-// written whole), the pages with their own box changed in /CropBox and /MediaBox alone, to that box,
-// and every other object, pages without their own box among them, is as it was. A file whose
-// permissions forbid changes is refused page by page, and nothing in it changes.
+// written whole), the pages with their own box changed in /CropBox and /MediaBox alone, to that box as
+// a reader takes it (within the MediaBox), and every other object, pages without their own box and
+// pages that show their box already among them, is as it was. A file whose permissions forbid changes
+// is refused at the first page that would change, and nothing in it changes.
 TEST(CropCorpus, CroppedFilesAreSoundAndChangeOnlyTheCroppedPagesBoxes) {
     const std::vector<std::string> files = kalvet_test::corpusFiles();
     if (files.empty())
@@ -253,7 +273,12 @@ TEST(CropCorpus, CroppedFilesAreSoundAndChangeOnlyTheCroppedPagesBoxes) {
             host::DocumentBackend& document = *window->document->backend;
             if (!document.security().changesAllowed) {
                 kalvet.host.trace().setEnabled(true);
-                EXPECT_FALSE(kalvet.runCropCommand(kind));
+                if (kalvet.runCropCommand(kind)) {
+                    // No page would change, so nothing was refused.
+                    for (int page = 0; page < document.pageCount(); ++page)
+                        EXPECT_FALSE(document.boxesChanged(page)) << "page " << page + 1;
+                    continue;
+                }
                 ASSERT_EQ(kalvet.host.caughtExceptions().size(), 1u);
                 EXPECT_NE(kalvet.host.caughtExceptions()[0].message.find("permissions do not allow changes"),
                           std::string::npos);
@@ -296,14 +321,22 @@ TEST(CropCorpus, CroppedFilesAreSoundAndChangeOnlyTheCroppedPagesBoxes) {
                     }
                     continue;
                 }
-                const std::vector<double> normalised = {std::min(own[0], own[2]), std::min(own[1], own[3]),
-                                                        std::max(own[0], own[2]), std::max(own[1], own[3])};
-                for (const char* written : {"CropBox", "MediaBox"}) {
-                    if (exactInFixed(normalised)) {
-                        EXPECT_EQ(storedBox(after, key, written), normalised) << key << " " << written;
+                // The box as a reader takes it: within the MediaBox. A page that shows it already, or
+                // whose box does not meet the MediaBox, is left as it is.
+                const ReaderBoxes shownBefore = readerBoxes(before, key);
+                const std::vector<double> expected = clamped(normalisedBox(own), shownBefore.media);
+                if (!hasArea(expected) || (shownBefore.crop == expected && shownBefore.media == expected)) {
+                    if (!repaired) {
+                        EXPECT_EQ(after.at(key), value) << key << " is at its box already, or has none";
+                    }
+                    continue;
+                }
+                const ReaderBoxes shownAfter = readerBoxes(after, key);
+                for (const std::vector<double>* shown : {&shownAfter.crop, &shownAfter.media}) {
+                    if (exactInFixed(expected)) {
+                        EXPECT_EQ(*shown, expected) << key;
                     } else {
-                        EXPECT_TRUE(sameBox(storedBox(after, key, written), normalised))
-                            << key << " " << written;
+                        EXPECT_TRUE(sameBox(*shown, expected)) << key << " " << boxText(*shown);
                     }
                 }
                 nlohmann::json pageBefore = value.at("value");

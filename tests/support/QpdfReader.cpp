@@ -1,5 +1,6 @@
 #include "QpdfReader.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace kalvet_test {
@@ -73,6 +74,53 @@ std::vector<double> storedBox(const nlohmann::json& objects, const std::string& 
         numbers.push_back(number.get<double>());
     }
     return numbers;
+}
+
+std::vector<double> normalisedBox(const std::vector<double>& box) {
+    return {std::min(box[0], box[2]), std::min(box[1], box[3]), std::max(box[0], box[2]),
+            std::max(box[1], box[3])};
+}
+
+std::vector<double> clamped(const std::vector<double>& box, const std::vector<double>& bounds) {
+    auto within = [](double v, double low, double high) { return std::min(std::max(v, low), high); };
+    return {within(box[0], bounds[0], bounds[2]), within(box[1], bounds[1], bounds[3]),
+            within(box[2], bounds[0], bounds[2]), within(box[3], bounds[1], bounds[3])};
+}
+
+bool hasArea(const std::vector<double>& box) {
+    return box[0] != box[2] && box[1] != box[3];
+}
+
+namespace {
+
+// The page's entry `name` as qpdf shows it: its own or, up /Parent, the nearest node's; empty when
+// there is none.
+std::vector<double> inheritedBox(const nlohmann::json& objects, std::string key, const char* name) {
+    for (int depth = 0; depth < 64; ++depth) {
+        std::vector<double> box = storedBox(objects, key, name);
+        if (!box.empty())
+            return box;
+        const nlohmann::json& node = objects.at(key).at("value");
+        auto parent = node.find("/Parent");
+        if (parent == node.end() || !parent->is_string() ||
+            !objects.contains("obj:" + parent->get<std::string>()))
+            return {};
+        key = "obj:" + parent->get<std::string>();
+    }
+    return {};
+}
+
+} // namespace
+
+ReaderBoxes readerBoxes(const nlohmann::json& objects, const std::string& key) {
+    ReaderBoxes shown;
+    shown.media = inheritedBox(objects, key, "MediaBox");
+    shown.media = shown.media.empty() ? std::vector<double>{0, 0, 612, 792} : normalisedBox(shown.media);
+    const std::vector<double> crop = inheritedBox(objects, key, "CropBox");
+    shown.crop = crop.empty() ? shown.media : clamped(normalisedBox(crop), shown.media);
+    if (!hasArea(shown.crop))
+        shown.crop = shown.media;
+    return shown;
 }
 
 } // namespace kalvet_test

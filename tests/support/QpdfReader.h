@@ -24,4 +24,18 @@ bool qpdfAccepts(const std::string& path, std::string* report = nullptr);
 // when the entry is missing or not four numbers.
 std::vector<double> storedBox(const nlohmann::json& objects, const std::string& pageKey, const char* boxName);
 
+// A box's four numbers with left < right and bottom < top.
+std::vector<double> normalisedBox(const std::vector<double>& box);
+// `box` with each edge moved inside `bounds` (both normalised).
+std::vector<double> clamped(const std::vector<double>& box, const std::vector<double>& bounds);
+bool hasArea(const std::vector<double>& box);
+
+// What a PDF reader shows of a page, from the objects as qpdf reads them: its MediaBox (its own or
+// inherited; US Letter without one) and its CropBox within it (the MediaBox when there is none, or when
+// it does not meet the MediaBox).
+struct ReaderBoxes {
+    std::vector<double> media, crop;
+};
+ReaderBoxes readerBoxes(const nlohmann::json& objects, const std::string& pageKey);
+
 } // namespace kalvet_test

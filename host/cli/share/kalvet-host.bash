@@ -11,12 +11,12 @@ _kalvet_host() {
         --language) COMPREPLY=($(compgen -W "ENU DEU FRA ITA ESP NLD SVE DAN SUO NOR PTB JPN KOR CHS CHT" -- "$cur")); return ;;
         -o) _filedir; return ;;
         --plugin) _filedir -d; return ;;
-        --zoom | --page | --pages | --size | --password | --host-version | --table) return ;;
+        --zoom | --page | --pages | --size | --timeout | --max-memory | --password | --host-version | --table) return ;;
     esac
     [[ $cur == --*=* ]] && return
 
     local options="-o --in-place --dry-run --box-tables --via --full --break-signatures --layout --zoom
-        --page --size --json --pages --units --quiet --password --plugin --language --host-version
+        --page --size --timeout --max-memory --json --pages --units --quiet --password --plugin --language --host-version
         --table --trace --help --version"
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
@@ -27,8 +27,8 @@ _kalvet_host() {
     local i command="" after=0
     for ((i = 1; i < cword; i++)); do
         case "${words[i]}" in
-            -o | --via | --layout | --zoom | --page | --pages | --size | --units | --password | --plugin | \
-                --language | --host-version | --table) ((i++)) ;;
+            -o | --via | --layout | --zoom | --page | --pages | --size | --timeout | --max-memory | --units | \
+                --password | --plugin | --language | --host-version | --table) ((i++)) ;;
             -*) ;;
             *) if [[ -z $command ]]; then command=${words[i]}; else ((after++)); fi ;;
         esac

@@ -4,22 +4,65 @@
 #include "Handles.h"
 #include "../PageBoxes.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace host {
 namespace ops {
 
 namespace {
 
+void markSet(HostDocument* document, int index) {
+    if (document->boxesSet.size() <= static_cast<size_t>(index))
+        document->boxesSet.resize(static_cast<size_t>(document->backend->pageCount()) + 1, false);
+    document->boxesSet[static_cast<size_t>(index)] = true;
+}
+
+void writeBox(HostDocument* document, int index, const char* boxName, const ASFixedRect& rect) {
+    document->backend->setBox(index, boxName, rect);
+    ++document->boxChanges;
+}
+
+// `rect` normalised (left < right, bottom < top), as a box entry is read.
+ASFixedRect normalised(const ASFixedRect& rect) {
+    return ASFixedRect{std::min(rect.left, rect.right), std::max(rect.top, rect.bottom),
+                       std::max(rect.left, rect.right), std::min(rect.top, rect.bottom)};
+}
+
+// A box the plug-in sets is written only when a reader would see the page change: a crop box that the
+// page shows already (its own entry, or the MediaBox it falls back to, as intersected with the MediaBox)
+// or a media box the page has already is left as it is, so that a page already at its box gets no new
+// revision. A crop box left so is remembered until the page's media box changes, when it is written
+// after all if the page would not show it otherwise.
 void setBox(PDPage page, const char* operation, const char* boxName, const ASFixedRect& rect) {
     HostPage* hostPage = pageOf(page, operation);
     traceCall(operation, [&] { return "page " + std::to_string(hostPage->index) + ": " + rectText(rect); });
     HostDocument* document = hostPage->document;
-    document->backend->setBox(hostPage->index, boxName, rect);
-    if (document->boxesSet.size() <= static_cast<size_t>(hostPage->index))
-        document->boxesSet.resize(static_cast<size_t>(document->backend->pageCount()) + 1, false);
-    document->boxesSet[static_cast<size_t>(hostPage->index)] = true;
-    ++document->boxChanges;
+    DocumentBackend& backend = *document->backend;
+    const int index = hostPage->index;
+    const ASFixedRect wanted = normalised(rect);
+    markSet(document, index);
+    const ResolvedBox media = resolvePageBox(backend, index, "MediaBox");
+    if (std::strcmp(boxName, "CropBox") == 0) {
+        if (sameRect(resolvePageBox(backend, index, "CropBox").rect, clampedRect(wanted, media.rect))) {
+            document->unwrittenCropBoxes[index] = rect;
+            return;
+        }
+        document->unwrittenCropBoxes.erase(index);
+        return writeBox(document, index, boxName, rect);
+    }
+    if (media.fromEntry && sameRect(media.rect, wanted))
+        return;
+    writeBox(document, index, boxName, rect);
+    const auto unwritten = document->unwrittenCropBoxes.find(index);
+    if (unwritten == document->unwrittenCropBoxes.end())
+        return;
+    const ASFixedRect crop = unwritten->second;
+    document->unwrittenCropBoxes.erase(unwritten);
+    const ASFixedRect newMedia = resolvePageBox(backend, index, "MediaBox").rect;
+    if (!sameRect(resolvePageBox(backend, index, "CropBox").rect, clampedRect(normalised(crop), newMedia)))
+        writeBox(document, index, "CropBox", crop);
 }
 
 } // namespace

@@ -18,6 +18,11 @@ template <class T> T* required(T* pointer, const char* operation, const char* wh
     return pointer;
 }
 
+// Whether the view shows a document with pages, one of which is its current page.
+bool hasPages(const HostPageView& view) {
+    return view.window->document != nullptr && view.window->document->backend->pageCount() > 0;
+}
+
 std::string rectText(const AVDevRect& r) {
     return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
            std::to_string(r.bottom);
@@ -89,7 +94,8 @@ void AVPageViewPointToDevice(AVPageView pageView, const ASFixedPoint* point, AVD
 }
 
 // A solid frame `lineWidth` pixels wide, inside the rectangle (right and bottom are exclusive), in the
-// view's colour. A rectangle narrower than two line widths is filled.
+// view's colour. A rectangle narrower than two line widths is filled. Only what falls on the view's
+// current page shows: a viewer keeps a page's drawing on the page.
 void AVPageViewDrawRectOutline(AVPageView pageView, const AVDevRect* rect, AVDevSize lineWidth,
                                ASFixed* dashArray, ASInt32 arrayLen) {
     traceCall("AVPageViewDrawRectOutline", [rect, lineWidth] {
@@ -103,15 +109,22 @@ void AVPageViewDrawRectOutline(AVPageView pageView, const AVDevRect* rect, AVDev
     if (arrayLen > 0)
         throw HostException(HostError::badParameter,
                             "AVPageViewDrawRectOutline: this host draws solid lines only");
-    if (!view->surface || lineWidth <= 0 || r.right <= r.left || r.bottom <= r.top)
+    if (!view->surface || lineWidth <= 0 || r.right <= r.left || r.bottom <= r.top || !hasPages(*view))
         return;
     const Rgb colour = deviceColour(view->color);
     const AVDevCoord w = lineWidth;
     ViewSurface& surface = *view->surface;
-    surface.fill(AVDevRect{r.left, r.top, r.right, std::min(r.top + w, r.bottom)}, colour);
-    surface.fill(AVDevRect{r.left, std::max(r.bottom - w, r.top), r.right, r.bottom}, colour);
-    surface.fill(AVDevRect{r.left, r.top, std::min(r.left + w, r.right), r.bottom}, colour);
-    surface.fill(AVDevRect{std::max(r.right - w, r.left), r.top, r.right, r.bottom}, colour);
+    const AVDevRect page = pageArea(*view, view->pageNum);
+    auto fillOnPage = [&](const AVDevRect& edge) {
+        const AVDevRect onPage{std::max(edge.left, page.left), std::max(edge.top, page.top),
+                               std::min(edge.right, page.right), std::min(edge.bottom, page.bottom)};
+        if (onPage.left < onPage.right && onPage.top < onPage.bottom)
+            surface.fill(onPage, colour);
+    };
+    fillOnPage(AVDevRect{r.left, r.top, r.right, std::min(r.top + w, r.bottom)});
+    fillOnPage(AVDevRect{r.left, std::max(r.bottom - w, r.top), r.right, r.bottom});
+    fillOnPage(AVDevRect{r.left, r.top, std::min(r.left + w, r.right), r.bottom});
+    fillOnPage(AVDevRect{std::max(r.right - w, r.left), r.top, r.right, r.bottom});
 }
 
 void AVPageViewGetAperture(AVPageView pageView, AVDevRect* rect) {
@@ -123,11 +136,13 @@ void AVPageViewGetAperture(AVPageView pageView, AVDevRect* rect) {
 
 namespace {
 
-// The view's surface while it is drawn and the host lends it; null otherwise.
+// The view's surface while it is drawn and the host lends it, clipped to the view's current page;
+// null otherwise.
 void* lendSurface(HostPageView* view) {
-    if (!Host::current().settings().lendsDrawingSurface || !view->drawing || !view->surface)
+    if (!Host::current().settings().lendsDrawingSurface || !view->drawing || !view->surface ||
+        !hasPages(*view))
         return nullptr;
-    return view->surface->lendContext();
+    return view->surface->lendContext(pageArea(*view, view->pageNum));
 }
 
 void returnSurface(HostPageView* view, void* context, const char* operation) {

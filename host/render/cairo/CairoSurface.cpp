@@ -6,6 +6,7 @@
 #include <CoreGraphics/KalvetCGCairo.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace host {
@@ -46,13 +47,20 @@ class CairoSurface : public ViewSurface {
 
     // One Core Graphics context for the whole draw, lent again to every label as it stands: what one
     // label did to its transformation, the next label finds, as with a host that lends one context
-    // for the whole draw. endDraw lets it go.
-    void* lendContext() override {
+    // for the whole draw. endDraw lets it go. Each lending sets the clip afresh, in device pixels.
+    void* lendContext(const AVDevRect& clip) override {
         if (mDrawContext == nullptr) {
-            cairo_t* cr = cairo_create(mSurface);
-            mDrawContext = KalvetCGContextCreateForCairo(cr, mHeight);
-            cairo_destroy(cr); // the Core Graphics context holds its own reference
+            mDrawCairo = cairo_create(mSurface);
+            mDrawContext = KalvetCGContextCreateForCairo(mDrawCairo, mHeight);
         }
+        cairo_matrix_t borrowers;
+        cairo_get_matrix(mDrawCairo, &borrowers);
+        cairo_identity_matrix(mDrawCairo);
+        cairo_reset_clip(mDrawCairo);
+        cairo_rectangle(mDrawCairo, clip.left, clip.top, std::max(clip.right - clip.left, 0),
+                        std::max(clip.bottom - clip.top, 0));
+        cairo_clip(mDrawCairo);
+        cairo_set_matrix(mDrawCairo, &borrowers);
         ++mContextsOut;
         return mDrawContext;
     }
@@ -67,7 +75,10 @@ class CairoSurface : public ViewSurface {
     void endDraw() override {
         if (mDrawContext != nullptr)
             CGContextRelease(mDrawContext);
+        if (mDrawCairo != nullptr)
+            cairo_destroy(mDrawCairo);
         mDrawContext = nullptr;
+        mDrawCairo = nullptr;
         cairo_surface_flush(mSurface);
     }
 
@@ -85,6 +96,7 @@ class CairoSurface : public ViewSurface {
   private:
     cairo_surface_t* mSurface;
     CGContextRef mDrawContext = nullptr;
+    cairo_t* mDrawCairo = nullptr; // the cairo context behind mDrawContext, for its clip
 };
 
 } // namespace

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include <set>
+#include <map>
 
 namespace host {
 
@@ -61,17 +61,24 @@ class GdiSurface : public ViewSurface {
     int stride() const override { return mWidth * 4; }
     void beginDirectAccess() override { GdiFlush(); }
 
-    void* lendContext() override {
+    // The device context's state is saved before the clip is set, and put back when the port returns.
+    void* lendContext(const AVDevRect& clip) override {
+        const int saved = SaveDC(mDc);
+        IntersectClipRect(mDc, clip.left, clip.top, clip.right, clip.bottom);
         MachinePort* port = new MachinePort{nullptr, mDc};
-        mLent.insert(port);
+        mLent[port] = saved;
         ++mContextsOut;
         return port;
     }
 
     void returnContext(void* context) override {
         MachinePort* port = static_cast<MachinePort*>(context);
-        if (mLent.erase(port) == 0)
+        const auto lent = mLent.find(port);
+        if (lent == mLent.end())
             throw HostException(HostError::badParameter, "a machine port this page view did not lend");
+        if (lent->second != 0)
+            RestoreDC(mDc, lent->second);
+        mLent.erase(lent);
         --mContextsOut;
         delete port;
     }
@@ -86,7 +93,7 @@ class GdiSurface : public ViewSurface {
     HBITMAP mBitmap = nullptr;
     HGDIOBJ mOldBitmap = nullptr;
     std::uint8_t* mBits = nullptr;
-    std::set<MachinePort*> mLent;
+    std::map<MachinePort*, int> mLent; // each port lent, with the SaveDC state to go back to
 };
 
 } // namespace

@@ -1,0 +1,22 @@
+// Bounds on what MuPDF may spend, for a caller that must keep a run within limits (a pipeline that
+// renders files nobody has looked at: one small file may take minutes and gigabytes to draw).
+#pragma once
+
+#include <cstddef>
+
+namespace host {
+
+// From now on, every MuPDF context made counts its allocations against one budget of `bytes` for the
+// whole process; an allocation past it fails, which MuPDF answers by emptying its caches and, when
+// that is not enough, with an out-of-memory error. Call it before the documents are opened.
+void limitMuPdfMemory(std::size_t bytes);
+// True once an allocation was refused for the budget.
+bool muPdfMemoryRanOut();
+
+// Asks the page being drawn, and every page drawn after, to stop at MuPDF's next check. Safe to call
+// from another thread: that is what it is for.
+void stopRendering();
+// True once stopRendering was called.
+bool renderingStopped();
+
+} // namespace host
