@@ -174,13 +174,12 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
     const std::string& input = result.input;
     Tally& tally = result.tally;
     auto fail = [&result](int code, const std::string& message) {
-        std::cerr << "kalvet-host: " << message << "\n";
+        tellError(message);
         result.error = message;
         result.exitCode = code;
     };
-    auto warn = [&result, &options, &input](const std::vector<std::string>& warnings) {
-        if (!options.quiet)
-            cli::printWarnings(std::cerr, input, warnings);
+    auto warn = [&result, &input](const std::vector<std::string>& warnings) {
+        tellWarnings(input, warnings);
         result.warnings.insert(result.warnings.end(), warnings.begin(), warnings.end());
     };
     Progress progress(options.quiet);
@@ -192,10 +191,7 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
             return fail(plan == OutputPlan::cannotWrite ? kSaveError : kRefused,
                         formatted(translated("{1}: not written: {2}"), {input, refusal}));
     }
-    // With the result on standard output, what a person reads goes to standard error; with --json or
-    // --quiet, nowhere.
-    std::ostringstream unshown;
-    std::ostream& report = options.json || options.quiet ? unshown : target == "-" ? std::cerr : std::cout;
+    std::ostream& report = results();
     const std::string shownTarget = target == "-" ? translated("standard output") : target;
     progress.step(formatted(translated("opening {1}"), {input}));
     std::string openError;
@@ -361,54 +357,14 @@ void printReportJson(std::ostream& out, const CropReport& report, const CropKind
 int runCrop(Session& session) {
     const Options& options = session.options;
     const std::vector<std::string>& args = options.arguments;
-    if (args.size() < 3 || (args[1] != "trim" && args[1] != "bleed")) {
-        std::cerr << "kalvet-host: " << translated("crop wants trim or bleed and at least one PDF file")
-                  << "\n"
-                  << tryHelp();
-        return kUsageError;
-    }
     const CropKind& kind = args[1] == "trim" ? kTrim : kBleed;
     std::vector<std::string> inputs(args.begin() + 2, args.end());
-    int modes = (options.output.empty() ? 0 : 1) + (options.inPlace ? 1 : 0) + (options.dryRun ? 1 : 0);
-    if (modes != 1) {
-        std::cerr << "kalvet-host: " << translated("crop wants exactly one of -o, --in-place and --dry-run")
-                  << "\n"
-                  << tryHelp();
-        return kUsageError;
-    }
-    if (options.output == "-" && inputs.size() != 1) {
-        std::cerr << "kalvet-host: "
-                  << translated("-o - writes one result to standard output; give one input") << "\n"
-                  << tryHelp();
-        return kUsageError;
-    }
-    if (std::count(inputs.begin(), inputs.end(), "-") > 1) {
-        std::cerr << "kalvet-host: " << translated("standard input (-) can be read once") << "\n"
-                  << tryHelp();
-        return kUsageError;
-    }
     // Several files go into a folder; so does one file when -o names an existing folder.
     const bool intoFolder = !options.output.empty() && isFolder(options.output);
     bool toFolder = (inputs.size() > 1 && !options.output.empty()) || intoFolder;
     if (toFolder && !intoFolder) {
-        std::cerr << "kalvet-host: "
-                  << formatted(translated("with several files, -o names an existing folder; {1} is none"),
-                               {options.output})
-                  << "\n";
-        return kUsageError;
-    }
-    if (!options.pages.empty()) {
-        std::cerr
-            << "kalvet-host: "
-            << translated(
-                   "crop crops every page, as the plug-in's command does; --pages is for boxes and render")
-            << "\n"
-            << tryHelp();
-        return kUsageError;
-    }
-    if (options.json && options.output == "-") {
-        std::cerr << "kalvet-host: --json and -o - both want standard output; write the result to a file\n"
-                  << tryHelp();
+        tellError(formatted(translated("with several files, -o names an existing folder; {1} is none"),
+                            {options.output}));
         return kUsageError;
     }
     if (!session.loadPlugin())
@@ -427,7 +383,7 @@ int runCrop(Session& session) {
                 translated("{1}: not written: {2} already holds the result of another file of this run"),
                 {input, requested});
             report.exitCode = kRefused;
-            std::cerr << "kalvet-host: " << report.error << "\n";
+            tellError(report.error);
         } else {
             cropOne(session, kind, requested, &input == &inputs.back(), report);
             cropped += report.tally.cropped;
@@ -438,15 +394,15 @@ int runCrop(Session& session) {
         if (&input == &inputs.front())
             firstExitCode = report.exitCode;
         if (options.json) {
-            std::cout << (&input == &inputs.front() ? "[\n" : ",\n");
-            printReportJson(std::cout, report, kind, options.dryRun);
-            std::cout.flush();
+            data() << (&input == &inputs.front() ? "[\n" : ",\n");
+            printReportJson(data(), report, kind, options.dryRun);
+            data().flush();
         }
     }
     if (options.json)
-        std::cout << "\n]\n";
-    if (inputs.size() > 1 && !options.json && !options.quiet)
-        std::cout << formatted(
+        data() << "\n]\n";
+    if (inputs.size() > 1)
+        results() << formatted(
                          options.dryRun
                              ? translated("total: {1}, {2} checked, {3} failed; {4} of {5} would be cropped")
                              : translated("total: {1}, {2} saved, {3} failed; {4} of {5} cropped"),

@@ -1,5 +1,7 @@
 #include "DocumentOpener.h"
 
+#include "Channel.h"
+
 #include "host/core/HostException.h"
 #include "host/core/Translation.h"
 #include "host/pdf/PdfDocument.h"
@@ -62,7 +64,7 @@ std::unique_ptr<host::DocumentBackend> DocumentOpener::open(const std::string& p
     } catch (const std::exception& failure) {
         message = formatted(translated("cannot open {1}: {2}"), {path, reasonAbout(path, failure.what())});
     }
-    std::cerr << "kalvet-host: " << message << "\n";
+    tellError(message);
     if (error != nullptr)
         *error = message;
     return nullptr;

@@ -15,71 +15,47 @@
 using host::formatted;
 using host::translated;
 
+namespace cli {
+
 namespace {
 
-int runInfo(cli::Session& session) {
+int runInfo(Session& session) {
     if (!session.loadPlugin())
-        return cli::kPluginError;
+        return kPluginError;
     host::Host& hostApp = session.host;
-    std::cout << translated("plug-in:   ") << " " << session.options.plugin << "\n"
-              << translated("extension: ") << " " << hostApp.extension().name << "\n"
-              << translated("life cycle:");
+    std::ostream& out = results();
+    out << translated("plug-in:   ") << " " << session.options.plugin << "\n"
+        << translated("extension: ") << " " << hostApp.extension().name << "\n"
+        << translated("life cycle:");
     for (const std::string& step : hostApp.lifecycle())
-        std::cout << " " << step;
-    std::cout << "\n" << translated("tables imported (least version asked):") << "\n";
+        out << " " << step;
+    out << "\n" << translated("tables imported (least version asked):") << "\n";
     for (const auto& table : hostApp.importedTables())
-        std::cout << "  " << table.first << " " << host::versionText(table.second) << "\n";
+        out << "  " << table.first << " " << host::versionText(table.second) << "\n";
     session.printTrace();
-    return cli::kOk;
+    return kOk;
 }
 
-int runRenderCommand(const cli::Options& options) {
-    if (options.arguments.size() != 2 || options.output.empty()) {
-        std::cerr << "kalvet-host: " << translated("render wants a PDF file and -o OUT.png") << "\n"
-                  << cli::tryHelp();
-        return cli::kUsageError;
-    }
-    std::vector<std::string> renderOptions = options.commandOptions;
-    if (!options.units.empty())
-        renderOptions.push_back("--units=" + options.units);
-    if (!options.pages.empty())
-        renderOptions.push_back("--pages=" + options.pages);
-    cli::RenderRequest request{options.settings, options.plugin, options.arguments[1], options.output,
-                               options.password, renderOptions,  options.trace,        options.quiet};
-    return cli::runRender(request, std::cout, std::cerr);
+int runBoxesCommand(Session& session) {
+    return runBoxes(session.options);
 }
 
-int runCommand(cli::Options& options) {
-    const std::string& command = options.arguments[0];
-    if (command == "boxes")
-        return cli::runBoxes(options);
-    if (command == "render")
-        return runRenderCommand(options);
-    if (!options.commandOptions.empty()) {
-        std::cerr << "kalvet-host: "
-                  << formatted(translated("{1} has no option {2}"), {command, options.commandOptions[0]})
-                  << "\n"
-                  << cli::tryHelp();
-        return cli::kUsageError;
+int runCommand(Options& options) {
+    Session session(options);
+    switch (options.command->id) {
+#define KALVET_RUN_COMMAND(id, synopsis, description, needsPlugin, run)                                      \
+    case CommandId::id:                                                                                      \
+        return run(session);
+        KALVET_COMMANDS(KALVET_RUN_COMMAND)
+#undef KALVET_RUN_COMMAND
     }
-    cli::Session session(options);
-    if (command == "info")
-        return runInfo(session);
-    if (command == "crop")
-        return cli::runCrop(session);
-    if (command == "menus")
-        return cli::runMenus(session);
-    if (command == "choose")
-        return cli::runChoose(session);
-    if (command == "about")
-        return cli::runAbout(session);
-    std::cerr << "kalvet-host: " << formatted(translated("unknown command {1}"), {command}) << "\n"
-              << cli::tryHelp();
-    return cli::kUsageError;
+    return kUsageError;
 }
 
 } // namespace
 
+} // namespace cli
+
 int main(int argc, char** argv) {
-    return cli::startKalvetHost(argc, argv, runCommand);
+    return cli::startKalvetHost(argc, argv, cli::runCommand);
 }

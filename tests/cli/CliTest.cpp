@@ -337,8 +337,22 @@ TEST(CliUsage, OptionsAndTheirMistakes) {
         {{"info", "--password"}, 1, "--password needs a value (PW)", true},
         {{"crop", "trim", "--pages", "1", file, "-o", folder.join("r.pdf")},
          1,
-         "crop crops every page, as the plug-in's command does; --pages is for boxes and render",
+         "crop takes no option --pages (--pages is for boxes and render)",
          true},
+        {{"boxes", "--zoom=2", file}, 1, "boxes takes no option --zoom (--zoom is for render)", true},
+        {{"about", "--dry-run"}, 1, "about takes no option --dry-run (--dry-run is for crop)", true},
+        {{"render", file, "-o", png, "--layout=spiral"},
+         1,
+         "--layout wants single, continuous or facing, not spiral",
+         true},
+        {{"render", file, "-o", png, "--zoom=0"}, 1, "bad value for --zoom: 0", true},
+        {{"render", file}, 1, "render wants a PDF file and -o OUT.png", true},
+        {{"render", file, "-o", png, "--page=9"}, 1, "render: the document has 3 pages", true},
+        {{"choose", "KALVET:bogus", "--pages=1"},
+         1,
+         "choose takes no option --pages (--pages is for boxes and render)",
+         true},
+        {{"frobnicate", file}, 1, "unknown command frobnicate", true},
         {{"boxes", file, "--units=furlong"}, 1, "--units wants pt, in, mm or cm, not furlong", true},
         {{"crop", "trim", file, "--json", "-o", "-"},
          1,
@@ -348,7 +362,10 @@ TEST(CliUsage, OptionsAndTheirMistakes) {
         {{}, 1, "no command given", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.empty() ? std::string("(nothing)") : c.arguments[0]);
+        std::string label;
+        for (const std::string& argument : c.arguments)
+            label += (label.empty() ? "" : " ") + argument;
+        SCOPED_TRACE(label.empty() ? std::string("(nothing)") : label);
         const CommandResult result = kalvetHost(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
         EXPECT_TRUE(contains(result.output, c.says)) << result.output;

@@ -95,7 +95,7 @@ TEST(CliLanguage, TheGermanCatalogueHasEveryMarkedText) {
                           "cd " KALVET_SOURCE_DIR
                           " && xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=translated "
                           "--keyword=translatedPlural:1,2 --keyword=N_ --keyword=NP_:1,2 -o " +
-                              pot + " $(find host -name '*.cpp' -o -name '*.mm' | sort)"});
+                              pot + " $(find host -name '*.cpp' -o -name '*.h' -o -name '*.mm' | sort)"});
     ASSERT_EQ(extract.exitCode, 0) << extract.output;
     const std::string catalogue = KALVET_SOURCE_DIR "/host/po/de.po";
     const CommandResult compare = kalvet_test::run({"msgcmp", catalogue, pot});
