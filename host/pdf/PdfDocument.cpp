@@ -495,19 +495,28 @@ void PdfDocument::renderPage(int index, const Affine& toDevice, ViewSurface& sur
     pdf_page* page = nullptr;
     fz_pixmap* pixmap = nullptr;
     fz_device* device = nullptr;
-    pdf_obj* loadedObject = nullptr;
     pdf_obj* reference = nullptr;
+    pdf_obj* mapObject = nullptr;
+    bool loading = false;
     fz_var(page);
     fz_var(pixmap);
     fz_var(device);
-    fz_var(loadedObject);
     fz_var(reference);
+    fz_var(mapObject);
+    fz_var(loading);
     fz_try(mCtx) {
         // The host's page list is its own walk of the page tree and holds each page's dictionary; MuPDF
         // loads a page by its own page number, which it finds from the dictionary's object number.
         reference = pdf_new_indirect(mCtx, mDoc, pdf_obj_parent_num(mCtx, pageObject), 0);
-        page = pdf_load_page(mCtx, mDoc, pdf_lookup_page_number(mCtx, mDoc, reference));
-        loadedObject = page->obj;
+        const int number = pdf_lookup_page_number(mCtx, mDoc, reference);
+        // MuPDF 1.21's look-up of a page through its page map, the first step of pdf_load_page, loads the
+        // page object by number and keeps the reference it gets, whether the page then loads or not.
+        // The object is loaded here too, to know it and give both references back.
+        if (mDoc->fwd_page_map != nullptr && number >= 0 && number < mDoc->map_page_count &&
+            mDoc->fwd_page_map[number] != 0)
+            mapObject = pdf_load_object(mCtx, mDoc, mDoc->fwd_page_map[number]);
+        loading = true;
+        page = pdf_load_page(mCtx, mDoc, number);
         fz_rect mediaBox;
         fz_matrix pageTransform;
         pdf_page_transform(mCtx, page, &mediaBox, &pageTransform);
@@ -524,10 +533,9 @@ void PdfDocument::renderPage(int index, const Affine& toDevice, ViewSurface& sur
         fz_drop_pixmap(mCtx, pixmap);
         fz_drop_page(mCtx, reinterpret_cast<fz_page*>(page));
         pdf_drop_obj(mCtx, reference);
-        // pdf_load_page keeps the page object it looked up, and with the page map loaded MuPDF 1.21's
-        // look-up handed out a reference of its own already: give that one back.
-        if (loadedObject != nullptr && mPageTreeLoaded)
-            pdf_drop_obj(mCtx, loadedObject);
+        if (mapObject != nullptr && loading)
+            pdf_drop_obj(mCtx, mapObject); // the look-up's
+        pdf_drop_obj(mCtx, mapObject);     // this function's own
     }
     fz_catch(mCtx) {
         // Whatever was drawn before the error stays; the rest of the page stays white.

@@ -170,6 +170,22 @@ TEST(RenderCommand, TypeThreeGlyphsAndInlineImagesAreDrawnAndTheRunEndsClean) {
 
 // Boxes reaching past the MediaBox are shown as a reader shows them: a CropBox beyond it shows the page
 // at its MediaBox, and a TrimBox beyond it is outlined where it meets the paper's edge.
+// A page MuPDF refuses to load (its /Parent chain loops, so it cannot inherit its MediaBox) is shown
+// white, as a viewer shows a page it cannot draw, and the run ends clean: a failed load gave back what
+// MuPDF's page look-up kept, which the sanitizer build's leak checker would report otherwise.
+TEST(RenderCommand, APageMuPdfCannotLoadIsShownWhiteAndTheRunEndsClean) {
+    kalvet_test::useTestUserFolders();
+    kalvet_test::TempFolder folder;
+    const std::string out = folder.join("view.png");
+    const kalvet_test::CommandResult result =
+        kalvet_test::run({KALVET_HOST_PATH, "render", kalvet_test::fixture("loop-parent.pdf"), "-o", out});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output.find("Sanitizer"), std::string::npos) << result.output;
+    Png png(out);
+    ASSERT_TRUE(png.read());
+    EXPECT_TRUE(png.paper(8 + 100, 8 + 792 - 100)) << "where the page's grey square would be";
+}
+
 TEST(RenderCommand, BoxesBeyondTheMediaBoxAreShownAsAReaderShowsThem) {
     kalvet_test::useTestUserFolders();
     kalvet_test::writeShowTrimBox("1");
