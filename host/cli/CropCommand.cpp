@@ -49,38 +49,32 @@ struct Tally {
     std::vector<int> clipped;
 };
 
-bool hasNoArea(const ASFixedRect& rect) {
-    return rect.left == rect.right || rect.bottom == rect.top;
-}
-
+// Looks at every page after the command: a page the plug-in set a box on is cropped when what a reader
+// sees of it (its CropBox and MediaBox as the host reports them) changed, and at its box already when it
+// did not; a page it left alone is counted by what its entry of the box is.
 Tally tallyPages(host::HostDocument& document, const char* boxName) {
     Tally tally;
-    tally.pages = document.backend->pageCount();
+    host::DocumentBackend& backend = *document.backend;
+    tally.pages = backend.pageCount();
     for (long index = 0; index < tally.pages; ++index) {
-        if (static_cast<size_t>(index) < document.boxesSet.size() &&
-            document.boxesSet[static_cast<size_t>(index)]) {
-            if (document.backend->boxesChanged(static_cast<int>(index)))
-                ++tally.cropped;
-            else
-                ++tally.already;
-            try {
-                if (host::resolvePageBox(*document.backend, static_cast<int>(index), boxName).clipped)
-                    tally.clipped.push_back(static_cast<int>(index));
-            } catch (const std::exception&) {
-                // The box was read when the page was cropped; a page that cannot be read now is no
-                // intersection.
-            }
-            continue;
-        }
+        const int page = static_cast<int>(index);
+        const auto before = document.shownBeforeChange.find(page);
         try {
-            host::BoxEntry entry = document.backend->findBox(static_cast<int>(index), boxName);
+            if (before != document.shownBeforeChange.end()) {
+                const bool changed =
+                    !host::sameRect(host::resolvePageBox(backend, page, "CropBox").rect, before->second.crop) ||
+                    !host::sameRect(host::resolvePageBox(backend, page, "MediaBox").rect, before->second.media);
+                ++(changed ? tally.cropped : tally.already);
+                if (host::resolvePageBox(backend, page, boxName).clipped)
+                    tally.clipped.push_back(page);
+                continue;
+            }
+            host::BoxEntry entry = backend.findBox(page, boxName);
             if (entry.source == host::BoxEntry::Source::missing)
                 ++tally.missing;
             else if (entry.source == host::BoxEntry::Source::inherited)
                 ++tally.inherited;
-            else if (!entry.malformed &&
-                     hasNoArea(
-                         host::resolvePageBox(*document.backend, static_cast<int>(index), boxName).rect))
+            else if (!entry.malformed && !host::hasArea(host::resolvePageBox(backend, page, boxName).rect))
                 ++tally.noArea;
             else
                 ++tally.other;
