@@ -443,6 +443,22 @@ TEST(CliCrop, StandardInputToStandardOutput) {
     EXPECT_TRUE(contains(inPlace.output, "standard input cannot be saved in place")) << inPlace.output;
 }
 
+// render reads "-" and writes "-o -" as crop does: the PNG alone on standard output, what a person reads
+// on standard error.
+TEST(CliRender, StandardInputToStandardOutput) {
+    kalvet_test::TempFolder folder;
+    const std::string png = folder.join("view.png");
+    const std::string host = std::string("env HOME=") + testHome() + " " + KALVET_HOST_PATH;
+    CommandResult result = kalvet_test::run(
+        {"sh", "-c", host + " render - -o - --page=2 < " + fixture("own-trimbox.pdf") + " > " + png});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(contains(result.output, "wrote standard output: ")) << result.output;
+    EXPECT_TRUE(contains(result.output, "page 2 of 3")) << result.output;
+    const std::string bytes = kalvet_test::readBytes(png);
+    EXPECT_EQ(bytes.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0) << "standard output holds the PNG alone";
+    EXPECT_TRUE(folder.entries().size() == 1) << "no temporary file is left behind";
+}
+
 TEST(CliMenus, ShowsTheMenuAsAPersonSeesItInEitherLanguage) {
     CommandResult empty = kalvetHost({"menus"}, kalvet_test::Streams::standardOutput);
     ASSERT_EQ(empty.exitCode, 0) << empty.output;
