@@ -291,6 +291,7 @@ TEST(CliUsage, MistakesGetAMessageAndTheirOwnExitCode) {
          "not written: the folder " + folder.join("no-folder") + " does not exist"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(kalvet_test::commandLine(c.arguments));
         CommandResult result = kalvetHost(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
         EXPECT_TRUE(contains(result.output, c.message)) << result.output;
@@ -362,10 +363,7 @@ TEST(CliUsage, OptionsAndTheirMistakes) {
         {{}, 1, "no command given", true},
     };
     for (const Case& c : cases) {
-        std::string label;
-        for (const std::string& argument : c.arguments)
-            label += (label.empty() ? "" : " ") + argument;
-        SCOPED_TRACE(label.empty() ? std::string("(nothing)") : label);
+        SCOPED_TRACE(kalvet_test::commandLine(c.arguments));
         const CommandResult result = kalvetHost(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
         EXPECT_TRUE(contains(result.output, c.says)) << result.output;

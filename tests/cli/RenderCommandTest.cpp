@@ -273,7 +273,7 @@ TEST(RenderCommand, ThePagesAskedForAreShownWhole) {
         {{"--layout=continuous", "--zoom=0.3"}, 1, 100},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.options[0] + " " + c.options[1]);
+        SCOPED_TRACE(kalvet_test::commandLine(c.options));
         const std::string out = folder.join("view.png");
         const kalvet_test::CommandResult result = kalvet_test::run(render(out, c.options));
         ASSERT_EQ(result.exitCode, 0) << result.output;
