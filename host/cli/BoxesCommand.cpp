@@ -24,10 +24,20 @@ int runBoxes(const Options& options) {
     if (json)
         data() << "[";
     bool firstFile = true;
+    // A file that fails is still one entry of the JSON, in its place, with why it failed.
+    auto failedFile = [&](const std::string& path, const std::string& why) {
+        ++failed;
+        if (!json)
+            return;
+        data() << (firstFile ? "\n" : ",\n") << "{\"file\": " << jsonString(path)
+               << ", \"error\": " << jsonString(why) << "}";
+        firstFile = false;
+    };
     for (size_t i = 1; i < args.size(); ++i) {
-        std::unique_ptr<host::DocumentBackend> document = opener.open(args[i]);
+        std::string openError;
+        std::unique_ptr<host::DocumentBackend> document = opener.open(args[i], &openError);
         if (!document) {
-            ++failed;
+            failedFile(args[i], openError);
             continue;
         }
         if (i + 1 == args.size())
@@ -38,7 +48,7 @@ int runBoxes(const Options& options) {
             pages = everyPage(*document);
         } else if (!resolvePageRange(options.pages, document->pageCount(), pages, error)) {
             tellError(args[i] + ": " + error);
-            ++failed;
+            failedFile(args[i], error);
             continue;
         }
         int unreadable = 0;

@@ -61,9 +61,10 @@ Tally tallyPages(host::HostDocument& document, const char* boxName) {
         const auto before = document.shownBeforeChange.find(page);
         try {
             if (before != document.shownBeforeChange.end()) {
-                const bool changed =
-                    !host::sameRect(host::resolvePageBox(backend, page, "CropBox").rect, before->second.crop) ||
-                    !host::sameRect(host::resolvePageBox(backend, page, "MediaBox").rect, before->second.media);
+                const bool changed = !host::sameRect(host::resolvePageBox(backend, page, "CropBox").rect,
+                                                     before->second.crop) ||
+                                     !host::sameRect(host::resolvePageBox(backend, page, "MediaBox").rect,
+                                                     before->second.media);
                 ++(changed ? tally.cropped : tally.already);
                 if (host::resolvePageBox(backend, page, boxName).clipped)
                     tally.clipped.push_back(page);
@@ -357,9 +358,11 @@ int runCrop(Session& session) {
     const bool intoFolder = !options.output.empty() && isFolder(options.output);
     bool toFolder = (inputs.size() > 1 && !options.output.empty()) || intoFolder;
     if (toFolder && !intoFolder) {
-        tellError(formatted(translated("with several files, -o names an existing folder; {1} is none"),
-                            {options.output}));
-        return kUsageError;
+        // The same mistake as one file's output in a folder that is missing, and the same exit status.
+        tellError(
+            formatted(translated("not written: with several files, -o names an existing folder; {1} is none"),
+                      {options.output}));
+        return kSaveError;
     }
     if (!session.loadPlugin())
         return kPluginError;

@@ -389,6 +389,17 @@ TEST(CommandLine, BoxesAsJsonForScripts) {
     EXPECT_NE(oneMissing.output.find("cannot open " + fixture("no-such-file.pdf") + ": not found"),
               std::string::npos)
         << oneMissing.output;
+    // A file that fails keeps its place in the JSON, with why.
+    const auto inJson = kalvet_test::run({KALVET_HOST_CLI, "boxes", "--json", fixture("no-such-file.pdf"),
+                                          fixture("own-trimbox.pdf"), fixture("not-a-pdf.pdf")},
+                                         kalvet_test::Streams::standardOutput);
+    EXPECT_EQ(inJson.exitCode, 6) << inJson.output;
+    const nlohmann::json entries = nlohmann::json::parse(inJson.output);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0]["file"], fixture("no-such-file.pdf"));
+    EXPECT_NE(entries[0]["error"].get<std::string>().find("not found"), std::string::npos);
+    EXPECT_EQ(entries[1]["pages"].size(), 3u);
+    EXPECT_NE(entries[2]["error"].get<std::string>().find("is not a PDF file"), std::string::npos);
 }
 
 // --pages takes qpdf's page ranges; boxes --json lists exactly the pages named, in the order named. A
