@@ -2,6 +2,7 @@
 // arguments, and how the options combine. Every mistake found here is a UsageError: one line, then
 // "try 'kalvet-host --help'", exit status 1, whatever the command.
 #include "Options.h"
+#include "Suggestion.h"
 
 #include "host/core/Translation.h"
 
@@ -21,8 +22,10 @@ void require(bool condition, const char* message) {
 
 void checkCrop(const Options& options) {
     const std::vector<std::string>& args = options.arguments;
-    require(args.size() >= 3 && (args[1] == "trim" || args[1] == "bleed"),
-            N_("crop wants trim or bleed and at least one PDF file"));
+    if (args.size() >= 2 && args[1] != "trim" && args[1] != "bleed")
+        throw UsageError(formatted(translated("crop wants trim or bleed, not {1}"), {args[1]}) +
+                         didYouMean(args[1], {"trim", "bleed"}));
+    require(args.size() >= 3, N_("crop wants trim or bleed and at least one PDF file"));
     const int modes = (options.output.empty() ? 0 : 1) + (options.inPlace ? 1 : 0) + (options.dryRun ? 1 : 0);
     require(modes == 1, N_("crop wants exactly one of -o, --in-place and --dry-run"));
     require(options.output != "-" || args.size() == 3,
@@ -41,8 +44,12 @@ void checkArgumentCount(const Options& options, size_t least, size_t most, const
 void checkConfiguration(Options& options) {
     const std::string& word = options.arguments.front();
     options.command = findCommand(word);
-    if (options.command == nullptr)
-        throw UsageError(formatted(translated("unknown command {1}"), {word}));
+    if (options.command == nullptr) {
+        std::vector<std::string> names = {"help"};
+        for (const CommandInfo& command : kCommandInfo)
+            names.push_back(command.name);
+        throw UsageError(formatted(translated("unknown command {1}"), {word}) + didYouMean(word, names));
+    }
     const CommandInfo& command = *options.command;
     for (const std::string& name : options.given)
         if (!takesOption(command.id, name))

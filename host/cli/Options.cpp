@@ -1,6 +1,7 @@
 #include "Options.h"
 #include "BoxTable.h"
 #include "PageRange.h"
+#include "Suggestion.h"
 #include "host/core/Translation.h"
 
 #include <algorithm>
@@ -423,8 +424,12 @@ void parseOptions(int argc, char** argv, Options& options) {
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
         const OptionRow* row = findOption(name);
-        if (row == nullptr)
-            throw UsageError(formatted(translated("unknown option {1}"), {name}));
+        if (row == nullptr) {
+            std::vector<std::string> names;
+            for (const OptionRow& option : kOptions)
+                names.push_back(option.name);
+            throw UsageError(formatted(translated("unknown option {1}"), {name}) + didYouMean(name, names));
+        }
         std::string value;
         if (row->value == nullptr) {
             if (equals != std::string::npos)
