@@ -172,6 +172,9 @@ TEST(CliCrop, HundredThousandPagesCroppedCorrectly) {
         << result.output;
     std::string report;
     ASSERT_TRUE(kalvet_test::qpdfAccepts(out, &report)) << report;
+    // The box table's page column fits six-digit page numbers.
+    CommandResult table = kalvetHost({"boxes", out, "--pages=z"});
+    EXPECT_TRUE(contains(table.output, "\n100000  MediaBox  own [0 0 612 792]")) << table.output;
     CommandResult boxes = kalvet_test::run({"pdfinfo", "-box", "-f", "99999", "-l", "100000", out});
     ASSERT_EQ(boxes.exitCode, 0) << boxes.output;
     std::string info;
