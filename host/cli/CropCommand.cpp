@@ -95,7 +95,9 @@ void printTally(std::ostream& out, const std::string& file, const Tally& tally, 
                 bool dryRun) {
     const std::string box = kind.boxName;
     out << file << ": " << count(tally.pages, NP_("{1} page", "{1} pages"))
-        << formatted(dryRun ? translated(", {1} would be cropped to their {2}")
+        << formatted(dryRun ? translatedPlural(NP_(", {1} would be cropped to their {2}",
+                                                   ", {1} would be cropped to their {2}"),
+                                               tally.cropped)
                             : translated(", {1} cropped to their {2}"),
                      {std::to_string(tally.cropped), box});
     if (tally.already > 0)

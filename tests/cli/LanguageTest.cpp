@@ -66,6 +66,15 @@ TEST(CliLanguage, MessagesSummariesWarningsAndHelpFollowTheLanguage) {
          0,
          "kalvet-host: Warnung: " + fixture("odd-trimboxes.pdf") +
              ": Seite 1: /TrimBox [0 0 0 0] hat keine Fläche"},
+        // German's own forms for one and for several.
+        {{},
+         {"--language=DEU", "crop", "bleed", fixture("both-boxes.pdf"), "--dry-run"},
+         0,
+         "2 Seiten, 1 würde auf ihre BleedBox beschnitten, 1 schon auf ihrer BleedBox"},
+        {{},
+         {"--language=DEU", "crop", "trim", fixture("both-boxes.pdf"), "--dry-run"},
+         0,
+         "2 Seiten, 2 würden auf ihre TrimBox beschnitten"},
         // The plug-in's own title of the command, in German, inside the host's German message.
         {{},
          {"--language=DEU", "crop", "trim", fixture("malformed-trimbox.pdf"), "--dry-run"},
