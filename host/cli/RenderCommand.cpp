@@ -84,6 +84,20 @@ void fitWindow(HostPageView& view) {
     view.places = layoutPages(view.geometry, view.state);
 }
 
+// Whether a page from `first` to `last` has a TrimBox of its own, which the plug-in outlines when its
+// setting is on.
+bool showsOwnTrimBox(DocumentBackend& document, int first, int last) {
+    for (int page = first; page <= last; ++page) {
+        try {
+            if (document.findBox(page, "TrimBox").source == BoxEntry::Source::own)
+                return true;
+        } catch (const std::exception&) {
+            // A page that cannot be read has no outline to miss.
+        }
+    }
+    return false;
+}
+
 // Writes the view as a PNG file at `output`; "-" is standard output, through a temporary file.
 void writeView(ViewSurface& surface, const std::string& output) {
     if (output != "-")
@@ -200,6 +214,9 @@ int renderDocument(Session& session) {
     session.printTrace();
     int first = 0, last = -1;
     visiblePages(view, first, last);
+    if (view.outlinesDrawn == 0 && showsOwnTrimBox(*window->document->backend, first, last))
+        tellNote(translated("no TrimBox outline was drawn: the plug-in's \"Show TrimBox\" setting is off "
+                            "(kalvet-host choose \"Edit > Kalvet > Show TrimBox\" turns it on)"));
     const std::string shownOutput = options.output == "-" ? translated("standard output") : options.output;
     std::ostream& out = results();
     out << formatted(translated("wrote {1}: {2} x {3} pixels, "),

@@ -68,6 +68,7 @@ struct HostPageView {
     int invalidations = 0;
     bool needsRepaint = true; // invalidated since it was last drawn
     long draws = 0;           // times the view was drawn
+    long outlinesDrawn = 0;   // outlines the plug-in drew in the view (AVPageViewDrawRectOutline)
     bool drawing = false;     // inside a draw: the platform surface can be lent
 
     ViewState state;

@@ -215,8 +215,16 @@ TEST(RenderCommand, WritesTheViewWithTheOverlayTheSettingAsks) {
     kalvet_test::writeShowTrimBox("1");
     kalvet_test::CommandResult result = kalvet_test::run(render(on, {"--units=mm"}));
     ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output.find("no TrimBox outline was drawn"), std::string::npos) << result.output;
     kalvet_test::writeShowTrimBox("0");
-    ASSERT_EQ(kalvet_test::run(render(off, {})).exitCode, 0);
+    const kalvet_test::CommandResult withoutOutline = kalvet_test::run(render(off, {}));
+    ASSERT_EQ(withoutOutline.exitCode, 0);
+    // The page has a TrimBox of its own, so the run says why it shows no outline, and how to have one.
+    EXPECT_NE(
+        withoutOutline.output.find("no TrimBox outline was drawn: the plug-in's \"Show TrimBox\" setting is "
+                                   "off (kalvet-host choose \"Edit > Kalvet > Show TrimBox\" turns it on)"),
+        std::string::npos)
+        << withoutOutline.output;
 
     // Single page at zoom 1, the window fitted to it: the A4 page and its TrimBox span x 8..603,
     // y 8..850, with a gap of 8 around.
