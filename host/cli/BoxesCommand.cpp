@@ -15,7 +15,7 @@ using host::translatedPlural;
 
 int runBoxes(const Options& options) {
     const std::vector<std::string>& args = options.arguments;
-    DocumentOpener opener(options.password);
+    DocumentOpener opener(options.password, options.passwords);
     const SizeUnits units = sizeUnitsOfOption(options.units);
     // The table, like the JSON, is the command's result: it goes to standard output, --quiet or not.
     const bool json = options.json;

@@ -43,20 +43,26 @@ std::string DocumentOpener::bytesOf(const std::string& path) {
     return all.str();
 }
 
+const std::string& DocumentOpener::passwordFor(const std::string& path) const {
+    const auto own = mPasswords.find(path);
+    return own != mPasswords.end() ? own->second : mPassword;
+}
+
 std::unique_ptr<host::DocumentBackend> DocumentOpener::open(const std::string& path, std::string* error) {
     std::string message;
+    const std::string& password = passwordFor(path);
     try {
         if (path == "-") {
             const std::string bytes = bytesOf(path);
             if (bytes.empty())
                 throw host::HostException(host::HostError::badDocument,
                                           std::string("-: ") + translated("is empty"));
-            return host::openPdfDocumentFromBytes(bytes, "-", mPassword);
+            return host::openPdfDocumentFromBytes(bytes, "-", password);
         }
-        return host::openPdfDocument(path, mPassword);
+        return host::openPdfDocument(path, password);
     } catch (const host::HostException& failure) {
         message = formatted(translated("cannot open {1}: {2}"), {path, reasonAbout(path, failure.what())}) +
-                  (failure.code() == host::HostError::needsPassword && mPassword.empty()
+                  (failure.code() == host::HostError::needsPassword && password.empty()
                        // MuPDF tried the empty password, which opens a file without a user password.
                        ? translated(" (give it with --password; a file that other readers open without one "
                                     "is encrypted in a way MuPDF 1.21 cannot read)")

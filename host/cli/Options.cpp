@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -98,6 +99,27 @@ bool decimalNumber(const std::string& text, double low, double high, double& val
     if (text.empty() || end == text.c_str() || *end != '\0' || !(parsed >= low && parsed <= high))
         return false;
     value = parsed;
+    return true;
+}
+
+// Reads a password file: each line either "PASSWORD", the password of every file, or
+// "FILE<TAB>PASSWORD", the password of that file as the command line names it. The passwords are
+// never shown.
+bool readPasswordFile(const std::string& path, Options& options, std::string& error) {
+    std::ifstream file(path);
+    if (!file) {
+        error = formatted(translated("--password-file: cannot read {1}"), {path});
+        return false;
+    }
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos)
+            options.password = line;
+        else
+            options.passwords[line.substr(0, tab)] = line.substr(tab + 1);
+    }
     return true;
 }
 
@@ -191,7 +213,13 @@ const OptionRow kOptions[] = {
     {"--quiet", nullptr, nullptr, kEveryCommand,
      N_("print nothing but errors: no summary, warning or progress"), KALVET_SWITCH(o.quiet)},
     {"--password", "PW", nullptr, kOpenFiles,
-     N_("an encrypted file's user or owner password (the owner's lifts limits)"), KALVET_SET(o.password)},
+     N_("an encrypted file's user or owner password (the owner's lifts limits); it shows in the list of "
+        "processes, which --password-file avoids"),
+     KALVET_SET(o.password)},
+    {"--password-file", "FILE", nullptr, kOpenFiles,
+     N_("read the passwords from FILE: a line PASSWORD for every file, and lines FILE.pdf<TAB>PASSWORD for "
+        "particular ones"),
+     [](Options& o, const std::string& v, std::string& e) { return readPasswordFile(v, o, e); }},
     {"--plugin", "PATH", nullptr, kEveryCommand,
      N_("the plug-in (default: $KALVET_PLUGIN, else the one installed beside kalvet-host, else the one its "
         "build made)"),

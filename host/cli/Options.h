@@ -6,6 +6,7 @@
 #include "host/core/Host.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ struct Options {
     bool trace = false;
     bool full = false;
     std::string password;
+    // --password-file: passwords of particular files, by their paths as given.
+    std::map<std::string, std::string> passwords;
     bool breakSignatures = false;
     bool boxTables = false; // --box-tables: every page's boxes before and after a crop
     bool dryRun = false;

@@ -71,7 +71,7 @@ host::HostSettings hostSettingsOf(const Options& options) {
 
 Session::Session(const Options& opts)
     : options(opts), host(hostSettingsOf(opts)), loader(host), units(sizeUnitsOfOption(opts.units)),
-      mOpener(opts.password) {
+      mOpener(opts.password, opts.passwords) {
     host.trace().setEnabled(opts.trace);
 }
 

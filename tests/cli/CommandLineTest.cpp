@@ -21,6 +21,7 @@ constexpr int kDocumentError = 2;
 constexpr int kRefused = 5;
 constexpr int kSomeFilesFailed = 6;
 constexpr int kNothingToChange = 7;
+constexpr int kUsageError = 1;
 
 struct Row {
     const char* label;
@@ -363,6 +364,28 @@ TEST(CommandLine, ASecondCropFindsThePagesAtTheirBoxAndAppendsNothing) {
               std::string::npos)
         << second.output;
     EXPECT_EQ(kalvet_test::readBytes(file), once);
+}
+
+// --password-file keeps passwords off the command line, and gives each file of a batch its own: a line
+// with a password alone for every file, "FILE<TAB>PASSWORD" for one.
+TEST(CommandLine, PasswordFileGivesEachFileItsPassword) {
+    const kalvet_test::TempFolder folder;
+    const std::string passwords = folder.join("passwords");
+    kalvet_test::writeBytes(passwords, "kalvet-owner\n" + fixture("needs-password.pdf") + "\tkalvet-user\n");
+    const auto both =
+        kalvetHost({"crop", "trim", fixture("needs-password.pdf"), fixture("no-changes-allowed.pdf"),
+                    "--dry-run", "--password-file", passwords});
+    EXPECT_EQ(both.exitCode, kOk) << both.output;
+    EXPECT_NE(both.output.find("needs-password.pdf: 3 pages, 3 would be cropped"), std::string::npos)
+        << both.output;
+    EXPECT_NE(both.output.find("no-changes-allowed.pdf: 3 pages, 3 would be cropped"), std::string::npos)
+        << both.output << "the owner's password, for every other file, lifts its limits";
+    EXPECT_EQ(both.output.find("kalvet-user"), std::string::npos) << "no password is shown";
+
+    const auto missing =
+        kalvetHost({"boxes", fixture("own-trimbox.pdf"), "--password-file", folder.join("none")});
+    EXPECT_EQ(missing.exitCode, kUsageError) << missing.output;
+    EXPECT_NE(missing.output.find("--password-file: cannot read"), std::string::npos) << missing.output;
 }
 
 // boxes --json: one object per file, one per page, every box with its entry as the file holds it and the
