@@ -175,8 +175,8 @@ const OptionRow kOptions[] = {
          return true;
      }},
     {"--pages", "RANGE", nullptr, kBoxes | kRender,
-     N_("only those pages, as qpdf writes them: 1-3,7,z (z and r1 are the last page); render shows "
-        "consecutive pages whole, in a continuous view sized to fit them"),
+     N_("only those pages, as qpdf reads them: 1-3,7,z (z and r1 are the last page; :odd or :even may end "
+        "the list); render shows consecutive pages whole, in a continuous view sized to fit them"),
      [](Options& o, const std::string& v, std::string& e) {
          o.pages = v;
          return pageRangeIsWellFormed(v, e);

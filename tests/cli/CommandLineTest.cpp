@@ -439,7 +439,8 @@ TEST(CommandLine, BoxesAsJsonForScripts) {
     EXPECT_NE(entries[2]["error"].get<std::string>().find("is not a PDF file"), std::string::npos);
 }
 
-// --pages takes qpdf's page ranges; boxes --json lists exactly the pages named, in the order named. A
+// --pages takes page ranges as qpdf reads them; boxes --json lists exactly the pages named, in the order
+// named. A
 // malformed range is a usage error before any file is opened; a page the file lacks fails that file.
 TEST(CommandLine, PageRangesAsQpdfWritesThem) {
     const std::string sample = fixture("mixed.pdf"); // 7 pages
@@ -456,11 +457,16 @@ TEST(CommandLine, PageRangesAsQpdfWritesThem) {
         {"1-7:odd", {1, 3, 5, 7}, kOk, ""},
         {"z-1:even", {6, 4, 2}, kOk, ""},
         {"2,2", {2, 2}, kOk, ""},
+        // :odd and :even end the whole list and count places over all its ranges.
+        {"1-5,z:even", {2, 4, 7}, kOk, ""},
+        {"3,1-2:odd", {3, 2}, kOk, ""},
+        {"1-3:even,z", {}, 1, "--pages: 1-3:even is no page range"},
+        {":odd", {}, 1, "--pages: :odd is no page range"},
         {"8", {}, kDocumentError, "--pages: 8 names a page the document does not have (it has 7 pages)"},
         {"r8", {}, kDocumentError, "--pages: r8 names a page the document does not have"},
         {"0", {}, 1, "--pages: 0 is no page range"},
         {"1-", {}, 1, "--pages: 1- is no page range"},
-        {"1,,2", {}, 1, "--pages:  is no page range"},
+        {"1,,2", {}, 1, "--pages: 1,,2 is no page range"},
         {"odd", {}, 1, "--pages: odd is no page range"},
         {"", {}, 1, "--pages wants a page range"},
     };
@@ -477,6 +483,21 @@ TEST(CommandLine, PageRangesAsQpdfWritesThem) {
         for (const nlohmann::json& page : files.at(0).at("pages"))
             listed.push_back(page.at("page").get<int>());
         EXPECT_EQ(listed, c.pages);
+    }
+    // qpdf itself selects as many pages, and refuses what is refused here as malformed.
+    const kalvet_test::TempFolder folder;
+    for (const auto& c : cases) {
+        if (c.exitCode == kDocumentError || std::string(c.range).empty())
+            continue;
+        SCOPED_TRACE(std::string("qpdf --pages ") + c.range);
+        const std::string out = folder.join("selected.pdf");
+        const auto qpdf = kalvet_test::run({"qpdf", "--empty", "--pages", sample, c.range, "--", out});
+        if (c.pages.empty()) {
+            EXPECT_EQ(qpdf.exitCode, 2) << qpdf.output;
+            continue;
+        }
+        ASSERT_EQ(qpdf.exitCode, 0) << qpdf.output;
+        EXPECT_EQ(kalvet_test::qpdfPageKeys(out).size(), c.pages.size());
     }
     const auto table = kalvetHost({"boxes", "--pages=r1", sample});
     EXPECT_EQ(table.exitCode, kOk);
