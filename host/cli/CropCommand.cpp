@@ -47,6 +47,12 @@ struct Tally {
     long other = 0;     // a page that could not be read back
     // Pages (from 0) whose box reaches outside the MediaBox and was taken as its intersection with it.
     std::vector<int> clipped;
+    // Each cropped page (from 0) with its size as shown (its CropBox) before and after.
+    struct Resize {
+        int page;
+        ASFixedRect before, after;
+    };
+    std::vector<Resize> resized;
 };
 
 // Looks at every page after the command: a page the plug-in set a box on is cropped when what a reader
@@ -61,11 +67,13 @@ Tally tallyPages(host::HostDocument& document, const char* boxName) {
         const auto before = document.shownBeforeChange.find(page);
         try {
             if (before != document.shownBeforeChange.end()) {
-                const bool changed = !host::sameRect(host::resolvePageBox(backend, page, "CropBox").rect,
-                                                     before->second.crop) ||
+                const ASFixedRect crop = host::resolvePageBox(backend, page, "CropBox").rect;
+                const bool changed = !host::sameRect(crop, before->second.crop) ||
                                      !host::sameRect(host::resolvePageBox(backend, page, "MediaBox").rect,
                                                      before->second.media);
                 ++(changed ? tally.cropped : tally.already);
+                if (changed)
+                    tally.resized.push_back(Tally::Resize{page, before->second.crop, crop});
                 if (host::resolvePageBox(backend, page, boxName).clipped)
                     tally.clipped.push_back(page);
                 continue;
@@ -84,6 +92,35 @@ Tally tallyPages(host::HostDocument& document, const char* boxName) {
         }
     }
     return tally;
+}
+
+// "W x H" of `rect` in `units`, as people read sizes.
+std::string sizeOf(const ASFixedRect& rect, const SizeUnits& units) {
+    return sizeText(host::doubleFromFixed(rect.right) - host::doubleFromFixed(rect.left), units) + " x " +
+           sizeText(host::doubleFromFixed(rect.top) - host::doubleFromFixed(rect.bottom), units) + " " +
+           units.name;
+}
+
+// One line for each run of consecutive cropped pages that go from one size to another:
+// "  pages 3-9: 215.9 x 279.4 mm -> 210 x 297 mm". Sizes as shown (the CropBox), rounded for people.
+void printResizes(std::ostream& out, const Tally& tally, const SizeUnits& units) {
+    for (size_t i = 0; i < tally.resized.size();) {
+        const std::string before = sizeOf(tally.resized[i].before, units);
+        const std::string after = sizeOf(tally.resized[i].after, units);
+        size_t end = i + 1;
+        while (end < tally.resized.size() && tally.resized[end].page == tally.resized[end - 1].page + 1 &&
+               sizeOf(tally.resized[end].before, units) == before &&
+               sizeOf(tally.resized[end].after, units) == after)
+            ++end;
+        const int first = tally.resized[i].page + 1, last = tally.resized[end - 1].page + 1;
+        out << "  "
+            << (first == last
+                    ? formatted(translated("page {1}: {2} -> {3}"), {std::to_string(first), before, after})
+                    : formatted(translated("pages {1}-{2}: {3} -> {4}"),
+                                {std::to_string(first), std::to_string(last), before, after}))
+            << "\n";
+        i = end;
+    }
 }
 
 // "{1} page" or "{1} pages" for `n`, in the user's language.
@@ -264,6 +301,8 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
             return fail(kRefused, formatted(translated("{1} is not cropped: {2}"), {input, refusal}));
     }
     printTally(report, input, tally, kind, options.dryRun);
+    if (options.dryRun || options.sizes)
+        printResizes(report, tally, session.units);
     if (options.dryRun)
         return;
 

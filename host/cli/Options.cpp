@@ -144,6 +144,10 @@ const OptionRow kOptions[] = {
      KALVET_SWITCH(o.dryRun)},
     {"--box-tables", nullptr, nullptr, kCrop, N_("print every page's boxes before and after"),
      KALVET_SWITCH(o.boxTables)},
+    {"--sizes", nullptr, nullptr, kCrop,
+     N_("print the sizes of the cropped pages before and after, a line for each run of like pages "
+        "(--dry-run prints them always)"),
+     KALVET_SWITCH(o.sizes)},
     {"--via", "WAY", kViaValues, kCrop,
      N_("choose the command in the Kalvet submenu (default) or the button's pop-up"),
      [](Options& o, const std::string& v, std::string&) {

@@ -51,6 +51,7 @@ struct Options {
     std::map<std::string, std::string> passwords;
     bool breakSignatures = false;
     bool boxTables = false; // --box-tables: every page's boxes before and after a crop
+    bool sizes = false;     // --sizes: the sizes before and after a crop, by runs of like pages
     bool dryRun = false;
     bool inPlace = false;
     Via via = Via::menu;

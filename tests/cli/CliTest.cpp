@@ -98,6 +98,25 @@ TEST(CliCrop, SampleThroughTheMenuAndThroughTheToolButton) {
     }
 }
 
+// A dry run shows what the crop would do to the pages' sizes, a line for each run of like pages, in the
+// units asked for; --sizes shows the same after a real crop.
+TEST(CliCrop, DryRunAndSizesShowTheSizesBeforeAndAfterByRunsOfPages) {
+    CommandResult dryRun = kalvetHost({"crop", "trim", KALVET_SAMPLE_PDF, "--dry-run", "--units=mm"});
+    ASSERT_EQ(dryRun.exitCode, 0) << dryRun.output;
+    EXPECT_TRUE(contains(dryRun.output,
+                         "\n  pages 1-2: 178 x 240 mm -> 148 x 210 mm\n  page 3: 240 x 129 mm -> "
+                         "210 x 99 mm\n"))
+        << dryRun.output;
+    kalvet_test::TempFolder folder;
+    CommandResult saved = kalvetHost(
+        {"crop", "trim", fixture("both-boxes.pdf"), "-o", folder.join("out.pdf"), "--sizes", "--units=in"});
+    ASSERT_EQ(saved.exitCode, 0) << saved.output;
+    EXPECT_TRUE(contains(saved.output, "  page 1: 8.611 x 11.944 in -> 8.222 x 11.556 in\n")) << saved.output;
+    CommandResult plain =
+        kalvetHost({"crop", "trim", fixture("both-boxes.pdf"), "-o", folder.join("plain.pdf")});
+    EXPECT_FALSE(contains(plain.output, " -> ")) << "sizes only when asked for\n" << plain.output;
+}
+
 TEST(CliCrop, SummaryTellsWhyPagesWereLeftAloneAndPagesPrintsTheTables) {
     kalvet_test::TempFolder folder;
     CommandResult summary = kalvetHost({"crop", "trim", fixture("mixed.pdf"), "--dry-run"});

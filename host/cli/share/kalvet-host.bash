@@ -15,7 +15,7 @@ _kalvet_host() {
     esac
     [[ $cur == --*=* ]] && return
 
-    local options="-o --in-place --dry-run --box-tables --via --full --break-signatures --layout --zoom
+    local options="-o --in-place --dry-run --box-tables --sizes --via --full --break-signatures --layout --zoom
         --page --size --timeout --max-memory --json --pages --units --quiet --password --password-file --plugin --language --host-version
         --table --trace --help --version"
     if [[ $cur == -* ]]; then
