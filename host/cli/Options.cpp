@@ -212,7 +212,8 @@ const OptionRow kOptions[] = {
      N_("the units of sizes in box tables (render: the host's page units, for the labels)"),
      KALVET_SET(o.units)},
     {"--json", nullptr, nullptr, kBoxes | kCrop,
-     N_("the report as JSON on standard output, one object per file (schema in README)"),
+     N_("the report as JSON on standard output, one object per file (schema in the manual page, "
+        "kalvet-host(1))"),
      KALVET_SWITCH(o.json)},
     {"--quiet", nullptr, nullptr, kEveryCommand,
      N_("print nothing but errors: no summary, warning or progress"), KALVET_SWITCH(o.quiet)},
