@@ -16,7 +16,7 @@
 
 #include <string>
 
-#define KALVET_COMMANDS(X)                                                                                   \
+#define KALVET_HOST_COMMANDS(X)                                                                              \
     X(crop, N_("crop trim|bleed FILE.pdf... (-o OUT | --in-place | --dry-run)"),                             \
       N_("crop every page to its TrimBox or BleedBox through the plug-in's command, and save"), true,        \
       runCrop)                                                                                               \
@@ -35,7 +35,7 @@ namespace cli {
 
 enum class CommandId {
 #define KALVET_COMMAND_ID(id, synopsis, description, needsPlugin, run) id,
-    KALVET_COMMANDS(KALVET_COMMAND_ID)
+    KALVET_HOST_COMMANDS(KALVET_COMMAND_ID)
 #undef KALVET_COMMAND_ID
 };
 
@@ -52,7 +52,7 @@ struct CommandInfo {
 inline constexpr CommandInfo kCommandInfo[] = {
 #define KALVET_COMMAND_INFO(id, synopsis, description, needsPlugin, run)                                     \
     {CommandId::id, #id, synopsis, description, needsPlugin},
-    KALVET_COMMANDS(KALVET_COMMAND_INFO)
+    KALVET_HOST_COMMANDS(KALVET_COMMAND_INFO)
 #undef KALVET_COMMAND_INFO
 };
 
@@ -66,7 +66,7 @@ constexpr CommandSet commandBit(CommandId id) {
 }
 constexpr CommandSet kEveryCommand = (1u << (0
 #define KALVET_COMMAND_COUNT(id, synopsis, description, needsPlugin, run) +1
-                                             KALVET_COMMANDS(KALVET_COMMAND_COUNT)
+                                             KALVET_HOST_COMMANDS(KALVET_COMMAND_COUNT)
 #undef KALVET_COMMAND_COUNT
                                                  )) -
                                      1;

@@ -9,6 +9,7 @@
 #include "host/core/PageBoxes.h"
 #include "host/core/Translation.h"
 #include "host/pdf/PdfDocument.h"
+#include "plugin/CommandList.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,8 +34,15 @@ struct CropKind {
     const char* title;    // as the English menu shows it
 };
 
-const CropKind kTrim = {"TrimBox", "KALVET:cropToTrimBox", 0, "Crop to TrimBox"};
-const CropKind kBleed = {"BleedBox", "KALVET:cropToBleedBox", 1, "Crop to BleedBox"};
+// A crop command of the plug-in's command list.
+constexpr CropKind cropKind(int command) {
+    const KalvetCommand& listed = kKalvetCommands[command];
+    return {listed.boxName, listed.itemName, listed.popUpEntry, listed.englishTitle};
+}
+
+constexpr CropKind kTrim = cropKind(kCropToTrimBoxCommand);
+constexpr CropKind kBleed = cropKind(kCropToBleedBoxCommand);
+static_assert(kTrim.boxName != nullptr && kBleed.boxName != nullptr, "the crop kinds are crop commands");
 
 // What the crop did to a document, page by page.
 struct Tally {

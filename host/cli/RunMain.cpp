@@ -46,7 +46,7 @@ int runCommand(Options& options) {
 #define KALVET_RUN_COMMAND(id, synopsis, description, needsPlugin, run)                                      \
     case CommandId::id:                                                                                      \
         return run(session);
-        KALVET_COMMANDS(KALVET_RUN_COMMAND)
+        KALVET_HOST_COMMANDS(KALVET_RUN_COMMAND)
 #undef KALVET_RUN_COMMAND
     }
     return kUsageError;

@@ -1,6 +1,7 @@
 // kalvet-host as a prepress user meets it: the shipped plug-in loaded, files cropped through its menu
 // item or tool button, summaries, safe outputs and clear exit codes. Results are read back by qpdf and
 // poppler.
+#include "plugin/CommandList.h"
 #include "tests/support/Commands.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/LargePdf.h"
@@ -12,6 +13,9 @@
 #include <cmath>
 #include <filesystem>
 #include <csignal>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -500,6 +504,24 @@ TEST(CliMenus, ShowsTheMenuAsAPersonSeesItInEitherLanguage) {
     EXPECT_TRUE(contains(open.output, "Auf TrimBox beschneiden               KALVET:cropToTrimBox"))
         << open.output;
     EXPECT_TRUE(contains(open.output, "TrimBox anzeigen")) << open.output;
+}
+
+// The English titles of the plug-in's command list, which kalvet-host's messages name, are the titles
+// the plug-in gives its menu items in English.
+TEST(CliMenus, TheCommandListsEnglishTitlesAreTheItemsEnglishTitles) {
+    CommandResult menus = kalvetHost({"--language", "ENU", "menus"}, kalvet_test::Streams::standardOutput);
+    ASSERT_EQ(menus.exitCode, 0) << menus.output;
+    // An item's line: its indent, its check mark, its title padded, "(greyed)" when grey, its name.
+    const std::regex itemLine(R"(^ *(\[x\] )? *(.*?\S) {2,}(\(greyed\) +)?(\S+)$)");
+    std::map<std::string, std::string> titles;
+    std::istringstream lines(menus.output);
+    std::smatch match;
+    for (std::string line; std::getline(lines, line);)
+        if (std::regex_match(line, match, itemLine))
+            titles[match[4]] = match[2];
+    for (const KalvetCommand& command : kKalvetCommands)
+        EXPECT_EQ(titles[command.itemName], command.englishTitle) << command.itemName << " in\n"
+                                                                  << menus.output;
 }
 
 TEST(CliMenus, ChooseByTitlesTogglesShowTrimBoxAndAboutShowsItsBox) {

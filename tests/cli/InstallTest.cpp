@@ -1,6 +1,7 @@
 // kalvet-host as an installed program: `cmake --install` into a scratch prefix gives a kalvet-host that
 // finds its plug-in on its own; the manual page and the bash completion know every option --help lists
-// and nothing else.
+// and nothing else, and the completion offers every menu item of the plug-in's command list.
+#include "plugin/CommandList.h"
 #include "tests/support/Commands.h"
 #include "tests/support/TestFiles.h"
 
@@ -107,6 +108,24 @@ TEST(CliDocs, TheCompletionAndTheManualPageOfferTheValuesAndCommandsOfHelp) {
         EXPECT_TRUE(page.find("\\fB" + word + "\\fR") != std::string::npos ||
                     page.find("\\fB" + word + " ") != std::string::npos)
             << word;
+}
+
+// The menu items the completion offers after `choose` are the items of the plug-in's command list, no
+// more and no fewer.
+TEST(CliDocs, TheCompletionOffersTheMenuItemsOfTheCommandList) {
+    const std::string script = kalvet_test::readBytes(kShare + "/kalvet-host.bash");
+    std::smatch choose;
+    ASSERT_TRUE(std::regex_search(
+        script, choose,
+        std::regex(R"re(\$command == choose[^\n]*\n\s*COMPREPLY=\(\$\(compgen -W "([^"]*)")re")));
+    std::set<std::string> completed;
+    std::istringstream words(choose[1].str());
+    for (std::string word; words >> word;)
+        completed.insert(word);
+    std::set<std::string> listed;
+    for (const KalvetCommand& command : kKalvetCommands)
+        listed.insert(command.itemName);
+    EXPECT_EQ(completed, listed);
 }
 
 // What bash offers after each line, with the completion loaded as bash-completion loads it.
