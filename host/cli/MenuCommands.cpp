@@ -1,5 +1,7 @@
 #include "MenuCommands.h"
 
+#include "plugin/CommandList.h"
+
 #include "BoxTable.h"
 #include "host/core/Translation.h"
 #include "host/core/mac/ScriptedDesktop.h"
@@ -115,6 +117,14 @@ int runChoose(Session& session) {
         for (const std::string& title : splitTitles(args[1]))
             titles.push_back(macRomanFromUtf8(title));
         item = hostApp.findMenuItemByTitles(titles);
+    }
+    if (item == nullptr) {
+        // A script written in English works in every language: the last title is matched against the
+        // English titles of the plug-in's commands.
+        const std::vector<std::string> titles = splitTitles(args[1]);
+        for (const KalvetCommand& command : kKalvetCommands)
+            if (!titles.empty() && titles.back() == command.englishTitle)
+                item = hostApp.findMenuItem(command.itemName);
     }
     if (item == nullptr) {
         tellError(formatted(translated("no menu item {1}"), {args[1]}));

@@ -84,6 +84,11 @@ TEST(CliLanguage, MessagesSummariesWarningsAndHelpFollowTheLanguage) {
          {"--language=DEU", "choose", "Edit > Kalvet > TrimBox anzeigen"},
          0,
          "TrimBox anzeigen (KALVET:showTrimBox) gewählt: jetzt an"},
+        // A script written in English works in German too.
+        {{},
+         {"--language=DEU", "choose", "Edit > Kalvet > Show TrimBox"},
+         0,
+         "TrimBox anzeigen (KALVET:showTrimBox) gewählt: jetzt "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
