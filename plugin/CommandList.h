@@ -133,19 +133,38 @@ constexpr bool itemNamesDiffer() {
     return true;
 }
 
+// Whether some command sits at `position` of `menu`, or at the pop-up's entry `entry`. By index, not
+// by pointer: a sanitizer build makes pointer comparisons no constant expressions.
+constexpr bool placeTaken(CommandMenu menu, int position) {
+    for (int i = 0; i < kKalvetCommandCount; ++i)
+        if (kKalvetCommands[i].menu == menu && kKalvetCommands[i].position == position)
+            return true;
+    return false;
+}
+
+constexpr bool popUpEntryTaken(int entry) {
+    for (int i = 0; i < kKalvetCommandCount; ++i)
+        if (kKalvetCommands[i].popUpEntry == entry)
+            return true;
+    return false;
+}
+
 // The places of a menu's items are 0, 1, 2, ... with none left out or taken twice; so are the pop-up's
 // entries.
 constexpr bool placesAreOneRun() {
-    for (const KalvetCommand& command : kKalvetCommands) {
+    for (int i = 0; i < kKalvetCommandCount; ++i) {
+        const KalvetCommand& command = kKalvetCommands[i];
         if (command.position < 0 || command.popUpEntry < -1)
             return false;
-        for (const KalvetCommand& other : kKalvetCommands)
-            if (&other != &command && ((other.menu == command.menu && other.position == command.position) ||
-                                       (command.popUpEntry >= 0 && other.popUpEntry == command.popUpEntry)))
+        for (int j = 0; j < kKalvetCommandCount; ++j) {
+            const KalvetCommand& other = kKalvetCommands[j];
+            if (j != i && ((other.menu == command.menu && other.position == command.position) ||
+                           (command.popUpEntry >= 0 && other.popUpEntry == command.popUpEntry)))
                 return false;
-        if (command.position > 0 && commandInMenu(command.menu, command.position - 1) == nullptr)
+        }
+        if (command.position > 0 && !placeTaken(command.menu, command.position - 1))
             return false;
-        if (command.popUpEntry > 0 && commandInPopUp(command.popUpEntry - 1) == nullptr)
+        if (command.popUpEntry > 0 && !popUpEntryTaken(command.popUpEntry - 1))
             return false;
     }
     return true;
