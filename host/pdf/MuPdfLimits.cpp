@@ -1,5 +1,5 @@
 #include "host/pdf/MuPdfLimits.h"
-#include "host/pdf/PdfStore.h"
+#include "host/pdf/PdfShared.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 #include "host/pdf/PdfDocument.h"
-#include "host/pdf/PdfStore.h"
+#include "host/pdf/PdfShared.h"
 #include "host/pdf/FileStream.h"
 
 #include "host/core/HostException.h"
@@ -26,7 +26,7 @@ using namespace pdf;
 
 namespace pdf {
 
-// Declared, and said what they do, in PdfStore.h.
+// Declared, and said what they do, in PdfShared.h.
 
 void quiet(void*, const char*) {}
 

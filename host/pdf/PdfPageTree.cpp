@@ -1,7 +1,7 @@
 // The page tree of the PDF store: the walk that finds every page once, loops and wrong /Count put
 // right, and the inherited entries found up /Parent.
 #include "host/pdf/PdfDocument.h"
-#include "host/pdf/PdfStore.h"
+#include "host/pdf/PdfShared.h"
 
 #include "host/core/HostException.h"
 #include "host/core/Translation.h"
@@ -25,7 +25,7 @@ namespace pdf {
 // of levels deep.
 constexpr int maxTreeDepth = 64;
 
-// Declared, and said what it does, in PdfStore.h.
+// Declared, and said what it does, in PdfShared.h.
 pdf_obj* nearestEntry(fz_context* ctx, pdf_obj* page, pdf_obj* key, bool& own) {
     ObjectsReached reached;
     int depth = 0;

@@ -1,7 +1,7 @@
 // Saving in the PDF store: the incremental update or full rewrite through MuPDF, its cross-reference
 // joined into one piece, and the read-back check before anything is replaced.
 #include "host/pdf/PdfDocument.h"
-#include "host/pdf/PdfStore.h"
+#include "host/pdf/PdfShared.h"
 #include "host/pdf/FileStream.h"
 
 #include "host/core/HostException.h"

@@ -1,7 +1,7 @@
 // Security and signatures of the PDF store: passwords and permissions, certification and signed
 // fields, and what a full rewrite of an encrypted or repaired file must put back.
 #include "host/pdf/PdfDocument.h"
-#include "host/pdf/PdfStore.h"
+#include "host/pdf/PdfShared.h"
 
 #include "host/core/HostException.h"
 #include "host/pdf/MuPdfTry.h"
