@@ -483,7 +483,7 @@ int PdfDocument::pageRotation(int index) {
 
 void PdfDocument::renderPage(int index, const Affine& toDevice, ViewSurface& surface, const AVDevRect& clip) {
     pdf_obj* pageObject = pageDictionary(index); // raises for a page out of range or damaged
-    if (mTreeDepth > maxMuPdfTreeDepth)
+    if (mTreeDepth > maxPageTreeDepth)
         return; // MuPDF's look-up of the page would take time that grows with the square of the depth
     // MuPDF runs a page through its own page transform (crop box, /Rotate, y flip) and then the matrix
     // given; undoing its transform first leaves exactly the view's own.

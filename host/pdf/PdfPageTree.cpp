@@ -21,15 +21,13 @@ using namespace pdf;
 
 namespace pdf {
 
-// How far an inherited entry is looked for up /Parent before giving up; real page trees are a handful
-// of levels deep.
-constexpr int maxTreeDepth = 64;
-
 // Declared, and said what it does, in PdfShared.h.
 pdf_obj* nearestEntry(fz_context* ctx, pdf_obj* page, pdf_obj* key, bool& own) {
     ObjectsReached reached;
-    int depth = 0;
-    for (pdf_obj* node = page; node && depth++ < maxTreeDepth;) {
+    // The page and at most maxPageTreeDepth nodes above it: every node above a page of a tree that
+    // MuPDF draws.
+    size_t level = 0;
+    for (pdf_obj* node = page; node && level++ <= maxPageTreeDepth;) {
         pdf_obj* value = pdf_resolve_indirect_chain(ctx, pdf_dict_get(ctx, node, key));
         if (value && !pdf_is_null(ctx, value)) {
             own = node == page;
@@ -232,13 +230,13 @@ void PdfDocument::loadPageMap() {
     // it when the tree holds anything but page and /Pages dictionaries; it is then left out. MuPDF
     // builds it by recursion, checking each node against all the nodes above it: a tree tens of
     // thousands of levels deep takes time that grows with the square of its depth and then overflows
-    // the stack. Real trees are a few levels deep; a deeper one is walked by the host alone, and its
-    // pages are not drawn, as MuPDF's look-ups would take as long.
-    if (mTreeDepth > maxMuPdfTreeDepth)
+    // the stack. A tree deeper than maxPageTreeDepth is walked by the host alone, and its pages are
+    // not drawn, as MuPDF's look-ups would take as long.
+    if (mTreeDepth > maxPageTreeDepth)
         mNotices.push_back(
             formatted(translated("the page tree is {1} levels deep; its pages are read and cropped, "
                                  "but not drawn (deeper than {2} levels)"),
-                      {std::to_string(mTreeDepth), std::to_string(maxMuPdfTreeDepth)}));
+                      {std::to_string(mTreeDepth), std::to_string(maxPageTreeDepth)}));
     else if (mDamagedPages.empty())
         mPageTreeLoaded = muPdfTry(mCtx, [&] { pdf_load_page_tree(mCtx, mDoc); });
 }

@@ -14,9 +14,11 @@
 namespace host {
 namespace pdf {
 
-// The deepest page tree whose pages MuPDF looks up: its page map and its page look-ups walk the tree
-// by recursion or check each level against every level above it.
-constexpr size_t maxMuPdfTreeDepth = 1024;
+// The deepest page tree the store follows whole: an entry a page inherits is looked for up to this
+// many /Pages nodes above the page, and MuPDF's own page map and page look-ups (drawing) are used only
+// on a tree no deeper, as they walk the tree by recursion or check each level against every level
+// above it. Real page trees are a handful of levels deep; a deeper one is walked by the host alone.
+constexpr size_t maxPageTreeDepth = 64;
 
 // MuPDF prints its warnings and errors to stderr by default. The backend reports errors through
 // HostException with MuPDF's reason instead, and its warnings (such as a repair on opening) are noise
@@ -37,8 +39,9 @@ std::string pageName(int index);
 fz_stream* openBytes(fz_context* ctx, const std::string& bytes);
 
 // The value of `key` on `page` or, walking /Parent, on the nearest node above it that has one (a null
-// value counts as none); null when none has one, the walk loops, or it goes deeper than maxTreeDepth.
-// `own` tells whether it is the page's own. MuPDF calls: run it inside muPdfTry.
+// value counts as none); null when none has one, the walk loops, or the node would be more than
+// maxPageTreeDepth nodes above the page. `own` tells whether it is the page's own. MuPDF calls: run it
+// inside muPdfTry.
 pdf_obj* nearestEntry(fz_context* ctx, pdf_obj* page, pdf_obj* key, bool& own);
 
 } // namespace pdf
