@@ -1,0 +1,20 @@
+// Repair of a damaged PDF file: its cross-reference rebuilt from the objects in the file, and what the
+// document then tells about it.
+#pragma once
+
+struct fz_context;
+struct pdf_document;
+
+namespace host::pdf {
+
+struct DocumentState;
+
+// Rebuilds the cross-reference of `doc` from the objects in the file, as MuPDF's repair on opening
+// does, for a file whose cross-reference reads without error and yet leaves the catalogue out; false
+// when that fails too.
+bool repairCrossReference(fz_context* ctx, pdf_document* doc);
+
+// Adds the notice a file repaired on opening carries: its pages are the tree as MuPDF rebuilt it.
+void noteRepairOnOpening(DocumentState& document);
+
+} // namespace host::pdf
