@@ -1,6 +1,6 @@
-// Saving the PDF document, to a file or into memory: what each kind of save needs is put in place,
-// MuPDF writes the incremental update or full rewrite, the appended cross-reference is joined into one
-// piece, and the result is read back before anything is replaced or handed out.
+// Saving the PDF document: one write path for a file and for memory. What each kind of save needs is
+// put in place, MuPDF writes the incremental update or full rewrite, the appended cross-reference is
+// joined into one piece, and the result is read back before anything is replaced or handed out.
 #include "host/pdf/PdfDocument.h"
 #include "host/pdf/PdfDocumentState.h"
 #include "host/pdf/PdfShared.h"
@@ -11,15 +11,12 @@
 #include "host/pdf/PdfReadBack.h"
 #include "host/pdf/PdfXrefJoining.h"
 #include "host/pdf/ReplacingFile.h"
+#include "host/pdf/SaveDestination.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 
 namespace host {
 
@@ -161,154 +158,37 @@ void prepare(DocumentState& document, SaveMode mode, const std::string& target) 
     }
 }
 
-// The saved file at `path` with the appended update's cross-reference, which starts at `updateXref`,
-// joined, in place.
-void joinUpdateXrefInFile(const DocumentState& document, const std::string& path, int64_t updateXref,
-                          const std::string& target) {
-    std::FILE* file = std::fopen(path.c_str(), "r+b");
-    if (!file)
-        throw HostException(HostError::fileWrite,
-                            target + ": cannot reopen the written file: " + std::strerror(errno));
-    struct Close {
-        std::FILE* file;
-        ~Close() { std::fclose(file); }
-    } close{file};
-    std::string section;
-    char chunk[65536];
-    if (fseeko(file, static_cast<off_t>(updateXref), SEEK_SET) != 0)
-        throw HostException(HostError::fileWrite,
-                            target + ": cannot read the written file back: " + std::strerror(errno));
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
-        section.append(chunk, n);
-    if (std::ferror(file))
-        throw HostException(HostError::fileWrite,
-                            target + ": cannot read the written file back: " + std::strerror(errno));
-    const std::string joined = joinUpdateXref(document.ctx, document.doc, section);
-    if (joined == section)
-        return;
-    // The joined section is longer: it is written over the old one from the same place, so the
-    // startxref at the end, which points at its start, stays right.
-    if (fseeko(file, static_cast<off_t>(updateXref), SEEK_SET) != 0 ||
-        std::fwrite(joined.data(), 1, joined.size(), file) != joined.size() || std::fflush(file) != 0)
-        throw HostException(
-            HostError::fileWrite,
-            target + ": cannot write the written file's cross-reference again: " + std::strerror(errno));
-}
-
-// An output into memory that behaves as a file does: it can seek, tell, truncate and be read back,
-// all of which an incremental save needs. MuPDF's own buffer output cannot seek.
-struct MemoryFile {
-    fz_buffer* buffer;
-    size_t position;
-};
-
-void memoryFileWrite(fz_context* ctx, void* state, const void* data, size_t size) {
-    MemoryFile* file = static_cast<MemoryFile*>(state);
-    const size_t end = file->position + size;
-    if (end > file->buffer->cap)
-        fz_resize_buffer(ctx, file->buffer, std::max(end, file->buffer->cap * 2));
-    if (file->position > file->buffer->len)
-        std::memset(file->buffer->data + file->buffer->len, 0, file->position - file->buffer->len);
-    std::memcpy(file->buffer->data + file->position, data, size);
-    file->position = end;
-    file->buffer->len = std::max(file->buffer->len, end);
-}
-
-void memoryFileSeek(fz_context* ctx, void* state, int64_t offset, int whence) {
-    MemoryFile* file = static_cast<MemoryFile*>(state);
-    const int64_t base = whence == SEEK_CUR   ? static_cast<int64_t>(file->position)
-                         : whence == SEEK_END ? static_cast<int64_t>(file->buffer->len)
-                                              : 0;
-    if (base + offset < 0)
-        fz_throw(ctx, FZ_ERROR_GENERIC, "cannot seek before the start of the memory file");
-    file->position = static_cast<size_t>(base + offset);
-}
-
-int64_t memoryFileTell(fz_context*, void* state) {
-    return static_cast<int64_t>(static_cast<MemoryFile*>(state)->position);
-}
-
-void memoryFileTruncate(fz_context*, void* state) {
-    MemoryFile* file = static_cast<MemoryFile*>(state);
-    file->buffer->len = std::min(file->buffer->len, file->position);
-}
-
-fz_stream* memoryFileRead(fz_context* ctx, void* state) {
-    return fz_open_buffer(ctx, static_cast<MemoryFile*>(state)->buffer);
+// The one write path: the document written to `destination`, called `target` in messages, its
+// appended cross-reference joined, and the result read back.
+void writeChecked(DocumentState& document, SaveMode mode, SaveDestination& destination,
+                  const std::string& target) {
+    prepare(document, mode, target);
+    const int64_t updateXref = writeDocument(document, destination.output(), mode, target);
+    destination.written();
+    if (updateXref >= 0) {
+        const std::string section = destination.tail(updateXref);
+        const std::string joined = joinUpdateXref(document.ctx, document.doc, section);
+        if (joined != section)
+            destination.replaceTail(updateXref, joined);
+    }
+    // Nothing replaces the target, nor is handed out, unless it reads back as written.
+    readBack(document, target, [&] { return destination.openWritten(); });
 }
 
 } // namespace
 
 void PdfDocument::save(const std::string& path, SaveMode mode) {
-    fz_context* ctx = mState->ctx;
-    prepare(*mState, mode, path);
-    ReplacingFile file(path);
-    fz_output* out = nullptr;
-    // Opened for appending, MuPDF writes into the temporary as it is, owner-only, instead of removing
-    // it and making a new one with the umask's permissions; it is empty, so nothing comes before.
-    if (!muPdfTry(ctx, [&] { out = fz_new_output_with_path(ctx, file.path().c_str(), 1); }))
-        mState->failMuPdf(HostError::fileWrite, path); // the ReplacingFile removes the temporary
-    int64_t updateXref = -1;
-    try {
-        updateXref = writeDocument(*mState, out, mode, path);
-    } catch (...) {
-        muPdfRelease(ctx, [&] { fz_drop_output(ctx, out); });
-        throw;
-    }
-    muPdfRelease(ctx, [&] { fz_drop_output(ctx, out); });
-    if (updateXref >= 0)
-        joinUpdateXrefInFile(*mState, file.path(), updateXref, path);
-    // Nothing replaces the target unless it reads back as written.
-    checkSavedFile(file.path(), path);
+    ReplacingFile file(path); // removes the temporary unless committed
+    FileDestination destination(mState->ctx, file.path(), path);
+    writeChecked(*mState, mode, destination, path);
     file.commit();
 }
 
 std::string PdfDocument::saveToBytes(SaveMode mode) {
-    fz_context* ctx = mState->ctx;
     const std::string target = mState->path + " in memory";
-    prepare(*mState, mode, target);
-    fz_buffer* buffer = nullptr;
-    fz_output* out = nullptr;
-    MemoryFile file{nullptr, 0};
-    if (!muPdfTry(ctx, [&] {
-            buffer = fz_new_buffer(ctx, 4096);
-            file.buffer = buffer;
-            out = fz_new_output(ctx, 0, &file, memoryFileWrite, nullptr, nullptr);
-            out->seek = memoryFileSeek;
-            out->tell = memoryFileTell;
-            out->truncate = memoryFileTruncate;
-            out->as_stream = memoryFileRead;
-        })) {
-        muPdfRelease(ctx, [&] { fz_drop_buffer(ctx, buffer); });
-        mState->failMuPdf(HostError::fileWrite, target);
-    }
-    auto release = [&] {
-        muPdfRelease(ctx, [&] {
-            fz_drop_output(ctx, out);
-            fz_drop_buffer(ctx, buffer);
-        });
-    };
-    int64_t updateXref = -1;
-    try {
-        updateXref = writeDocument(*mState, out, mode, target);
-    } catch (...) {
-        release();
-        throw;
-    }
-    unsigned char* data = nullptr;
-    size_t size = 0;
-    if (!muPdfTry(ctx, [&] { size = fz_buffer_storage(ctx, buffer, &data); })) {
-        const std::string reason = muPdfReason(ctx);
-        release();
-        throw HostException(HostError::fileWrite, target + ": " + reason);
-    }
-    std::string bytes(reinterpret_cast<const char*>(data), size);
-    release();
-    if (updateXref >= 0 && static_cast<uint64_t>(updateXref) < bytes.size())
-        bytes.replace(static_cast<size_t>(updateXref), std::string::npos,
-                      joinUpdateXref(ctx, mState->doc, bytes.substr(static_cast<size_t>(updateXref))));
-    checkSavedBytes(bytes, target);
-    return bytes;
+    MemoryDestination destination(mState->ctx, target);
+    writeChecked(*mState, mode, destination, target);
+    return std::move(destination.bytes());
 }
 
 void PdfDocument::checkSavedFile(const std::string& path, const std::string& target) {

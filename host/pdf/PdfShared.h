@@ -9,8 +9,8 @@
 // - PdfPageTree.cpp: the walk of the page tree and the entries a page inherits up /Parent;
 // - PdfRepair.cpp: rebuilding a cross-reference that leaves the catalogue out;
 // - PdfSecurity.cpp: passwords, permissions, certification and signatures;
-// - PdfSaving.cpp: a save to a file or into memory, and what each kind of save needs before MuPDF
-//   writes;
+// - PdfSaving.cpp: the one write path of a save, to a file or into memory (SaveDestination.cpp), and
+//   what each kind of save needs before MuPDF writes;
 // - PdfXrefJoining.cpp: an appended update's cross-reference joined into one subsection;
 // - PdfReadBack.cpp: the read-back check of a saved file before it replaces anything.
 // The helpers below are in PdfShared.cpp, but for the allocator and the render cookie, which are in
