@@ -60,7 +60,7 @@ bool holdsAlready(DocumentState& document, int index, pdf_obj* page, pdf_obj* ke
                   const ASFixed (&values)[4]) {
     fz_context* ctx = document.ctx;
     bool same = false;
-    const bool read = muPdfTry(ctx, [&] {
+    const MuPdfOutcome read = muPdfTry(ctx, [&] {
         pdf_obj* current = pdf_resolve_indirect_chain(ctx, pdf_dict_get(ctx, page, key));
         if (!pdf_is_array(ctx, current) || pdf_array_len(ctx, current) != 4)
             return;
@@ -73,7 +73,7 @@ bool holdsAlready(DocumentState& document, int index, pdf_obj* page, pdf_obj* ke
         same = true;
     });
     if (!read)
-        document.failMuPdf(HostError::general,
+        document.failMuPdf(read, HostError::general,
                            document.path + ": " + pageName(index) + ": cannot read /" + boxName);
     return same;
 }
@@ -90,7 +90,7 @@ BoxEntry PdfDocument::findBox(int index, const char* boxName) {
     Problem problem = Problem::none;
     int length = 0;
     int element = 0;
-    const bool read = muPdfTry(ctx, [&] {
+    const MuPdfOutcome read = muPdfTry(ctx, [&] {
         bool own = false;
         pdf_obj* entry = nearestEntry(ctx, page, key, own);
         if (!entry)
@@ -116,7 +116,7 @@ BoxEntry PdfDocument::findBox(int index, const char* boxName) {
         }
     });
     if (!read)
-        mState->failMuPdf(HostError::damagedPage,
+        mState->failMuPdf(read, HostError::damagedPage,
                           mState->path + ": " + pageName(index) + ": cannot read /" + boxName);
     box.malformed = problem != Problem::none;
     box.problem = problemText(problem, length, element);
@@ -150,9 +150,9 @@ void PdfDocument::setBox(int index, const char* boxName, const ASFixedRect& rect
                 ": the document's permissions do not allow changes without the owner password");
     pdf_document* doc = mState->doc;
     pdf_obj* array = nullptr;
-    bool failed = false;
+    int error = FZ_ERROR_NONE;
     fz_var(array);
-    fz_var(failed);
+    fz_var(error);
     fz_try(ctx) {
         array = pdf_new_array(ctx, doc, 4);
         for (ASFixed v : values) {
@@ -167,10 +167,10 @@ void PdfDocument::setBox(int index, const char* boxName, const ASFixedRect& rect
         pdf_drop_obj(ctx, array);
     }
     fz_catch(ctx) {
-        failed = true;
+        error = caughtError(ctx);
     }
-    if (failed)
-        mState->failMuPdf(HostError::general,
+    if (error != FZ_ERROR_NONE)
+        mState->failMuPdf(MuPdfOutcome(error), HostError::general,
                           mState->path + ": " + pageName(index) + ": cannot write /" + boxName);
     mState->changes.push_back(BoxChange{index, key, rect});
     mState->changedPages.insert(index);
@@ -186,13 +186,13 @@ int PdfDocument::pageRotation(int index) {
     int rotate = 0;
     // Up /Parent as findBox goes, with the same bound, instead of MuPDF's inheritable look-up, which
     // gives up with an error on a deep tree.
-    const bool read = muPdfTry(ctx, [&] {
+    const MuPdfOutcome read = muPdfTry(ctx, [&] {
         bool own = false;
         pdf_obj* value = nearestEntry(ctx, page, PDF_NAME(Rotate), own);
         rotate = pdf_is_number(ctx, value) ? pdf_to_int(ctx, value) : 0;
     });
     if (!read)
-        mState->failMuPdf(HostError::damagedPage,
+        mState->failMuPdf(read, HostError::damagedPage,
                           mState->path + ": " + pageName(index) + ": cannot read /Rotate");
     return rotate;
 }

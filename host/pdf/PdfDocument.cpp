@@ -40,21 +40,23 @@ constexpr bool kLeakCheckedBuild = false;
 constexpr uintptr_t pageTag = uintptr_t(1) << (sizeof(uintptr_t) * 8 - 1);
 
 // A MuPDF context for one document, quiet, counting against the memory budget when there is one.
+// MuPDF gives none back only when it cannot allocate one.
 fz_context* newContext(const std::string& path) {
     fz_context* ctx = fz_new_context(muPdfAllocator(), nullptr, FZ_STORE_DEFAULT);
     if (!ctx)
-        throw HostException(HostError::badDocument, path + ": cannot create a MuPDF context");
+        throw HostException(HostError::general, path + ": cannot create a MuPDF context: out of memory");
     fz_set_warning_callback(ctx, quiet, nullptr);
     fz_set_error_callback(ctx, quiet, nullptr);
     return ctx;
 }
 
-// Raises badDocument with MuPDF's reason for failing to read the file called `path` at all, in `ctx`,
-// which it closes.
-[[noreturn]] void failReading(fz_context* ctx, const std::string& path) {
-    const std::string reason = muPdfReason(ctx);
+// Raises for `failure` to read the file called `path` at all, in `ctx`, which it closes: badDocument
+// with MuPDF's reason, or memory running out.
+[[noreturn]] void failReading(fz_context* ctx, const MuPdfOutcome& failure, const std::string& path) {
+    const std::string reason = muPdfReason(ctx, failure);
     fz_drop_context(ctx);
-    throw HostException(HostError::badDocument, path + ": " + reason);
+    throw HostException(failure.outOfMemory() ? HostError::general : HostError::badDocument,
+                        path + ": " + reason);
 }
 
 // What is wrong with a file MuPDF cannot open, first in words and MuPDF's `reason` as the detail: a file
@@ -76,8 +78,12 @@ std::string whyNotOpened(const std::string& reason, const std::string& start) {
 std::unique_ptr<DocumentBackend> openDocument(const std::string& path, fz_context* ctx, fz_stream* stream,
                                               const std::string& password) {
     pdf_document* doc = nullptr;
-    const bool opened = muPdfTry(ctx, [&] { doc = pdf_open_document_with_stream(ctx, stream); });
+    const MuPdfOutcome opened = muPdfTry(ctx, [&] { doc = pdf_open_document_with_stream(ctx, stream); });
     if (!opened) {
+        if (opened.outOfMemory()) {
+            muPdfRelease(ctx, [&] { fz_drop_stream(ctx, stream); });
+            failReading(ctx, opened, path);
+        }
         const std::string reason = muPdfReason(ctx);
         unsigned char head[1024];
         size_t headLength = 0;
@@ -107,8 +113,10 @@ std::unique_ptr<DocumentBackend> openDocument(const std::string& path, fz_contex
 CosObj handOut(DocumentState& document, DocumentBackend* self, pdf_obj* obj) {
     fz_context* ctx = document.ctx;
     bool isNull = true;
-    if (!muPdfTry(ctx, [&] { isNull = !obj || pdf_is_null(ctx, pdf_resolve_indirect_chain(ctx, obj)); }))
-        document.failMuPdf(HostError::general, document.path + ": cannot read an object");
+    if (const MuPdfOutcome read =
+            muPdfTry(ctx, [&] { isNull = !obj || pdf_is_null(ctx, pdf_resolve_indirect_chain(ctx, obj)); });
+        !read)
+        document.failMuPdf(read, HostError::general, document.path + ": cannot read an object");
     if (isNull)
         return CosObj{nullptr, 0};
     if (document.kept.insert(obj).second)
@@ -142,12 +150,13 @@ pdf_obj* dictionaryOf(const DocumentState& document, const DocumentBackend* self
     pdf_obj* ref = objectOf(document, self, obj);
     pdf_obj* dict = nullptr;
     // A stream's indirect reference resolves to the stream's dictionary.
-    if (!muPdfTry(ctx, [&] {
-            pdf_obj* resolved = pdf_resolve_indirect_chain(ctx, ref);
-            if (pdf_is_dict(ctx, resolved))
-                dict = resolved;
-        }))
-        document.failMuPdf(HostError::general, document.path + ": cannot read an object");
+    const MuPdfOutcome read = muPdfTry(ctx, [&] {
+        pdf_obj* resolved = pdf_resolve_indirect_chain(ctx, ref);
+        if (pdf_is_dict(ctx, resolved))
+            dict = resolved;
+    });
+    if (!read)
+        document.failMuPdf(read, HostError::general, document.path + ": cannot read an object");
     if (!dict)
         throw HostException(HostError::badParameter,
                             document.path + ": " + operation + " needs a dictionary or a stream");
@@ -169,8 +178,9 @@ std::unique_ptr<DocumentBackend> openPdfDocument(const std::string& path, const 
         throw HostException(HostError::badDocument, path + ": " + translated("is empty"));
     fz_context* ctx = newContext(path);
     fz_stream* stream = nullptr;
-    if (!muPdfTry(ctx, [&] { stream = openFileStream(ctx, path.c_str()); }))
-        failReading(ctx, path);
+    if (const MuPdfOutcome opened = muPdfTry(ctx, [&] { stream = openFileStream(ctx, path.c_str()); });
+        !opened)
+        failReading(ctx, opened, path);
     return openDocument(path, ctx, stream, password);
 }
 
@@ -179,8 +189,8 @@ std::unique_ptr<DocumentBackend> openPdfDocumentFromBytes(const std::string& byt
     fz_context* ctx = newContext(name);
     // The document keeps the stream, and the stream the bytes.
     fz_stream* stream = nullptr;
-    if (!muPdfTry(ctx, [&] { stream = openBytes(ctx, bytes); }))
-        failReading(ctx, name);
+    if (const MuPdfOutcome opened = muPdfTry(ctx, [&] { stream = openBytes(ctx, bytes); }); !opened)
+        failReading(ctx, opened, name);
     return openDocument(name, ctx, stream, password);
 }
 
@@ -221,7 +231,7 @@ CosType PdfDocument::objectType(CosObj obj) {
     if (!ref)
         return CosNull;
     CosType type = CosNull;
-    const bool read = muPdfTry(ctx, [&] {
+    const MuPdfOutcome read = muPdfTry(ctx, [&] {
         // Only an indirect reference can be a stream: pdf_is_stream looks the object number up.
         if (pdf_is_indirect(ctx, ref) && pdf_is_stream(ctx, ref)) {
             type = CosStream;
@@ -244,7 +254,7 @@ CosType PdfDocument::objectType(CosObj obj) {
             type = CosDict;
     });
     if (!read)
-        mState->failMuPdf(HostError::general, mState->path + ": cannot read an object");
+        mState->failMuPdf(read, HostError::general, mState->path + ": cannot read an object");
     return type;
 }
 
@@ -254,12 +264,12 @@ bool PdfDocument::dictKnown(CosObj dict, const char* key) {
     pdf_obj* node = dictionaryOf(*mState, this, dict, "dictKnown");
     pdf_obj* keyName = mState->name(key);
     bool known = false;
-    const bool read = muPdfTry(ctx, [&] {
+    const MuPdfOutcome read = muPdfTry(ctx, [&] {
         pdf_obj* value = pdf_dict_get(ctx, node, keyName);
         known = value && !pdf_is_null(ctx, pdf_resolve_indirect_chain(ctx, value));
     });
     if (!read)
-        mState->failMuPdf(HostError::general, mState->path + ": cannot read /" + key);
+        mState->failMuPdf(read, HostError::general, mState->path + ": cannot read /" + key);
     return known;
 }
 
@@ -269,8 +279,8 @@ CosObj PdfDocument::dictGet(CosObj dict, const char* key) {
     pdf_obj* keyName = mState->name(key);
     pdf_obj* value = nullptr;
     // pdf_dict_get reads the dictionary's own entries only; it never follows /Parent.
-    if (!muPdfTry(ctx, [&] { value = pdf_dict_get(ctx, node, keyName); }))
-        mState->failMuPdf(HostError::general, mState->path + ": cannot read /" + key);
+    if (const MuPdfOutcome read = muPdfTry(ctx, [&] { value = pdf_dict_get(ctx, node, keyName); }); !read)
+        mState->failMuPdf(read, HostError::general, mState->path + ": cannot read /" + key);
     return handOut(*mState, this, value);
 }
 

@@ -18,13 +18,16 @@ struct DocumentState;
 // Opens the PDF file at `path`. A file that is missing or is not a readable PDF raises
 // HostException(badDocument, "<path>: <MuPDF's reason>") and creates nothing. An encrypted file that
 // needs a password opens only with its user or owner password; without one, or with a wrong one, it
-// raises HostException(needsPassword). The owner password lifts the file's restrictions.
+// raises HostException(needsPassword). The owner password lifts the file's restrictions. Memory
+// running out on the way raises HostException(general, "<path>: ...: out of memory ...").
 std::unique_ptr<DocumentBackend> openPdfDocument(const std::string& path, const std::string& password = "");
 // The same for a PDF file held in memory; `name` stands for the path in messages.
 std::unique_ptr<DocumentBackend> openPdfDocumentFromBytes(const std::string& bytes, const std::string& name,
                                                           const std::string& password = "");
 
-// One open PDF file, with its own MuPDF context. MuPDF errors become HostExceptions here.
+// One open PDF file, with its own MuPDF context. MuPDF errors become HostExceptions here; memory
+// running out raises HostError::general saying so, whatever the operation would raise for a damaged
+// file or page.
 //
 // Pages: opening walks the page tree once and keeps each page's dictionary in page order, so the page
 // count is what the tree holds and a page is found without another walk. A /Count that does not match

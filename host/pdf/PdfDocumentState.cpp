@@ -39,8 +39,8 @@ DocumentState::~DocumentState() {
     fz_drop_context(ctx);
 }
 
-void DocumentState::failMuPdf(HostError code, const std::string& what) const {
-    throw HostException(code, what + ": " + muPdfReason(ctx));
+void DocumentState::failMuPdf(const MuPdfOutcome& failure, HostError code, const std::string& what) const {
+    raiseMuPdfFailure(ctx, failure, code, what);
 }
 
 pdf_obj* DocumentState::pageDictionary(int index) const {
@@ -62,8 +62,8 @@ pdf_obj* DocumentState::name(const char* key) {
     if (found != names.end())
         return found->second;
     pdf_obj* made = nullptr;
-    if (!muPdfTry(ctx, [&] { made = pdf_new_name(ctx, key); }))
-        failMuPdf(HostError::general, path + ": cannot make the name /" + key);
+    if (const MuPdfOutcome tried = muPdfTry(ctx, [&] { made = pdf_new_name(ctx, key); }); !tried)
+        failMuPdf(tried, HostError::general, path + ": cannot make the name /" + key);
     names.emplace(key, made);
     return made;
 }

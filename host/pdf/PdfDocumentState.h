@@ -17,7 +17,11 @@ struct fz_context;
 struct pdf_document;
 struct pdf_obj;
 
-namespace host::pdf {
+namespace host {
+
+class MuPdfOutcome;
+
+namespace pdf {
 
 // A page box set since opening: the page, the box's interned name and the value set.
 struct BoxChange {
@@ -41,8 +45,8 @@ struct DocumentState {
     pdf_obj* pageDictionary(int index) const;
     // The interned name object for `key`, made once per key string.
     pdf_obj* name(const char* key);
-    // Raises `code` with `what` and MuPDF's reason for the error it caught last.
-    [[noreturn]] void failMuPdf(HostError code, const std::string& what) const;
+    // Raises `code` with `what` and MuPDF's reason for `failure` (see raiseMuPdfFailure).
+    [[noreturn]] void failMuPdf(const MuPdfOutcome& failure, HostError code, const std::string& what) const;
 
     // The file the document was opened from, or the name it stands for.
     std::string path;
@@ -71,4 +75,5 @@ struct DocumentState {
     std::unordered_set<pdf_obj*> kept;
 };
 
-} // namespace host::pdf
+} // namespace pdf
+} // namespace host

@@ -57,7 +57,7 @@ std::string countText(double count) {
 
 // Reads the /Pages node `dict` into `node`, keeping a reference to it and its /Kids, so that nothing the
 // walk holds goes away should MuPDF repair the file while loading an object on the way.
-bool readNode(fz_context* ctx, pdf_obj* dict, Node& node) {
+MuPdfOutcome readNode(fz_context* ctx, pdf_obj* dict, Node& node) {
     return muPdfTry(ctx, [&] {
         pdf_obj* kids = pdf_resolve_indirect_chain(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Kids)));
         node.length = pdf_is_array(ctx, kids) ? pdf_array_len(ctx, kids) : 0;
@@ -70,7 +70,7 @@ bool readNode(fz_context* ctx, pdf_obj* dict, Node& node) {
 }
 
 // Reads the kid at `position` of `node`'s /Kids into `kid`.
-bool readKid(fz_context* ctx, const Node& node, int position, Kid& kid) {
+MuPdfOutcome readKid(fz_context* ctx, const Node& node, int position, Kid& kid) {
     return muPdfTry(ctx, [&] {
         pdf_obj* ref = pdf_array_get(ctx, node.kids, position);
         kid.number = pdf_is_indirect(ctx, ref) ? pdf_to_num(ctx, ref) : 0;
@@ -91,8 +91,11 @@ void noteDamaged(DocumentState& document, const std::string& why) {
     document.pageNumbers.push_back(0);
 }
 
-// The same for an entry MuPDF could not read.
-void noteUnreadable(DocumentState& document) {
+// The same for an entry MuPDF could not read, for `failure`; memory running out is no fault of the
+// file, and raises instead.
+void noteUnreadable(DocumentState& document, const MuPdfOutcome& failure) {
+    if (failure.outOfMemory())
+        document.failMuPdf(failure, HostError::general, document.path + ": cannot read the page tree");
     noteDamaged(document, "the page tree's entry for it cannot be read: " + muPdfReason(document.ctx));
 }
 
@@ -112,8 +115,8 @@ std::vector<WrongCount> walkPages(DocumentState& document, pdf_obj* rootRef, pdf
         rootNumber = 0; // a root without a number cannot be reached again
     reached.firstTime(rootNumber);
     std::vector<Node> stack(1);
-    if (!readNode(ctx, root, stack.back()))
-        document.failMuPdf(HostError::badDocument, document.path + ": cannot read the page tree");
+    if (const MuPdfOutcome read = readNode(ctx, root, stack.back()); !read)
+        document.failMuPdf(read, HostError::badDocument, document.path + ": cannot read the page tree");
     // Room for the pages the root's /Count promises, as far as the file has objects for them.
     if (stack.back().hasCount && stack.back().count > 0 && stack.back().count <= xrefLength) {
         document.pages.reserve(static_cast<size_t>(stack.back().count));
@@ -140,8 +143,8 @@ std::vector<WrongCount> walkPages(DocumentState& document, pdf_obj* rootRef, pdf
             continue;
         }
         Kid kid;
-        if (!readKid(ctx, top, top.next++, kid)) {
-            noteUnreadable(document);
+        if (const MuPdfOutcome read = readKid(ctx, top, top.next++, kid); !read) {
+            noteUnreadable(document, read);
             continue;
         }
         if (!reached.firstTime(kid.number)) {
@@ -156,8 +159,8 @@ std::vector<WrongCount> walkPages(DocumentState& document, pdf_obj* rootRef, pdf
         if (kid.isNode) {
             Node node;
             node.firstPage = document.pages.size();
-            if (!readNode(ctx, kid.dict, node)) {
-                noteUnreadable(document);
+            if (const MuPdfOutcome read = readNode(ctx, kid.dict, node); !read) {
+                noteUnreadable(document, read);
                 continue;
             }
             stack.push_back(node); // `top` is not used after this
@@ -176,10 +179,11 @@ std::vector<WrongCount> walkPages(DocumentState& document, pdf_obj* rootRef, pdf
 void correctCounts(DocumentState& document, const std::vector<WrongCount>& wrongCounts, pdf_obj* root) {
     fz_context* ctx = document.ctx;
     for (const WrongCount& wrong : wrongCounts) {
-        if (!muPdfTry(ctx, [&] {
-                pdf_dict_put_int(ctx, wrong.dict, PDF_NAME(Count), static_cast<int64_t>(wrong.pages));
-            }))
-            document.failMuPdf(HostError::badDocument,
+        const MuPdfOutcome put = muPdfTry(ctx, [&] {
+            pdf_dict_put_int(ctx, wrong.dict, PDF_NAME(Count), static_cast<int64_t>(wrong.pages));
+        });
+        if (!put)
+            document.failMuPdf(put, HostError::badDocument,
                                document.path + ": cannot correct the page tree's /Count");
         if (wrong.dict == root)
             document.notices.push_back(formatted(
@@ -230,7 +234,7 @@ std::string findPageTree(DocumentState& document, pdf_obj*& rootRef, pdf_obj*& r
     rootRef = nullptr;
     root = nullptr;
     enum { noCatalogue, catalogueNotDictionary, noPages, found } state = noCatalogue;
-    const bool read = muPdfTry(ctx, [&] {
+    const MuPdfOutcome read = muPdfTry(ctx, [&] {
         pdf_obj* catalogue = pdf_dict_get(ctx, pdf_trailer(ctx, document.doc), PDF_NAME(Root));
         if (!catalogue)
             return;
@@ -247,7 +251,7 @@ std::string findPageTree(DocumentState& document, pdf_obj*& rootRef, pdf_obj*& r
         state = found;
     });
     if (!read)
-        document.failMuPdf(HostError::badDocument, document.path + ": cannot read the page tree");
+        document.failMuPdf(read, HostError::badDocument, document.path + ": cannot read the page tree");
     switch (state) {
     case noCatalogue:
         return "the file has no catalogue (no /Root in its trailer)";
@@ -292,8 +296,14 @@ void walkPageTree(DocumentState& document) {
     // reads without error and yet leaves out the catalogue (an update whose /Prev loops back, so the
     // older sections are never read; an update whose trailer lacks /Root). Rebuilt from the objects
     // in the file, as a repair does, such a file usually has its pages again.
-    if (!root && !document.doc->repair_attempted && repairCrossReference(document.ctx, document.doc))
-        missing = findPageTree(document, rootRef, root);
+    if (!root && !document.doc->repair_attempted) {
+        const MuPdfOutcome repaired = repairCrossReference(document.ctx, document.doc);
+        if (repaired.outOfMemory())
+            document.failMuPdf(repaired, HostError::general,
+                               document.path + ": cannot rebuild the cross-reference");
+        if (repaired)
+            missing = findPageTree(document, rootRef, root);
+    }
     if (!root)
         throw HostException(HostError::badDocument,
                             document.path + ": " + missing + ", so its pages cannot be found");

@@ -12,7 +12,7 @@ struct DocumentState;
 // Finds the pages of `document` in its page tree, once each, in order (DocumentState::pages), puts
 // every wrong /Count right and says so in the notices, and has MuPDF build its page map when the tree
 // is one it can build it for. A file whose catalogue or page tree cannot be found even after
-// rebuilding its cross-reference raises badDocument.
+// rebuilding its cross-reference raises badDocument; memory running out raises general.
 void walkPageTree(DocumentState& document);
 
 // The value of `key` on `page` or, walking /Parent, on the nearest node above it that has one (a null

@@ -38,8 +38,14 @@ struct SavedFileCheck {
         throw HostException(HostError::fileWrite,
                             target + ": read back, the file as written " + what + "; it was not kept");
     }
-    // A MuPDF failure while reading `what`.
-    [[noreturn]] void failMuPdf(const std::string& what) const { fail(what + " (" + muPdfReason(ctx) + ")"); }
+    // A MuPDF failure, `failure`, while reading `what`: the file's fault, unless memory ran out.
+    [[noreturn]] void failMuPdf(const MuPdfOutcome& failure, const std::string& what) const {
+        if (failure.outOfMemory())
+            throw HostException(HostError::general, target + ": read back, the file as written " + what +
+                                                        ": " + muPdfReason(ctx, failure) +
+                                                        "; it was not kept");
+        fail(what + " (" + muPdfReason(ctx) + ")");
+    }
 };
 
 // The saved file `doc` is encrypted exactly when the document is, and opens with the same password and
@@ -50,14 +56,14 @@ void checkSavedEncryption(const SavedFileCheck& check, pdf_document* doc) {
     bool needsPassword = false;
     bool encrypted = false;
     int granted = 0;
-    const bool read = muPdfTry(ctx, [&] {
+    const MuPdfOutcome read = muPdfTry(ctx, [&] {
         needsPassword = pdf_needs_password(ctx, doc);
         encrypted = doc->crypt != nullptr;
         if (encrypted && !document.password.empty())
             granted = pdf_authenticate_password(ctx, doc, document.password.c_str());
     });
     if (!read)
-        check.failMuPdf("has an encryption that cannot be read");
+        check.failMuPdf(read, "has an encryption that cannot be read");
     if (encrypted != document.security.encrypted)
         check.fail(encrypted ? "is encrypted, and " + document.path + " is not" : "is no longer encrypted");
     if (needsPassword && document.password.empty())
@@ -72,7 +78,7 @@ void checkSavedBox(const SavedFileCheck& check, pdf_obj* page, int pageIndex, co
     fz_context* ctx = check.ctx;
     double read[4] = {0, 0, 0, 0};
     bool fourNumbers = false;
-    const bool tried = muPdfTry(ctx, [&] {
+    const MuPdfOutcome tried = muPdfTry(ctx, [&] {
         pdf_obj* box = pdf_resolve_indirect_chain(ctx, pdf_dict_get(ctx, page, change.key));
         if (!pdf_is_array(ctx, box) || pdf_array_len(ctx, box) != 4)
             return;
@@ -85,7 +91,7 @@ void checkSavedBox(const SavedFileCheck& check, pdf_obj* page, int pageIndex, co
         fourNumbers = true;
     });
     if (!tried)
-        check.failMuPdf("cannot read " + pageName(pageIndex));
+        check.failMuPdf(tried, "cannot read " + pageName(pageIndex));
     const std::string boxName = std::string("/") + pdf_to_name(ctx, change.key);
     if (!fourNumbers)
         check.fail("has no four numbers in " + pageName(pageIndex) + "'s " + boxName);
@@ -137,11 +143,11 @@ class CheckedPage {
         pdf_obj* found = nullptr;
         // By its object number, which a full rewrite keeps too; a page that is a direct object has none
         // and is found by its place in the tree.
-        const bool read = muPdfTry(mCtx, [&] {
+        const MuPdfOutcome read = muPdfTry(mCtx, [&] {
             found = number > 0 ? pdf_load_object(mCtx, doc, number) : pdf_lookup_page_obj(mCtx, doc, index);
         });
         if (!read)
-            check.failMuPdf("cannot read " + pageName(index));
+            check.failMuPdf(read, "cannot read " + pageName(index));
         mPage = found;
         mHeld = number > 0;
         if (!mPage)
@@ -198,16 +204,16 @@ void checkSavedStream(const DocumentState& document, fz_stream* stream, const st
     } release{ctx, doc};
     const SavedFileCheck check{document, ctx, target};
 
-    const bool opened = muPdfTry(ctx, [&] { doc = pdf_open_document_with_stream(ctx, stream); });
+    const MuPdfOutcome opened = muPdfTry(ctx, [&] { doc = pdf_open_document_with_stream(ctx, stream); });
     muPdfRelease(ctx, [&] { fz_drop_stream(ctx, stream); }); // the document keeps its own reference
     if (!opened)
-        check.failMuPdf("cannot be opened");
+        check.failMuPdf(opened, "cannot be opened");
 
     checkSavedEncryption(check, doc);
 
     int pages = 0;
-    if (!muPdfTry(ctx, [&] { pages = pdf_count_pages(ctx, doc); }))
-        check.failMuPdf("has no readable page count");
+    if (const MuPdfOutcome counted = muPdfTry(ctx, [&] { pages = pdf_count_pages(ctx, doc); }); !counted)
+        check.failMuPdf(counted, "has no readable page count");
     if (pages != document.pageCount())
         check.fail("holds " + std::to_string(pages) + " pages instead of " +
                    std::to_string(document.pageCount()));
@@ -216,8 +222,8 @@ void checkSavedStream(const DocumentState& document, fz_stream* stream, const st
 
     // A file the writer got wrong may open only because MuPDF rebuilt its cross-reference on the way.
     int repaired = 0;
-    if (!muPdfTry(ctx, [&] { repaired = pdf_was_repaired(ctx, doc); }))
-        check.failMuPdf("cannot tell whether it opened only after a repair");
+    if (const MuPdfOutcome read = muPdfTry(ctx, [&] { repaired = pdf_was_repaired(ctx, doc); }); !read)
+        check.failMuPdf(read, "cannot tell whether it opened only after a repair");
     if (repaired)
         check.fail("opens only after a repair of its cross-reference");
 }

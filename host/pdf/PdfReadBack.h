@@ -15,7 +15,7 @@ struct DocumentState;
 // `target` and what is wrong unless it opens without repair, is encrypted exactly when `document` is
 // (and then opens with the same password and rights), has as many pages, and every page box set since
 // opening holds the value it was last set to. Only the changed pages are read, so the check costs
-// little on a large file.
+// little on a large file. Memory running out on the way raises general, saying so.
 void checkSavedStream(const DocumentState& document, fz_stream* stream, const std::string& target);
 
 } // namespace host::pdf

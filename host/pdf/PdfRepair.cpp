@@ -4,7 +4,6 @@
 #include "host/pdf/PdfDocumentState.h"
 
 #include "host/core/Translation.h"
-#include "host/pdf/MuPdfTry.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -13,7 +12,7 @@
 
 namespace host::pdf {
 
-bool repairCrossReference(fz_context* ctx, pdf_document* doc) {
+MuPdfOutcome repairCrossReference(fz_context* ctx, pdf_document* doc) {
     return muPdfTry(ctx, [&] {
         // The steps MuPDF itself takes when it repairs a file on opening.
         if (doc->xref_index)

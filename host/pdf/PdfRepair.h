@@ -2,6 +2,8 @@
 // document then tells about it.
 #pragma once
 
+#include "host/pdf/MuPdfTry.h"
+
 struct fz_context;
 struct pdf_document;
 
@@ -10,9 +12,9 @@ namespace host::pdf {
 struct DocumentState;
 
 // Rebuilds the cross-reference of `doc` from the objects in the file, as MuPDF's repair on opening
-// does, for a file whose cross-reference reads without error and yet leaves the catalogue out; false
-// when that fails too.
-bool repairCrossReference(fz_context* ctx, pdf_document* doc);
+// does, for a file whose cross-reference reads without error and yet leaves the catalogue out. The
+// outcome is false when that fails too.
+MuPdfOutcome repairCrossReference(fz_context* ctx, pdf_document* doc);
 
 // Adds the notice a file repaired on opening carries: its pages are the tree as MuPDF rebuilt it.
 void noteRepairOnOpening(DocumentState& document);

@@ -31,12 +31,12 @@ void checkAppendable(const DocumentState& document, const std::string& target) {
     fz_context* ctx = document.ctx;
     bool possible = false;
     bool repaired = false;
-    const bool read = muPdfTry(ctx, [&] {
+    const MuPdfOutcome read = muPdfTry(ctx, [&] {
         possible = pdf_can_be_saved_incrementally(ctx, document.doc);
         repaired = pdf_was_repaired(ctx, document.doc);
     });
     if (!read)
-        document.failMuPdf(HostError::fileWrite, target);
+        document.failMuPdf(read, HostError::fileWrite, target);
     if (!possible)
         throw HostException(HostError::fileWrite,
                             target + ": " +
@@ -57,9 +57,9 @@ void restoreEncryptionDictionary(const DocumentState& document, const std::strin
     fz_context* ctx = document.ctx;
     pdf_document* doc = document.doc;
     pdf_obj* raw = nullptr;
-    bool failed = false;
+    int error = FZ_ERROR_NONE;
     fz_var(raw);
-    fz_var(failed);
+    fz_var(error);
     fz_try(ctx) {
         pdf_obj* entry = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Encrypt));
         if (doc->crypt && pdf_is_indirect(ctx, entry)) {
@@ -73,10 +73,10 @@ void restoreEncryptionDictionary(const DocumentState& document, const std::strin
         pdf_drop_obj(ctx, raw);
     }
     fz_catch(ctx) {
-        failed = true;
+        error = caughtError(ctx);
     }
-    if (failed)
-        document.failMuPdf(HostError::fileWrite,
+    if (error != FZ_ERROR_NONE)
+        document.failMuPdf(MuPdfOutcome(error), HostError::fileWrite,
                            target + ": cannot read the file's encryption dictionary again");
 }
 
@@ -87,7 +87,7 @@ void restoreEncryptionDictionary(const DocumentState& document, const std::strin
 void dropMalformedIdentifier(const DocumentState& document) {
     fz_context* ctx = document.ctx;
     pdf_document* doc = document.doc;
-    const bool checked = muPdfTry(ctx, [&] {
+    const MuPdfOutcome checked = muPdfTry(ctx, [&] {
         pdf_obj* trailer = pdf_trailer(ctx, doc);
         pdf_obj* id = pdf_dict_get(ctx, trailer, PDF_NAME(ID));
         if (!id || doc->crypt)
@@ -99,7 +99,8 @@ void dropMalformedIdentifier(const DocumentState& document) {
             pdf_dict_del(ctx, trailer, PDF_NAME(ID));
     });
     if (!checked)
-        document.failMuPdf(HostError::fileWrite, document.path + ": cannot check the file identifier");
+        document.failMuPdf(checked, HostError::fileWrite,
+                           document.path + ": cannot check the file identifier");
 }
 
 // Writes the document to `out` (incremental update or full rewrite) and closes it; `target` names it in
@@ -120,9 +121,9 @@ int64_t writeDocument(const DocumentState& document, fz_output* out, SaveMode mo
     // that are not there. The document still reads the original file, so startxref is put back.
     const int64_t originalStartXref = doc->startxref;
     int64_t writtenStartXref = -1;
-    bool failed = false;
+    int error = FZ_ERROR_NONE;
     fz_var(writtenStartXref);
-    fz_var(failed);
+    fz_var(error);
     fz_try(ctx) {
         pdf_write_document(ctx, doc, out, &options);
         fz_close_output(ctx, out);
@@ -132,10 +133,10 @@ int64_t writeDocument(const DocumentState& document, fz_output* out, SaveMode mo
         doc->startxref = originalStartXref;
     }
     fz_catch(ctx) {
-        failed = true;
+        error = caughtError(ctx);
     }
-    if (failed)
-        document.failMuPdf(HostError::fileWrite, target);
+    if (error != FZ_ERROR_NONE)
+        document.failMuPdf(MuPdfOutcome(error), HostError::fileWrite, target);
     return incremental && writtenStartXref != originalStartXref ? writtenStartXref : -1;
 }
 
@@ -143,8 +144,8 @@ int64_t writeDocument(const DocumentState& document, fz_output* out, SaveMode mo
 template <typename Open>
 void readBack(const DocumentState& document, const std::string& target, Open&& open) {
     fz_stream* stream = nullptr;
-    if (!muPdfTry(document.ctx, [&] { stream = open(); }))
-        document.failMuPdf(HostError::fileWrite, target + ": cannot read the written file back");
+    if (const MuPdfOutcome opened = muPdfTry(document.ctx, [&] { stream = open(); }); !opened)
+        document.failMuPdf(opened, HostError::fileWrite, target + ": cannot read the written file back");
     checkSavedStream(document, stream, target);
 }
 

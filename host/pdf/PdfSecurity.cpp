@@ -22,13 +22,13 @@ void authenticate(DocumentState& document, const std::string& password) {
     pdf_document* doc = document.doc;
     bool needsPassword = false;
     int granted = 0;
-    const bool read = muPdfTry(ctx, [&] {
+    const MuPdfOutcome read = muPdfTry(ctx, [&] {
         needsPassword = pdf_needs_password(ctx, doc);
         if (doc->crypt && !password.empty())
             granted = pdf_authenticate_password(ctx, doc, password.c_str());
     });
     if (!read)
-        document.failMuPdf(HostError::badDocument, document.path + ": cannot read its encryption");
+        document.failMuPdf(read, HostError::badDocument, document.path + ": cannot read its encryption");
     document.security.encrypted = doc->crypt != nullptr;
     if (!document.security.encrypted)
         return;
@@ -42,8 +42,11 @@ void authenticate(DocumentState& document, const std::string& password) {
     // Bit 2: the owner password, which lifts every restriction.
     document.security.ownerAuthenticated = (granted & 4) != 0;
     bool mayEdit = false;
-    if (!muPdfTry(ctx, [&] { mayEdit = pdf_has_permission(ctx, doc, FZ_PERMISSION_EDIT); }))
-        document.failMuPdf(HostError::badDocument, document.path + ": cannot read its permissions");
+    if (const MuPdfOutcome permissions =
+            muPdfTry(ctx, [&] { mayEdit = pdf_has_permission(ctx, doc, FZ_PERMISSION_EDIT); });
+        !permissions)
+        document.failMuPdf(permissions, HostError::badDocument,
+                           document.path + ": cannot read its permissions");
     document.security.changesAllowed = document.security.ownerAuthenticated || mayEdit;
 }
 

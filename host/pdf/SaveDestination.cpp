@@ -84,8 +84,10 @@ FileDestination::~FileDestination() {
 fz_output* FileDestination::output() {
     // Opened for appending, MuPDF writes into the file as it is, owner-only, instead of removing it and
     // making a new one with the umask's permissions; it is empty, so nothing comes before.
-    if (!muPdfTry(mCtx, [&] { mOutput = fz_new_output_with_path(mCtx, mPath.c_str(), 1); }))
-        throw HostException(HostError::fileWrite, mTarget + ": " + muPdfReason(mCtx));
+    if (const MuPdfOutcome opened =
+            muPdfTry(mCtx, [&] { mOutput = fz_new_output_with_path(mCtx, mPath.c_str(), 1); });
+        !opened)
+        raiseMuPdfFailure(mCtx, opened, HostError::fileWrite, mTarget);
     return mOutput;
 }
 
@@ -148,7 +150,7 @@ void MemoryDestination::release() {
 
 fz_output* MemoryDestination::output() {
     MemoryFile* file = mFile.get();
-    const bool made = muPdfTry(mCtx, [&] {
+    const MuPdfOutcome made = muPdfTry(mCtx, [&] {
         file->buffer = fz_new_buffer(mCtx, 4096);
         mOutput = fz_new_output(mCtx, 0, file, memoryFileWrite, nullptr, nullptr);
         mOutput->seek = memoryFileSeek;
@@ -157,16 +159,16 @@ fz_output* MemoryDestination::output() {
         mOutput->as_stream = memoryFileRead;
     });
     if (!made)
-        throw HostException(HostError::fileWrite, mTarget + ": " + muPdfReason(mCtx));
+        raiseMuPdfFailure(mCtx, made, HostError::fileWrite, mTarget);
     return mOutput;
 }
 
 void MemoryDestination::written() {
     unsigned char* data = nullptr;
     size_t size = 0;
-    const bool read = muPdfTry(mCtx, [&] { size = fz_buffer_storage(mCtx, mFile->buffer, &data); });
+    const MuPdfOutcome read = muPdfTry(mCtx, [&] { size = fz_buffer_storage(mCtx, mFile->buffer, &data); });
     if (!read)
-        throw HostException(HostError::fileWrite, mTarget + ": " + muPdfReason(mCtx));
+        raiseMuPdfFailure(mCtx, read, HostError::fileWrite, mTarget);
     mBytes.assign(reinterpret_cast<const char*>(data), size);
     release();
 }

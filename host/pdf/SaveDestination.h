@@ -21,7 +21,8 @@ class SaveDestination {
     virtual ~SaveDestination() = default;
 
     // The output MuPDF writes the document into. It can seek, tell, truncate and be read back, all of
-    // which an incremental save needs. Raises fileWrite naming the target.
+    // which an incremental save needs. Raises fileWrite (or general, memory running out) naming the
+    // target.
     virtual fz_output* output() = 0;
     // MuPDF has written the document and closed the output: the bytes are all there.
     virtual void written() = 0;
