@@ -7,6 +7,7 @@
 #pragma once
 
 #include "host/core/HostException.h"
+#include "host/pdf/MuPdfLimits.h"
 
 #include <mupdf/fitz.h>
 
@@ -82,5 +83,23 @@ inline std::string muPdfReason(fz_context* ctx, const MuPdfOutcome& failure) {
     throw HostException(failure.outOfMemory() ? HostError::general : code,
                         what + ": " + muPdfReason(ctx, failure));
 }
+
+// Tells whether the budget refused an allocation since the watch was made. MuPDF answers a failure to
+// load an object, memory running out among them, with a null object and no error (pdf_resolve_indirect
+// only warns), so a read that finds an object missing or of the wrong kind while the budget refused
+// memory ran out of memory rather than met a damaged file.
+class MuPdfMemoryWatch {
+  public:
+    MuPdfMemoryWatch() : mRefusedBefore(muPdfAllocationsRefused()) {}
+    bool ranOut() const { return muPdfAllocationsRefused() != mRefusedBefore; }
+    // `failure` as it is to be told: memory running out when the budget refused memory meanwhile,
+    // whatever MuPDF made of it.
+    MuPdfOutcome judged(const MuPdfOutcome& failure) const {
+        return !failure && ranOut() ? MuPdfOutcome(FZ_ERROR_MEMORY) : failure;
+    }
+
+  private:
+    std::size_t mRefusedBefore;
+};
 
 } // namespace host

@@ -55,6 +55,13 @@ std::string problemText(Problem problem, int length, int element) {
     return std::string();
 }
 
+// Raises for memory running out while reading the entry `key` of page `index`, which MuPDF may have
+// taken for a missing one.
+[[noreturn]] void failOutOfMemory(const DocumentState& document, int index, const char* key) {
+    throw HostException(HostError::general,
+                        document.path + ": " + pageName(index) + ": cannot read /" + key + ": out of memory");
+}
+
 // Whether the page's own entry `key` holds the four values already, as the host reads them.
 bool holdsAlready(DocumentState& document, int index, pdf_obj* page, pdf_obj* key, const char* boxName,
                   const ASFixed (&values)[4]) {
@@ -90,6 +97,7 @@ BoxEntry PdfDocument::findBox(int index, const char* boxName) {
     Problem problem = Problem::none;
     int length = 0;
     int element = 0;
+    const MuPdfMemoryWatch memory;
     const MuPdfOutcome read = muPdfTry(ctx, [&] {
         bool own = false;
         pdf_obj* entry = nearestEntry(ctx, page, key, own);
@@ -116,8 +124,11 @@ BoxEntry PdfDocument::findBox(int index, const char* boxName) {
         }
     });
     if (!read)
-        mState->failMuPdf(read, HostError::damagedPage,
+        mState->failMuPdf(memory.judged(read), HostError::damagedPage,
                           mState->path + ": " + pageName(index) + ": cannot read /" + boxName);
+    // Anything but the page's own four numbers may be an object MuPDF could not load for memory.
+    if (memory.ranOut() && (box.source != BoxEntry::Source::own || problem != Problem::none))
+        failOutOfMemory(*mState, index, boxName);
     box.malformed = problem != Problem::none;
     box.problem = problemText(problem, length, element);
     if (box.source != BoxEntry::Source::missing && !box.malformed) {
@@ -184,16 +195,21 @@ int PdfDocument::pageRotation(int index) {
     fz_context* ctx = mState->ctx;
     pdf_obj* page = mState->pageDictionary(index);
     int rotate = 0;
+    bool ownNumber = false;
     // Up /Parent as findBox goes, with the same bound, instead of MuPDF's inheritable look-up, which
     // gives up with an error on a deep tree.
+    const MuPdfMemoryWatch memory;
     const MuPdfOutcome read = muPdfTry(ctx, [&] {
         bool own = false;
         pdf_obj* value = nearestEntry(ctx, page, PDF_NAME(Rotate), own);
         rotate = pdf_is_number(ctx, value) ? pdf_to_int(ctx, value) : 0;
+        ownNumber = own && pdf_is_number(ctx, value);
     });
     if (!read)
-        mState->failMuPdf(read, HostError::damagedPage,
+        mState->failMuPdf(memory.judged(read), HostError::damagedPage,
                           mState->path + ": " + pageName(index) + ": cannot read /Rotate");
+    if (memory.ranOut() && !ownNumber)
+        failOutOfMemory(*mState, index, "Rotate");
     return rotate;
 }
 

@@ -74,11 +74,40 @@ std::string whyNotOpened(const std::string& reason, const std::string& start) {
     return formatted(translated("is damaged beyond repair (MuPDF: {1})"), {reason});
 }
 
+// Raises for memory running out while opening the file called `path`.
+[[noreturn]] void failOpeningOutOfMemory(const std::string& path) {
+    throw HostException(HostError::general,
+                        path +
+                            ": out of memory while opening it (MuPDF could not load every object it read)");
+}
+
+// Reads what `state` needs to know of the file opened with `password`: its encryption, its pages and
+// its signatures. MuPDF takes an object it cannot load, memory running out among the reasons, for a
+// missing one, and a file whose cross-reference it cannot read for a damaged one; when the memory
+// budget refused memory on the way, the file is not read as damaged but raises for memory running out.
+void readDocument(DocumentState& state, const std::string& password, const MuPdfMemoryWatch& memory) {
+    try {
+        authenticate(state, password);
+        state.password = password;
+        walkPageTree(state);
+        readSignatures(state);
+    } catch (const HostException&) {
+        if (memory.ranOut())
+            failOpeningOutOfMemory(state.path);
+        throw;
+    }
+    if (memory.ranOut())
+        failOpeningOutOfMemory(state.path);
+    noteRepairOnOpening(state);
+}
+
 // Opens `stream` (taken over) in `ctx` (taken over) as the document called `path`.
 std::unique_ptr<DocumentBackend> openDocument(const std::string& path, fz_context* ctx, fz_stream* stream,
                                               const std::string& password) {
+    const MuPdfMemoryWatch memory;
     pdf_document* doc = nullptr;
-    const MuPdfOutcome opened = muPdfTry(ctx, [&] { doc = pdf_open_document_with_stream(ctx, stream); });
+    const MuPdfOutcome opened =
+        memory.judged(muPdfTry(ctx, [&] { doc = pdf_open_document_with_stream(ctx, stream); }));
     if (!opened) {
         if (opened.outOfMemory()) {
             muPdfRelease(ctx, [&] { fz_drop_stream(ctx, stream); });
@@ -100,11 +129,7 @@ std::unique_ptr<DocumentBackend> openDocument(const std::string& path, fz_contex
     muPdfRelease(ctx, [&] { fz_drop_stream(ctx, stream); }); // the document keeps its own reference
     // From here the state owns the context; anything that raises closes both.
     auto state = std::make_unique<DocumentState>(path, ctx, doc);
-    authenticate(*state, password);
-    state->password = password;
-    walkPageTree(*state);
-    readSignatures(*state);
-    noteRepairOnOpening(*state);
+    readDocument(*state, password, memory);
     return std::make_unique<PdfDocument>(std::move(state));
 }
 

@@ -28,21 +28,27 @@ std::string numbersText(const double (&numbers)[4]) {
 }
 
 // The document a saved file is checked against, the context the file is read back in, and how a fault
-// found there is raised.
+// found there is raised: as the file's, unless the memory budget refused memory meanwhile, when MuPDF
+// may have taken an object it could not load for a missing one.
 struct SavedFileCheck {
     const DocumentState& document;
     fz_context* ctx;
     const std::string& target;
+    MuPdfMemoryWatch memory;
 
     [[noreturn]] void fail(const std::string& what) const {
+        if (memory.ranOut())
+            throw HostException(HostError::general, target + ": read back, the file as written " + what +
+                                                        ": out of memory; it was not kept");
         throw HostException(HostError::fileWrite,
                             target + ": read back, the file as written " + what + "; it was not kept");
     }
-    // A MuPDF failure, `failure`, while reading `what`: the file's fault, unless memory ran out.
+    // A MuPDF failure, `failure`, while reading `what`.
     [[noreturn]] void failMuPdf(const MuPdfOutcome& failure, const std::string& what) const {
-        if (failure.outOfMemory())
+        const MuPdfOutcome judged = memory.judged(failure);
+        if (judged.outOfMemory())
             throw HostException(HostError::general, target + ": read back, the file as written " + what +
-                                                        ": " + muPdfReason(ctx, failure) +
+                                                        ": " + muPdfReason(ctx, judged) +
                                                         "; it was not kept");
         fail(what + " (" + muPdfReason(ctx) + ")");
     }
@@ -202,7 +208,7 @@ void checkSavedStream(const DocumentState& document, fz_stream* stream, const st
             muPdfRelease(ctx, [&] { pdf_drop_document(ctx, doc); });
         }
     } release{ctx, doc};
-    const SavedFileCheck check{document, ctx, target};
+    const SavedFileCheck check{document, ctx, target, MuPdfMemoryWatch()};
 
     const MuPdfOutcome opened = muPdfTry(ctx, [&] { doc = pdf_open_document_with_stream(ctx, stream); });
     muPdfRelease(ctx, [&] { fz_drop_stream(ctx, stream); }); // the document keeps its own reference
