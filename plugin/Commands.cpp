@@ -12,11 +12,6 @@ namespace {
 // The year of the About box's copyright line.
 constexpr int kCopyrightYear = 2019;
 
-// Indexed by command number. The About title's key ends in the ellipsis (U+2026), which the title
-// lookup keeps outside the key.
-const char* const kCommandTitleKeys[] = {"aboutMenu\xE2\x80\xA6", "cropToTrimBox", "cropToBleedBox",
-                                         "showTrimBox"};
-
 void showAbout() {
     setMsg2("copyright", kCopyrightYear);
     msgBox("about", kProductName, kProductVersion);
@@ -24,11 +19,11 @@ void showAbout() {
 
 } // namespace
 
+// The list is in the order of the command numbers, so a number indexes it.
 const char* getCmdStr(ASInt32 command) {
-    if (command < 0 ||
-        command >= static_cast<ASInt32>(sizeof kCommandTitleKeys / sizeof kCommandTitleKeys[0]))
+    if (command < 0 || command >= kKalvetCommandCount)
         return "";
-    return kCommandTitleKeys[command];
+    return kKalvetCommands[command].titleKey;
 }
 
 // The crop takes the command number as its box kind: the two must stay the same numbers.

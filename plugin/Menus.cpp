@@ -3,6 +3,7 @@
 #include "acro/AcroHelpers.h"
 #include "display/TrimBoxOverlay.h"
 #include "foundation/MyStr.h"
+#include "plugin/CommandList.h"
 #include "plugin/Commands.h"
 #include "foundation/PluginGlobals.h"
 #include "sdk/HostCalls.h"
@@ -22,6 +23,21 @@ ASBool ACCB1 isShowTrimBoxMarked(void*) {
     return getShowTrimBox();
 }
 
+// Adds the items the command list puts in `which`, in their order, at the end of `menu`. The items that
+// are grey without a document share one compute-enabled callback, made before the first of them.
+void addItemsOf(AVMenu menu, CommandMenu which) {
+    AVComputeEnabledProc enabled = nullptr;
+    for (int position = 0; const KalvetCommand* command = commandInMenu(which, position); ++position) {
+        if (command->state == kGreyWithoutDocument && enabled == nullptr)
+            enabled = ASCallbackCreateProto(AVComputeEnabledProc, &isDocActive);
+        AVComputeMarkedProc marked = command->state == kCheckedWhileTrimBoxShown
+                                         ? ASCallbackCreateProto(AVComputeMarkedProc, &isShowTrimBoxMarked)
+                                         : nullptr;
+        addMenuItem(menu, command->number, command->itemName,
+                    command->state == kGreyWithoutDocument ? enabled : nullptr, marked);
+    }
+}
+
 void addSubmenu(AVMenu editMenu) {
     avMenuAddSeparator(editMenu);
     AVMenu submenu = AVMenuNew(kProductName, kSubmenuName, gExtensionID);
@@ -32,11 +48,7 @@ void addSubmenu(AVMenu editMenu) {
     AVMenuItemRelease(opener);
     AVMenuRelease(submenu);
 
-    AVComputeEnabledProc enabled = ASCallbackCreateProto(AVComputeEnabledProc, &isDocActive);
-    addMenuItem(submenu, kCropToTrimBoxCommand, "KALVET:cropToTrimBox", enabled, nullptr);
-    addMenuItem(submenu, kCropToBleedBoxCommand, "KALVET:cropToBleedBox", enabled, nullptr);
-    addMenuItem(submenu, kShowTrimBoxCommand, "KALVET:showTrimBox", nullptr,
-                ASCallbackCreateProto(AVComputeMarkedProc, &isShowTrimBoxMarked));
+    addItemsOf(submenu, kKalvetSubmenu);
 }
 
 } // namespace
@@ -69,7 +81,7 @@ void setupMenus() {
     }
     AVMenu aboutMenu = AVMenubarAcquireMenuByName(menubar, "AboutExtensions");
     if (aboutMenu != nullptr) {
-        addMenuItem(aboutMenu, kAboutCommand, "KALVET:about", nullptr, nullptr);
+        addItemsOf(aboutMenu, kAboutExtensionsMenu);
         AVMenuRelease(aboutMenu);
     }
 }

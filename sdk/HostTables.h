@@ -6,7 +6,8 @@
 //
 // Adding an operation is one line in its table's list below, plus its host implementation: a function
 // of the same name and signature in namespace host::ops (host/core/ops/). Adding a table is one line in
-// KALVET_ALL_TABLES. Nothing else is edited by hand.
+// KALVET_ALL_TABLES. Nothing else is edited by hand. A selector given to two operations of one table on
+// the same platform fails the build (the check at the end of this file).
 //
 // An operation is X(result, name, (parameters), (arguments), windowsSelector, macSelector). Selectors
 // differ between the two platforms, as they do in the real host; every build defines exactly one of
@@ -28,6 +29,8 @@
 #pragma once
 
 #include "ASTypes.h"
+
+#include <initializer_list>
 
 #if defined(KALVET_PLATFORM_WIN) == defined(KALVET_PLATFORM_MAC)
 #error "define exactly one of KALVET_PLATFORM_WIN and KALVET_PLATFORM_MAC"
@@ -197,3 +200,23 @@ KALVET_ALL_TABLES(KALVET_TABLE_SELECTORS)
     operations(KALVET_SELPROTO)
 KALVET_ALL_TABLES(KALVET_TABLE_SELPROTOS)
 #undef KALVET_TABLE_SELPROTOS
+
+// No two operations of one table share a selector on this platform: the host holds one function per
+// slot, so the later of two would take the slot and calls of the other would land in it. Each build
+// checks its own platform's selectors.
+namespace kalvet_host_tables {
+constexpr bool selectorsDiffer(std::initializer_list<int> selectors) {
+    for (const int* one = selectors.begin(); one != selectors.end(); ++one)
+        for (const int* other = one + 1; other != selectors.end(); ++other)
+            if (*one == *other)
+                return false;
+    return true;
+}
+} // namespace kalvet_host_tables
+#define KALVET_SELECTOR_VALUE(result, name, params, args, windowsSelector, macSelector) name##SEL,
+#define KALVET_CHECK_TABLE_SELECTORS(suffix, hostName, leastVersion, currentVersion, operations)             \
+    static_assert(kalvet_host_tables::selectorsDiffer({operations(KALVET_SELECTOR_VALUE)}),                  \
+                  "two operations of the table \"" hostName "\" have the same selector");
+KALVET_ALL_TABLES(KALVET_CHECK_TABLE_SELECTORS)
+#undef KALVET_CHECK_TABLE_SELECTORS
+#undef KALVET_SELECTOR_VALUE

@@ -68,13 +68,32 @@ std::string padded(std::string text, size_t width) {
 const char* const kBoxes[] = {"MediaBox", "CropBox", "TrimBox", "BleedBox", "ArtBox"};
 
 bool sizeUnitsNamed(const std::string& name, SizeUnits& units) {
-    static const SizeUnits known[] = {{"pt", 1}, {"mm", 72 / 25.4}, {"cm", 72 / 2.54}, {"in", 72}};
+    static const SizeUnits known[] = {
+        {"pt", 1, 2}, {"mm", 72 / 25.4, 2}, {"cm", 72 / 2.54, 2}, {"in", 72, 3}};
     for (const SizeUnits& candidate : known)
         if (name == candidate.name) {
             units = candidate;
             return true;
         }
     return false;
+}
+
+std::string sizeText(double points, const SizeUnits& units) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", units.decimals, points / units.points);
+    std::string digits = text;
+    if (digits.find('.') != std::string::npos) {
+        digits.erase(digits.find_last_not_of('0') + 1);
+        if (digits.back() == '.')
+            digits.pop_back();
+    }
+    if (digits == "-0")
+        digits = "0";
+    const size_t point = digits.find('.');
+    if (point == std::string::npos)
+        return digits;
+    // The number as the user's language writes it: the whole part and the fraction in a pattern.
+    return formatted(translated("{1}.{2}"), {digits.substr(0, point), digits.substr(point + 1)});
 }
 
 SizeUnits sizeUnitsOfOption(const std::string& name) {
@@ -93,11 +112,15 @@ std::vector<int> everyPage(DocumentBackend& document) {
 int printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits& units,
                   const std::vector<int>& pages) {
     int unreadable = 0;
-    out << padded(translated("page"), 6) << padded(translated("box"), 10)
+    // The page column fits the largest page number with two spaces after it.
+    size_t pageWidth = 6;
+    for (int index : pages)
+        pageWidth = std::max(pageWidth, std::to_string(index + 1).size() + 2);
+    out << padded(translated("page"), pageWidth) << padded(translated("box"), 10)
         << padded(translated("entry in the file"), 46) << translated("host reports") << "\n";
     for (int index : pages) {
         try {
-            out << padded(std::to_string(index + 1), 6) << padded("Rotate", 10)
+            out << padded(std::to_string(index + 1), pageWidth) << padded("Rotate", 10)
                 << document.pageRotation(index) << "\n";
         } catch (const std::exception& error) {
             out << translated("unreadable:") << " " << error.what() << "\n";
@@ -105,7 +128,7 @@ int printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits&
             continue; // a page that cannot be read has no boxes either
         }
         for (const char* box : kBoxes) {
-            out << padded(std::to_string(index + 1), 6) << padded(box, 10);
+            out << padded(std::to_string(index + 1), pageWidth) << padded(box, 10);
             BoxEntry entry;
             try {
                 entry = document.findBox(index, box);
@@ -121,8 +144,8 @@ int printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits&
                                 doubleFromFixed(r.top))
                     << (resolved.fromEntry ? "" : translated(" (default)"))
                     << (resolved.clipped ? translated(" (within the MediaBox)") : "") << "  "
-                    << number(width(r) / units.points) << " x " << number(height(r) / units.points) << " "
-                    << units.name << "\n";
+                    << sizeText(width(r), units) << " x " << sizeText(height(r), units) << " " << units.name
+                    << "\n";
             } catch (const std::exception& error) {
                 out << translated("raises:") << " " << error.what() << "\n";
             }

@@ -15,7 +15,11 @@ namespace cli {
 struct SizeUnits {
     const char* name = "pt";
     double points = 1;
+    int decimals = 2; // as people read sizes in it: two decimals, three for inches
 };
+// `points` in `units`, rounded to the units' decimals without trailing zeros, with the decimal sign of
+// the user's language ("209.9 mm", German "209,9 mm"): for people. JSON keeps the full numbers.
+std::string sizeText(double points, const SizeUnits& units);
 // The units named "pt", "mm", "cm" or "in"; false for another name.
 bool sizeUnitsNamed(const std::string& name, SizeUnits& units);
 // The units of --units (`name`), points when it was not given; its value was checked when it was read.

@@ -15,22 +15,29 @@ using host::translatedPlural;
 
 int runBoxes(const Options& options) {
     const std::vector<std::string>& args = options.arguments;
-    DocumentOpener opener(options.password);
-    if (args.size() < 2) {
-        std::cerr << "kalvet-host: " << translated("boxes wants at least one PDF file") << "\n" << tryHelp();
-        return kUsageError;
-    }
+    DocumentOpener opener(options.password, options.passwords);
     const SizeUnits units = sizeUnitsOfOption(options.units);
+    // The table, like the JSON, is the command's result: it goes to standard output, --quiet or not.
     const bool json = options.json;
     const bool several = args.size() > 2;
     int failed = 0;
     if (json)
-        std::cout << "[";
+        data() << "[";
     bool firstFile = true;
+    // A file that fails is still one entry of the JSON, in its place, with why it failed.
+    auto failedFile = [&](const std::string& path, const std::string& why) {
+        ++failed;
+        if (!json)
+            return;
+        data() << (firstFile ? "\n" : ",\n") << "{\"file\": " << jsonString(path)
+               << ", \"error\": " << jsonString(why) << "}";
+        firstFile = false;
+    };
     for (size_t i = 1; i < args.size(); ++i) {
-        std::unique_ptr<host::DocumentBackend> document = opener.open(args[i]);
+        std::string openError;
+        std::unique_ptr<host::DocumentBackend> document = opener.open(args[i], &openError);
         if (!document) {
-            ++failed;
+            failedFile(args[i], openError);
             continue;
         }
         if (i + 1 == args.size())
@@ -40,35 +47,33 @@ int runBoxes(const Options& options) {
         if (options.pages.empty()) {
             pages = everyPage(*document);
         } else if (!resolvePageRange(options.pages, document->pageCount(), pages, error)) {
-            std::cerr << "kalvet-host: " << args[i] << ": " << error << "\n";
-            ++failed;
+            tellError(args[i] + ": " + error);
+            failedFile(args[i], error);
             continue;
         }
         int unreadable = 0;
         if (json) {
-            std::cout << (firstFile ? "\n" : ",\n");
-            unreadable = printBoxJson(std::cout, args[i], *document, units, pages);
+            data() << (firstFile ? "\n" : ",\n");
+            unreadable = printBoxJson(data(), args[i], *document, units, pages);
         } else {
             if (several)
-                std::cout << (firstFile ? "" : "\n") << args[i] << ":\n";
-            unreadable = printBoxTable(std::cout, *document, units, pages);
+                data() << (firstFile ? "" : "\n") << args[i] << ":\n";
+            unreadable = printBoxTable(data(), *document, units, pages);
         }
         // A page that cannot be read fails the file, as it fails a crop of it; the others are listed.
         if (unreadable > 0) {
-            std::cerr << "kalvet-host: "
-                      << host::formatted(host::translatedPlural("{1}: {2} page cannot be read",
-                                                                "{1}: {2} pages cannot be read", unreadable),
-                                         {args[i], std::to_string(unreadable)})
-                      << "\n";
+            tellError(host::formatted(host::translatedPlural("{1}: {2} page cannot be read",
+                                                             "{1}: {2} pages cannot be read", unreadable),
+                                      {args[i], std::to_string(unreadable)}));
             ++failed;
         }
         firstFile = false;
-        if (!options.quiet)
-            printWarnings(std::cerr, args[i],
-                          documentWarnings(*document, {"MediaBox", "CropBox", "TrimBox", "BleedBox"}));
+        if (!quietRun())
+            tellWarnings(args[i],
+                         documentWarnings(*document, {"MediaBox", "CropBox", "TrimBox", "BleedBox"}));
     }
     if (json)
-        std::cout << "\n]\n";
+        data() << "\n]\n";
     if (failed == 0)
         return kOk;
     return several && failed < static_cast<int>(args.size()) - 1 ? kSomeFilesFailed : kDocumentError;

@@ -9,6 +9,7 @@
 #include "host/core/PageBoxes.h"
 #include "host/core/Translation.h"
 #include "host/pdf/PdfDocument.h"
+#include "plugin/CommandList.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,8 +34,15 @@ struct CropKind {
     const char* title;    // as the English menu shows it
 };
 
-const CropKind kTrim = {"TrimBox", "KALVET:cropToTrimBox", 0, "Crop to TrimBox"};
-const CropKind kBleed = {"BleedBox", "KALVET:cropToBleedBox", 1, "Crop to BleedBox"};
+// A crop command of the plug-in's command list.
+constexpr CropKind cropKind(int command) {
+    const KalvetCommand& listed = kKalvetCommands[command];
+    return {listed.boxName, listed.itemName, listed.popUpEntry, listed.englishTitle};
+}
+
+constexpr CropKind kTrim = cropKind(kCropToTrimBoxCommand);
+constexpr CropKind kBleed = cropKind(kCropToBleedBoxCommand);
+static_assert(kTrim.boxName != nullptr && kBleed.boxName != nullptr, "the crop kinds are crop commands");
 
 // What the crop did to a document, page by page.
 struct Tally {
@@ -47,40 +55,43 @@ struct Tally {
     long other = 0;     // a page that could not be read back
     // Pages (from 0) whose box reaches outside the MediaBox and was taken as its intersection with it.
     std::vector<int> clipped;
+    // Each cropped page (from 0) with its size as shown (its CropBox) before and after.
+    struct Resize {
+        int page;
+        ASFixedRect before, after;
+    };
+    std::vector<Resize> resized;
 };
 
-bool hasNoArea(const ASFixedRect& rect) {
-    return rect.left == rect.right || rect.bottom == rect.top;
-}
-
+// Looks at every page after the command: a page the plug-in set a box on is cropped when what a reader
+// sees of it (its CropBox and MediaBox as the host reports them) changed, and at its box already when it
+// did not; a page it left alone is counted by what its entry of the box is.
 Tally tallyPages(host::HostDocument& document, const char* boxName) {
     Tally tally;
-    tally.pages = document.backend->pageCount();
+    host::DocumentBackend& backend = *document.backend;
+    tally.pages = backend.pageCount();
     for (long index = 0; index < tally.pages; ++index) {
-        if (static_cast<size_t>(index) < document.boxesSet.size() &&
-            document.boxesSet[static_cast<size_t>(index)]) {
-            if (document.backend->boxesChanged(static_cast<int>(index)))
-                ++tally.cropped;
-            else
-                ++tally.already;
-            try {
-                if (host::resolvePageBox(*document.backend, static_cast<int>(index), boxName).clipped)
-                    tally.clipped.push_back(static_cast<int>(index));
-            } catch (const std::exception&) {
-                // The box was read when the page was cropped; a page that cannot be read now is no
-                // intersection.
-            }
-            continue;
-        }
+        const int page = static_cast<int>(index);
+        const auto before = document.shownBeforeChange.find(page);
         try {
-            host::BoxEntry entry = document.backend->findBox(static_cast<int>(index), boxName);
+            if (before != document.shownBeforeChange.end()) {
+                const ASFixedRect crop = host::resolvePageBox(backend, page, "CropBox").rect;
+                const bool changed = !host::sameRect(crop, before->second.crop) ||
+                                     !host::sameRect(host::resolvePageBox(backend, page, "MediaBox").rect,
+                                                     before->second.media);
+                ++(changed ? tally.cropped : tally.already);
+                if (changed)
+                    tally.resized.push_back(Tally::Resize{page, before->second.crop, crop});
+                if (host::resolvePageBox(backend, page, boxName).clipped)
+                    tally.clipped.push_back(page);
+                continue;
+            }
+            host::BoxEntry entry = backend.findBox(page, boxName);
             if (entry.source == host::BoxEntry::Source::missing)
                 ++tally.missing;
             else if (entry.source == host::BoxEntry::Source::inherited)
                 ++tally.inherited;
-            else if (!entry.malformed &&
-                     hasNoArea(
-                         host::resolvePageBox(*document.backend, static_cast<int>(index), boxName).rect))
+            else if (!entry.malformed && !host::hasArea(host::resolvePageBox(backend, page, boxName).rect))
                 ++tally.noArea;
             else
                 ++tally.other;
@@ -89,6 +100,35 @@ Tally tallyPages(host::HostDocument& document, const char* boxName) {
         }
     }
     return tally;
+}
+
+// "W x H" of `rect` in `units`, as people read sizes.
+std::string sizeOf(const ASFixedRect& rect, const SizeUnits& units) {
+    return sizeText(host::doubleFromFixed(rect.right) - host::doubleFromFixed(rect.left), units) + " x " +
+           sizeText(host::doubleFromFixed(rect.top) - host::doubleFromFixed(rect.bottom), units) + " " +
+           units.name;
+}
+
+// One line for each run of consecutive cropped pages that go from one size to another:
+// "  pages 3-9: 215.9 x 279.4 mm -> 210 x 297 mm". Sizes as shown (the CropBox), rounded for people.
+void printResizes(std::ostream& out, const Tally& tally, const SizeUnits& units) {
+    for (size_t i = 0; i < tally.resized.size();) {
+        const std::string before = sizeOf(tally.resized[i].before, units);
+        const std::string after = sizeOf(tally.resized[i].after, units);
+        size_t end = i + 1;
+        while (end < tally.resized.size() && tally.resized[end].page == tally.resized[end - 1].page + 1 &&
+               sizeOf(tally.resized[end].before, units) == before &&
+               sizeOf(tally.resized[end].after, units) == after)
+            ++end;
+        const int first = tally.resized[i].page + 1, last = tally.resized[end - 1].page + 1;
+        out << "  "
+            << (first == last
+                    ? formatted(translated("page {1}: {2} -> {3}"), {std::to_string(first), before, after})
+                    : formatted(translated("pages {1}-{2}: {3} -> {4}"),
+                                {std::to_string(first), std::to_string(last), before, after}))
+            << "\n";
+        i = end;
+    }
 }
 
 // "{1} page" or "{1} pages" for `n`, in the user's language.
@@ -100,7 +140,9 @@ void printTally(std::ostream& out, const std::string& file, const Tally& tally, 
                 bool dryRun) {
     const std::string box = kind.boxName;
     out << file << ": " << count(tally.pages, NP_("{1} page", "{1} pages"))
-        << formatted(dryRun ? translated(", {1} would be cropped to their {2}")
+        << formatted(dryRun ? translatedPlural(NP_(", {1} would be cropped to their {2}",
+                                                   ", {1} would be cropped to their {2}"),
+                                               tally.cropped)
                             : translated(", {1} cropped to their {2}"),
                      {std::to_string(tally.cropped), box});
     if (tally.already > 0)
@@ -174,13 +216,12 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
     const std::string& input = result.input;
     Tally& tally = result.tally;
     auto fail = [&result](int code, const std::string& message) {
-        std::cerr << "kalvet-host: " << message << "\n";
+        tellError(message);
         result.error = message;
         result.exitCode = code;
     };
-    auto warn = [&result, &options, &input](const std::vector<std::string>& warnings) {
-        if (!options.quiet)
-            cli::printWarnings(std::cerr, input, warnings);
+    auto warn = [&result, &input](const std::vector<std::string>& warnings) {
+        tellWarnings(input, warnings);
         result.warnings.insert(result.warnings.end(), warnings.begin(), warnings.end());
     };
     Progress progress(options.quiet);
@@ -192,10 +233,7 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
             return fail(plan == OutputPlan::cannotWrite ? kSaveError : kRefused,
                         formatted(translated("{1}: not written: {2}"), {input, refusal}));
     }
-    // With the result on standard output, what a person reads goes to standard error; with --json or
-    // --quiet, nowhere.
-    std::ostringstream unshown;
-    std::ostream& report = options.json || options.quiet ? unshown : target == "-" ? std::cerr : std::cout;
+    std::ostream& report = results();
     const std::string shownTarget = target == "-" ? translated("standard output") : target;
     progress.step(formatted(translated("opening {1}"), {input}));
     std::string openError;
@@ -271,6 +309,8 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
             return fail(kRefused, formatted(translated("{1} is not cropped: {2}"), {input, refusal}));
     }
     printTally(report, input, tally, kind, options.dryRun);
+    if (options.dryRun || options.sizes)
+        printResizes(report, tally, session.units);
     if (options.dryRun)
         return;
 
@@ -361,55 +401,17 @@ void printReportJson(std::ostream& out, const CropReport& report, const CropKind
 int runCrop(Session& session) {
     const Options& options = session.options;
     const std::vector<std::string>& args = options.arguments;
-    if (args.size() < 3 || (args[1] != "trim" && args[1] != "bleed")) {
-        std::cerr << "kalvet-host: " << translated("crop wants trim or bleed and at least one PDF file")
-                  << "\n"
-                  << tryHelp();
-        return kUsageError;
-    }
     const CropKind& kind = args[1] == "trim" ? kTrim : kBleed;
     std::vector<std::string> inputs(args.begin() + 2, args.end());
-    int modes = (options.output.empty() ? 0 : 1) + (options.inPlace ? 1 : 0) + (options.dryRun ? 1 : 0);
-    if (modes != 1) {
-        std::cerr << "kalvet-host: " << translated("crop wants exactly one of -o, --in-place and --dry-run")
-                  << "\n"
-                  << tryHelp();
-        return kUsageError;
-    }
-    if (options.output == "-" && inputs.size() != 1) {
-        std::cerr << "kalvet-host: "
-                  << translated("-o - writes one result to standard output; give one input") << "\n"
-                  << tryHelp();
-        return kUsageError;
-    }
-    if (std::count(inputs.begin(), inputs.end(), "-") > 1) {
-        std::cerr << "kalvet-host: " << translated("standard input (-) can be read once") << "\n"
-                  << tryHelp();
-        return kUsageError;
-    }
     // Several files go into a folder; so does one file when -o names an existing folder.
     const bool intoFolder = !options.output.empty() && isFolder(options.output);
     bool toFolder = (inputs.size() > 1 && !options.output.empty()) || intoFolder;
     if (toFolder && !intoFolder) {
-        std::cerr << "kalvet-host: "
-                  << formatted(translated("with several files, -o names an existing folder; {1} is none"),
-                               {options.output})
-                  << "\n";
-        return kUsageError;
-    }
-    if (!options.pages.empty()) {
-        std::cerr
-            << "kalvet-host: "
-            << translated(
-                   "crop crops every page, as the plug-in's command does; --pages is for boxes and render")
-            << "\n"
-            << tryHelp();
-        return kUsageError;
-    }
-    if (options.json && options.output == "-") {
-        std::cerr << "kalvet-host: --json and -o - both want standard output; write the result to a file\n"
-                  << tryHelp();
-        return kUsageError;
+        // The same mistake as one file's output in a folder that is missing, and the same exit status.
+        tellError(
+            formatted(translated("not written: with several files, -o names an existing folder; {1} is none"),
+                      {options.output}));
+        return kSaveError;
     }
     if (!session.loadPlugin())
         return kPluginError;
@@ -427,7 +429,7 @@ int runCrop(Session& session) {
                 translated("{1}: not written: {2} already holds the result of another file of this run"),
                 {input, requested});
             report.exitCode = kRefused;
-            std::cerr << "kalvet-host: " << report.error << "\n";
+            tellError(report.error);
         } else {
             cropOne(session, kind, requested, &input == &inputs.back(), report);
             cropped += report.tally.cropped;
@@ -438,15 +440,15 @@ int runCrop(Session& session) {
         if (&input == &inputs.front())
             firstExitCode = report.exitCode;
         if (options.json) {
-            std::cout << (&input == &inputs.front() ? "[\n" : ",\n");
-            printReportJson(std::cout, report, kind, options.dryRun);
-            std::cout.flush();
+            data() << (&input == &inputs.front() ? "[\n" : ",\n");
+            printReportJson(data(), report, kind, options.dryRun);
+            data().flush();
         }
     }
     if (options.json)
-        std::cout << "\n]\n";
-    if (inputs.size() > 1 && !options.json && !options.quiet)
-        std::cout << formatted(
+        data() << "\n]\n";
+    if (inputs.size() > 1)
+        results() << formatted(
                          options.dryRun
                              ? translated("total: {1}, {2} checked, {3} failed; {4} of {5} would be cropped")
                              : translated("total: {1}, {2} saved, {3} failed; {4} of {5} cropped"),

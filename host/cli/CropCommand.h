@@ -17,7 +17,8 @@ namespace cli {
 //    taken as its intersection with it),
 //    "saved": PATH or null ("-" for standard output), "saving": "incremental"|"full"|"copy"|"none",
 //    "warnings": [TEXT...], "error": TEXT or null, "exit": CODE}
-// "pages" to "taken_as_intersection" are absent when the command did not run over the file (it failed before).
+// "pages" to "taken_as_intersection" are absent when the command did not run over the file (it failed
+// before).
 int runCrop(Session& session);
 
 } // namespace cli

@@ -1,5 +1,7 @@
 #include "DocumentOpener.h"
 
+#include "Channel.h"
+
 #include "host/core/HostException.h"
 #include "host/core/Translation.h"
 #include "host/pdf/PdfDocument.h"
@@ -41,20 +43,26 @@ std::string DocumentOpener::bytesOf(const std::string& path) {
     return all.str();
 }
 
+const std::string& DocumentOpener::passwordFor(const std::string& path) const {
+    const auto own = mPasswords.find(path);
+    return own != mPasswords.end() ? own->second : mPassword;
+}
+
 std::unique_ptr<host::DocumentBackend> DocumentOpener::open(const std::string& path, std::string* error) {
     std::string message;
+    const std::string& password = passwordFor(path);
     try {
         if (path == "-") {
             const std::string bytes = bytesOf(path);
             if (bytes.empty())
                 throw host::HostException(host::HostError::badDocument,
                                           std::string("-: ") + translated("is empty"));
-            return host::openPdfDocumentFromBytes(bytes, "-", mPassword);
+            return host::openPdfDocumentFromBytes(bytes, "-", password);
         }
-        return host::openPdfDocument(path, mPassword);
+        return host::openPdfDocument(path, password);
     } catch (const host::HostException& failure) {
         message = formatted(translated("cannot open {1}: {2}"), {path, reasonAbout(path, failure.what())}) +
-                  (failure.code() == host::HostError::needsPassword && mPassword.empty()
+                  (failure.code() == host::HostError::needsPassword && password.empty()
                        // MuPDF tried the empty password, which opens a file without a user password.
                        ? translated(" (give it with --password; a file that other readers open without one "
                                     "is encrypted in a way MuPDF 1.21 cannot read)")
@@ -62,7 +70,7 @@ std::unique_ptr<host::DocumentBackend> DocumentOpener::open(const std::string& p
     } catch (const std::exception& failure) {
         message = formatted(translated("cannot open {1}: {2}"), {path, reasonAbout(path, failure.what())});
     }
-    std::cerr << "kalvet-host: " << message << "\n";
+    tellError(message);
     if (error != nullptr)
         *error = message;
     return nullptr;

@@ -4,6 +4,7 @@
 
 #include "host/core/DocumentBackend.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -11,7 +12,10 @@ namespace cli {
 
 class DocumentOpener {
   public:
-    explicit DocumentOpener(std::string password) : mPassword(std::move(password)) {}
+    // `password` opens every file; `passwords` holds the passwords of particular files, by their paths
+    // as given, and takes precedence.
+    explicit DocumentOpener(std::string password, std::map<std::string, std::string> passwords = {})
+        : mPassword(std::move(password)), mPasswords(std::move(passwords)) {}
 
     // The document at `path` through MuPDF ("-": standard input, read once); null, with the reason
     // told on standard error and put in `error` when given, when it cannot be opened.
@@ -20,7 +24,11 @@ class DocumentOpener {
     std::string bytesOf(const std::string& path);
 
   private:
+    // The password for the file at `path`.
+    const std::string& passwordFor(const std::string& path) const;
+
     std::string mPassword;
+    std::map<std::string, std::string> mPasswords;
     bool mStandardInputRead = false;
     std::string mStandardInput;
 };

@@ -33,14 +33,13 @@ std::string runProgram() {
 }
 
 int runFront(cli::Options& options) {
-    if (options.arguments[0] == "boxes")
+    if (!options.command->needsPlugin)
         return cli::runBoxes(options);
     // The same command line, in the program with the test host; this process becomes it.
     const std::string program = runProgram();
     execv(program.c_str(), gArguments);
-    std::cerr << "kalvet-host: "
-              << host::formatted(host::translated("cannot start {1}: {2}"), {program, std::strerror(errno)})
-              << "\n";
+    cli::tellError(
+        host::formatted(host::translated("cannot start {1}: {2}"), {program, std::strerror(errno)}));
     return cli::kPluginError;
 }
 

@@ -1,5 +1,7 @@
 #include "MenuCommands.h"
 
+#include "plugin/CommandList.h"
+
 #include "BoxTable.h"
 #include "host/core/Translation.h"
 #include "host/core/mac/ScriptedDesktop.h"
@@ -31,15 +33,15 @@ std::vector<std::string> splitTitles(const std::string& path) {
 
 void printItem(host::Host& hostApp, host::HostMenuItem* item, const std::string& indent) {
     if (item->title == "-") {
-        std::cout << indent << "----------\n";
+        data() << indent << "----------\n";
         return;
     }
     bool enabled = hostApp.isMenuItemEnabled(item);
     bool marked = hostApp.isMenuItemMarked(item);
     // Columns by characters, as the titles may hold letters of more than one byte.
-    std::cout << indent << (marked ? "[x] " : "    ") << cli::padded(utf8FromMacRoman(item->title), 28)
-              << (enabled ? std::string(10, ' ') : cli::padded(translated("(greyed)"), 10)) << item->name
-              << "\n";
+    data() << indent << (marked ? "[x] " : "    ") << cli::padded(utf8FromMacRoman(item->title), 28)
+           << (enabled ? std::string(10, ' ') : cli::padded(translated("(greyed)"), 10)) << item->name
+           << "\n";
     if (item->submenu != nullptr)
         for (host::HostMenuItem* child : item->submenu->items)
             printItem(hostApp, child, indent + "    ");
@@ -60,26 +62,22 @@ bool openOptionalFile(Session& session, size_t index) {
 } // namespace
 
 int runMenus(Session& session) {
-    if (session.options.arguments.size() > 2) {
-        std::cerr << "kalvet-host: " << translated("menus wants at most one PDF file") << "\n" << tryHelp();
-        return kUsageError;
-    }
     if (!session.loadPlugin())
         return kPluginError;
     if (!openOptionalFile(session, 1))
         return kDocumentError;
     host::Host& hostApp = session.host;
-    std::cout << (hostApp.activeWindow() != nullptr
-                      ? formatted(translated("with {1} open"), {hostApp.activeWindow()->document->path})
-                      : std::string(translated("with no document open")))
-              << "\n";
+    data() << (hostApp.activeWindow() != nullptr
+                   ? formatted(translated("with {1} open"), {hostApp.activeWindow()->document->path})
+                   : std::string(translated("with no document open")))
+           << "\n";
     for (host::HostMenu* menu : hostApp.menubar()) {
         bool ours = false;
         for (host::HostMenuItem* item : menu->items)
             ours = ours || item->owner != nullptr;
         if (!ours)
             continue;
-        std::cout << menu->title << "\n";
+        data() << menu->title << "\n";
         for (host::HostMenuItem* item : menu->items)
             if (item->owner != nullptr)
                 printItem(hostApp, item, "  ");
@@ -88,15 +86,15 @@ int runMenus(Session& session) {
         host::HostToolBar* bar = hostApp.toolBarByName(barName);
         for (host::HostToolButton* button : bar->buttons) {
             const char* name = hostApp.atoms().toString(button->name);
-            std::cout << formatted(translated("tool bar {1}: button {2}, help \"{3}\", "),
-                                   {barName, name != nullptr ? name : "?", button->helpText});
+            data() << formatted(translated("tool bar {1}: button {2}, help \"{3}\", "),
+                                {barName, name != nullptr ? name : "?", button->helpText});
             if (button->icon != nullptr) {
                 const host::HostIcon& icon = *reinterpret_cast<host::HostIcon*>(button->icon);
-                std::cout << formatted(translated("icon {1} x {2}"),
-                                       {std::to_string(icon.width), std::to_string(icon.height)})
-                          << "\n";
+                data() << formatted(translated("icon {1} x {2}"),
+                                    {std::to_string(icon.width), std::to_string(icon.height)})
+                       << "\n";
             } else {
-                std::cout << translated("no icon") << "\n";
+                data() << translated("no icon") << "\n";
             }
         }
     }
@@ -107,20 +105,6 @@ int runMenus(Session& session) {
 
 int runChoose(Session& session) {
     const std::vector<std::string>& args = session.options.arguments;
-    if (args.size() < 2 || args.size() > 3) {
-        std::cerr << "kalvet-host: " << translated("choose wants a menu item and at most one PDF file")
-                  << "\n"
-                  << tryHelp();
-        return kUsageError;
-    }
-    if (args[1].find_first_not_of(" >") == std::string::npos) {
-        std::cerr
-            << "kalvet-host: "
-            << translated(
-                   "choose wants a menu item, by its titles (\"Edit > Kalvet > Show TrimBox\") or its name")
-            << "\n";
-        return kUsageError;
-    }
     if (!session.loadPlugin())
         return kPluginError;
     if (!openOptionalFile(session, 2))
@@ -135,21 +119,26 @@ int runChoose(Session& session) {
         item = hostApp.findMenuItemByTitles(titles);
     }
     if (item == nullptr) {
-        std::cerr << "kalvet-host: " << formatted(translated("no menu item {1}"), {args[1]}) << "\n";
+        // A script written in English works in every language: the last title is matched against the
+        // English titles of the plug-in's commands.
+        const std::vector<std::string> titles = splitTitles(args[1]);
+        for (const KalvetCommand& command : kKalvetCommands)
+            if (!titles.empty() && titles.back() == command.englishTitle)
+                item = hostApp.findMenuItem(command.itemName);
+    }
+    if (item == nullptr) {
+        tellError(formatted(translated("no menu item {1}"), {args[1]}));
         return kPluginError;
     }
     if (item->submenu != nullptr || item->title == "-") {
-        std::cerr << "kalvet-host: "
-                  << formatted(item->submenu != nullptr
-                                   ? translated("{1} opens a submenu; choose one of its items")
-                                   : translated("{1} is a separator"),
-                               {args[1]})
-                  << "\n";
-        return kUsageError;
+        throw UsageError(formatted(item->submenu != nullptr
+                                       ? translated("{1} opens a submenu; choose one of its items")
+                                       : translated("{1} is a separator"),
+                                   {args[1]}));
     }
     size_t caughtBefore = hostApp.caughtExceptions().size();
     if (!hostApp.isMenuItemEnabled(item)) {
-        std::cerr << "kalvet-host: " << formatted(translated("{1} is greyed out"), {args[1]}) << "\n";
+        tellError(formatted(translated("{1} is greyed out"), {args[1]}));
         return kPluginError;
     }
     hostApp.trace().clear();
@@ -159,42 +148,33 @@ int runChoose(Session& session) {
     hostApp.executeMenuItem(item);
     session.printTrace();
     for (const KalvetDesktop::Alert& alert : desktop.alerts()) {
-        std::cerr << "kalvet-host: "
-                  << formatted(translated("the plug-in showed a box: {1}: "), {alert.windowTitle})
-                  << alert.messageText;
-        if (!alert.informativeText.empty())
-            std::cerr << " (" << alert.informativeText << ")";
-        std::cerr << "\n";
+        tellError(formatted(translated("the plug-in showed a box: {1}: "), {alert.windowTitle}) +
+                  alert.messageText +
+                  (alert.informativeText.empty() ? std::string() : " (" + alert.informativeText + ")"));
     }
     if (hostApp.caughtExceptions().size() != caughtBefore) {
-        std::cerr << "kalvet-host: "
-                  << formatted(translated("{1} failed: {2}"),
-                               {args[1], hostApp.caughtExceptions().back().message})
-                  << "\n";
+        tellError(
+            formatted(translated("{1} failed: {2}"), {args[1], hostApp.caughtExceptions().back().message}));
         return kDocumentError;
     }
     const std::string title = utf8FromMacRoman(item->title);
     if (!desktop.alerts().empty() && item->name != "KALVET:about") {
-        std::cerr << "kalvet-host: " << formatted(translated("{1} failed, as the box says"), {title}) << "\n";
+        tellError(formatted(translated("{1} failed, as the box says"), {title}));
         return kSaveError;
     }
-    std::cout << formatted(translated("chose {1} ({2})"), {title, item->name});
+    results() << formatted(translated("chose {1} ({2})"), {title, item->name});
     if (item->computeMarked != nullptr)
-        std::cout << (hostApp.isMenuItemMarked(item) ? translated(": now on") : translated(": now off"));
-    std::cout << "\n";
+        results() << (hostApp.isMenuItemMarked(item) ? translated(": now on") : translated(": now off"));
+    results() << "\n";
     return kOk;
 }
 
 int runAbout(Session& session) {
-    if (session.options.arguments.size() != 1) {
-        std::cerr << "kalvet-host: " << translated("about takes no arguments") << "\n" << tryHelp();
-        return kUsageError;
-    }
     if (!session.loadPlugin())
         return kPluginError;
     host::HostMenuItem* item = session.host.findMenuItem("KALVET:about");
     if (item == nullptr) {
-        std::cerr << "kalvet-host: " << translated("the plug-in has no About item") << "\n";
+        tellError(translated("the plug-in has no About item"));
         return kPluginError;
     }
     host::ScriptedDesktop desktop;
@@ -202,9 +182,9 @@ int runAbout(Session& session) {
     session.host.executeMenuItem(item);
     session.printTrace();
     for (const KalvetDesktop::Alert& alert : desktop.alerts()) {
-        std::cout << alert.windowTitle << "\n\n" << alert.messageText << "\n";
+        data() << alert.windowTitle << "\n\n" << alert.messageText << "\n";
         if (!alert.informativeText.empty())
-            std::cout << "\n" << alert.informativeText << "\n";
+            data() << "\n" << alert.informativeText << "\n";
     }
     return desktop.alerts().empty() ? kPluginError : kOk;
 }

@@ -1,12 +1,16 @@
 #include "Options.h"
 #include "BoxTable.h"
 #include "PageRange.h"
+#include "Suggestion.h"
 #include "host/core/Translation.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -52,110 +56,183 @@ std::string editorLanguage(const std::string& value) {
     return std::string();
 }
 
-std::string tryHelp() {
-    return std::string(translated("try 'kalvet-host --help'")) + "\n";
-}
-
 namespace {
 
-// Hands the option to the command that reads it (render), as --name=value.
-bool forCommand(const char* name, Options& options, const std::string& value, std::string&) {
-    options.commandOptions.push_back(std::string(name) + "=" + value);
+const char* const kViaValues[] = {"menu", "button", nullptr};
+const char* const kLayoutValues[] = {"single", "continuous", "facing", nullptr};
+const char* const kUnitValues[] = {"pt", "in", "mm", "cm", nullptr};
+
+constexpr CommandSet kCrop = commandBit(CommandId::crop);
+constexpr CommandSet kBoxes = commandBit(CommandId::boxes);
+constexpr CommandSet kRender = commandBit(CommandId::render);
+// The commands that open a PDF file, and so may need its password.
+constexpr CommandSet kOpenFiles =
+    kCrop | kBoxes | kRender | commandBit(CommandId::menus) | commandBit(CommandId::choose);
+
+// One option of kalvet-host: how it is written, the value it takes, which commands take it, what it
+// does, and how its value is read into Options. Parsing, --help, the man page and the completion follow
+// this one table (the last two held to it by a test), so a new option is one row.
+struct OptionRow {
+    const char* name;           // "--plugin"; "-o"
+    const char* value;          // the value's name in --help ("PATH"), or null for a switch
+    const char* const* allowed; // the values it allows, null-terminated; null when any value may do
+    CommandSet commands;        // the commands that take it
+    const char* help;           // its description in --help
+    // Reads `value` (one of `allowed` when there is such a list) into `options`; false when the value is
+    // wrong, with the reason in `error` or, left empty, the generic "bad value".
+    bool (*apply)(Options& options, const std::string& value, std::string& error);
+};
+
+bool wholeNumber(const std::string& text, long low, long high, long& value) {
+    char* end = nullptr;
+    errno = 0;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || end == text.c_str() || *end != '\0' || errno != 0 || parsed < low || parsed > high)
+        return false;
+    value = parsed;
     return true;
 }
 
-// One option of kalvet-host: how it is written, whether it takes a value, what it does, and its line
-// in --help. Parsing and --help read this one table, so a new option is one row.
-struct OptionRow {
-    const char* name;  // "--plugin"; "-o"
-    const char* value; // the value's name in --help ("PATH"), or null for a switch
-    const char* group; // the heading it is listed under in --help
-    const char* help;  // its description in --help
-    bool (*apply)(const OptionRow& option, Options& options, const std::string& value, std::string& error);
-};
+bool decimalNumber(const std::string& text, double low, double high, double& value) {
+    char* end = nullptr;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (text.empty() || end == text.c_str() || *end != '\0' || !(parsed >= low && parsed <= high))
+        return false;
+    value = parsed;
+    return true;
+}
+
+// Reads a password file: each line either "PASSWORD", the password of every file, or
+// "FILE<TAB>PASSWORD", the password of that file as the command line names it. The passwords are
+// never shown.
+bool readPasswordFile(const std::string& path, Options& options, std::string& error) {
+    std::ifstream file(path);
+    if (!file) {
+        error = formatted(translated("--password-file: cannot read {1}"), {path});
+        return false;
+    }
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos)
+            options.password = line;
+        else
+            options.passwords[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    return true;
+}
 
 #define KALVET_SET(field)                                                                                    \
-    [](const OptionRow&, Options& o, const std::string& v, std::string&) {                                   \
+    [](Options& o, const std::string& v, std::string&) {                                                     \
         field = v;                                                                                           \
         return true;                                                                                         \
     }
 #define KALVET_SWITCH(field)                                                                                 \
-    [](const OptionRow&, Options& o, const std::string&, std::string&) {                                     \
+    [](Options& o, const std::string&, std::string&) {                                                       \
         field = true;                                                                                        \
         return true;                                                                                         \
     }
-#define KALVET_RENDER                                                                                        \
-    [](const OptionRow& s, Options& o, const std::string& v, std::string& e) {                               \
-        return forCommand(s.name, o, v, e);                                                                  \
-    }
 
 const OptionRow kOptions[] = {
-    {"-o", "OUT", N_("crop and render"),
-     N_("the output file; for crop, a folder for several inputs (or one)"), KALVET_SET(o.output)},
-    {"--in-place", nullptr, N_("crop"), N_("save over the input (never done without this option)"),
+    {"-o", "OUT", nullptr, kCrop | kRender,
+     N_("the output file; for crop, a folder for several inputs (or one); - is standard output"),
+     KALVET_SET(o.output)},
+    {"--in-place", nullptr, nullptr, kCrop, N_("save over the input (never done without this option)"),
      KALVET_SWITCH(o.inPlace)},
-    {"--dry-run", nullptr, N_("crop"), N_("say what would change and write nothing"),
+    {"--dry-run", nullptr, nullptr, kCrop, N_("say what would change and write nothing"),
      KALVET_SWITCH(o.dryRun)},
-    {"--box-tables", nullptr, N_("crop"), N_("print every page's boxes before and after"),
+    {"--box-tables", nullptr, nullptr, kCrop, N_("print every page's boxes before and after"),
      KALVET_SWITCH(o.boxTables)},
-    {"--via", "menu|button", N_("crop"),
+    {"--sizes", nullptr, nullptr, kCrop,
+     N_("print the sizes of the cropped pages before and after, a line for each run of like pages "
+        "(--dry-run prints them always)"),
+     KALVET_SWITCH(o.sizes)},
+    {"--via", "WAY", kViaValues, kCrop,
      N_("choose the command in the Kalvet submenu (default) or the button's pop-up"),
-     [](const OptionRow&, Options& o, const std::string& v, std::string& e) {
-         if (v != "menu" && v != "button") {
-             e = formatted(translated("--via wants menu or button, not {1}"), {v});
-             return false;
-         }
+     [](Options& o, const std::string& v, std::string&) {
          o.via = v == "menu" ? Via::menu : Via::button;
          return true;
      }},
-    {"--full", nullptr, N_("crop"), N_("save as a full rewrite instead of an incremental update"),
+    {"--full", nullptr, nullptr, kCrop, N_("save as a full rewrite instead of an incremental update"),
      KALVET_SWITCH(o.full)},
-    {"--break-signatures", nullptr, N_("crop"),
+    {"--break-signatures", nullptr, nullptr, kCrop,
      N_("crop and save even where signatures or a certification stop verifying"),
      KALVET_SWITCH(o.breakSignatures)},
-    {"--layout", "single|continuous|facing", N_("render"), N_("the page layout of the view"), KALVET_RENDER},
-    {"--zoom", "Z", N_("render"), N_("pixels per point"), KALVET_RENDER},
-    {"--page", "N", N_("render"), N_("the page shown first"), KALVET_RENDER},
-    {"--pages", "RANGE", N_("boxes and render"),
-     N_("only those pages, as qpdf writes them: 1-3,7,z (z and r1 are the last page); render shows "
-        "consecutive pages whole, in a continuous view sized to fit them"),
-     [](const OptionRow&, Options& o, const std::string& v, std::string& e) {
+    {"--layout", "LAYOUT", kLayoutValues, kRender, N_("the page layout of the view"),
+     [](Options& o, const std::string& v, std::string&) {
+         o.render.layout = v == "continuous" ? host::PageLayout::continuous
+                           : v == "facing"   ? host::PageLayout::facing
+                                             : host::PageLayout::singlePage;
+         return true;
+     }},
+    {"--zoom", "Z", nullptr, kRender, N_("pixels per point (0.05 to 16)"),
+     [](Options& o, const std::string& v, std::string&) {
+         return decimalNumber(v, 0.05, 16, o.render.zoom);
+     }},
+    {"--page", "N", nullptr, kRender, N_("the page shown first"),
+     [](Options& o, const std::string& v, std::string&) {
+         long page = 0;
+         if (!wholeNumber(v, 1, 1000000000, page))
+             return false;
+         o.render.page = static_cast<int>(page);
+         return true;
+     }},
+    {"--pages", "RANGE", nullptr, kBoxes | kRender,
+     N_("only those pages, as qpdf reads them: 1-3,7,z (z and r1 are the last page; :odd or :even may end "
+        "the list); render shows consecutive pages whole, in a continuous view sized to fit them"),
+     [](Options& o, const std::string& v, std::string& e) {
          o.pages = v;
          return pageRangeIsWellFormed(v, e);
      }},
-    {"--size", "WxH", N_("render"), N_("the window; the first screenful is drawn"), KALVET_RENDER},
-    {"--timeout", "SECONDS", N_("render"),
-     N_("give up when the view is not drawn within this time (exit 8, nothing written)"), KALVET_RENDER},
-    {"--max-memory", "MB", N_("render"),
-     N_("give up when drawing would take more memory than this: the view's pixels and MuPDF's own (exit 8, "
-        "nothing written)"),
-     KALVET_RENDER},
-    {"--units", "pt|in|mm|cm", N_("all commands"),
-     N_("the units of sizes in box tables (render: the host's page units, for the labels)"),
-     [](const OptionRow&, Options& o, const std::string& v, std::string& e) {
-         SizeUnits units;
-         if (!sizeUnitsNamed(v, units)) {
-             e = formatted(translated("--units wants pt, in, mm or cm, not {1}"), {v});
+    {"--size", "WxH", nullptr, kRender, N_("the window; the first screenful is drawn"),
+     [](Options& o, const std::string& v, std::string&) {
+         const size_t x = v.find('x');
+         long width = 0, height = 0;
+         if (x == std::string::npos || !wholeNumber(v.substr(0, x), 16, 20000, width) ||
+             !wholeNumber(v.substr(x + 1), 16, 20000, height))
              return false;
-         }
-         o.units = v;
+         o.render.sized = true;
+         o.render.width = static_cast<int>(width);
+         o.render.height = static_cast<int>(height);
          return true;
      }},
-    {"--json", nullptr, N_("boxes and crop"),
-     N_("the report as JSON on standard output, one object per file (schema in README)"),
+    {"--timeout", "SECONDS", nullptr, kRender,
+     N_("give up when the view is not drawn within this time (exit 8, nothing written)"),
+     [](Options& o, const std::string& v, std::string&) {
+         return decimalNumber(v, 0.001, 7 * 24 * 3600, o.render.timeout);
+     }},
+    {"--max-memory", "MB", nullptr, kRender,
+     N_("give up when drawing would take more memory than this: the view's pixels and MuPDF's own (exit 8, "
+        "nothing written)"),
+     [](Options& o, const std::string& v, std::string&) {
+         return wholeNumber(v, 1, 1L << 30, o.render.maxMemoryMb);
+     }},
+    {"--units", "UNITS", kUnitValues, kCrop | kBoxes | kRender,
+     N_("the units of sizes in box tables (render: the host's page units, for the labels)"),
+     KALVET_SET(o.units)},
+    {"--json", nullptr, nullptr, kBoxes | kCrop,
+     N_("the report as JSON on standard output, one object per file (schema in the manual page, "
+        "kalvet-host(1))"),
      KALVET_SWITCH(o.json)},
-    {"--quiet", nullptr, N_("all commands"), N_("print nothing but errors: no summary, warning or progress"),
-     KALVET_SWITCH(o.quiet)},
-    {"--password", "PW", N_("all commands"),
-     N_("an encrypted file's user or owner password (the owner's lifts limits)"), KALVET_SET(o.password)},
-    {"--plugin", "PATH", N_("all commands"),
+    {"--quiet", nullptr, nullptr, kEveryCommand,
+     N_("print nothing but errors: no summary, warning or progress"), KALVET_SWITCH(o.quiet)},
+    {"--password", "PW", nullptr, kOpenFiles,
+     N_("an encrypted file's user or owner password (the owner's lifts limits); it shows in the list of "
+        "processes, which --password-file avoids"),
+     KALVET_SET(o.password)},
+    {"--password-file", "FILE", nullptr, kOpenFiles,
+     N_("read the passwords from FILE: a line PASSWORD for every file, and lines FILE.pdf<TAB>PASSWORD for "
+        "particular ones"),
+     [](Options& o, const std::string& v, std::string& e) { return readPasswordFile(v, o, e); }},
+    {"--plugin", "PATH", nullptr, kEveryCommand,
      N_("the plug-in (default: $KALVET_PLUGIN, else the one installed beside kalvet-host, else the one its "
         "build made)"),
      KALVET_SET(o.plugin)},
-    {"--language", "CODE", N_("all commands"),
+    {"--language", "CODE", nullptr, kEveryCommand,
      N_("the host's language, as the editor names it: ENU, DEU, FRA, ITA, ESP, NLD, SVE, DAN, SUO, NOR, PTB, "
         "JPN, KOR, CHS or CHT (default: DEU for a German locale, else ENU)"),
-     [](const OptionRow&, Options& o, const std::string& v, std::string& e) {
+     [](Options& o, const std::string& v, std::string& e) {
          const std::string code = editorLanguage(v);
          if (!code.empty()) {
              o.settings.language = code;
@@ -166,16 +243,17 @@ const OptionRow kOptions[] = {
                        {v});
          return false;
      }},
-    {"--host-version", "M.m", N_("all commands"), N_("host version (default 15.0)"),
-     [](const OptionRow&, Options& o, const std::string& v, std::string& e) {
+    {"--host-version", "M.m", nullptr, kEveryCommand, N_("host version (default 15.0)"),
+     [](Options& o, const std::string& v, std::string& e) {
          if (!parseVersion(v, o.settings.versionMajor, o.settings.versionMinor)) {
              e = formatted(translated("--host-version wants MAJOR.MINOR, not {1}"), {v});
              return false;
          }
          return true;
      }},
-    {"--table", "NAME=M.m", N_("all commands"), N_("offer the host table NAME at version M.m (repeatable)"),
-     [](const OptionRow&, Options& o, const std::string& v, std::string& e) {
+    {"--table", "NAME=M.m", nullptr, kEveryCommand,
+     N_("offer the host table NAME at version M.m (repeatable)"),
+     [](Options& o, const std::string& v, std::string& e) {
          const size_t equals = v.find('=');
          ASInt16 major = 0, minor = 0;
          if (equals == std::string::npos || !parseVersion(v.substr(equals + 1), major, minor)) {
@@ -185,17 +263,16 @@ const OptionRow kOptions[] = {
          o.settings.tableVersions[v.substr(0, equals)] = ASCalcVersion(major, minor);
          return true;
      }},
-    {"--trace", nullptr, N_("all commands"), N_("print the host calls the plug-in made"),
+    {"--trace", nullptr, nullptr, kEveryCommand, N_("print the host calls the plug-in made"),
      KALVET_SWITCH(o.trace)},
-    {"--help", nullptr, N_("all commands"), N_("print this help and end (also -h, and the command help)"),
+    {"--help", nullptr, nullptr, kEveryCommand, N_("print this help and end (also -h, and the command help)"),
      KALVET_SWITCH(o.help)},
-    {"--version", nullptr, N_("all commands"), N_("print the plug-in's and the host's versions and end"),
+    {"--version", nullptr, nullptr, kEveryCommand, N_("print the plug-in's and the host's versions and end"),
      KALVET_SWITCH(o.version)},
 };
 
 #undef KALVET_SET
 #undef KALVET_SWITCH
-#undef KALVET_RENDER
 
 const OptionRow* findOption(const std::string& name) {
     for (const OptionRow& option : kOptions)
@@ -204,19 +281,36 @@ const OptionRow* findOption(const std::string& name) {
     return nullptr;
 }
 
-const char kCommands[] =
-    N_("usage: kalvet-host [options] crop trim|bleed FILE.pdf... (-o OUT | --in-place | --dry-run)\n"
-       "       kalvet-host [options] boxes FILE.pdf...   each page's boxes\n"
-       "       kalvet-host [options] render FILE.pdf -o OUT.png\n"
-       "                                 the page view as the user sees it, as a PNG file\n"
-       "       kalvet-host [options] menus [FILE.pdf]    the Kalvet menu and button as a person sees them\n"
-       "       kalvet-host [options] choose ITEM [FILE.pdf]\n"
-       "                                 choose a menu item by name (KALVET:showTrimBox) or by its titles\n"
-       "                                 (\"Edit > Kalvet > Show TrimBox\")\n"
-       "       kalvet-host [options] about               the About box\n"
-       "       kalvet-host [options] info                load the plug-in and report it\n"
-       "       kalvet-host help | --help | --version\n"
-       "Options take their value as --name=VALUE or --name VALUE; -- ends the options.\n");
+// "a, b or c" for a null-terminated list.
+std::string alternatives(const char* const* values) {
+    std::string text;
+    for (size_t i = 0; values[i] != nullptr; ++i)
+        text += (i == 0                     ? std::string()
+                 : values[i + 1] == nullptr ? translated(" or ")
+                                            : std::string(", ")) +
+                values[i];
+    return text;
+}
+
+// "a|b|c" for an option with a list of values, else the value's name: how --help writes the value.
+std::string valueForm(const OptionRow& option) {
+    if (option.allowed == nullptr)
+        return option.value;
+    std::string text;
+    for (size_t i = 0; option.allowed[i] != nullptr; ++i)
+        text += (i == 0 ? "" : "|") + std::string(option.allowed[i]);
+    return text;
+}
+
+bool allows(const OptionRow& option, const std::string& value) {
+    for (size_t i = 0; option.allowed[i] != nullptr; ++i)
+        if (value == option.allowed[i])
+            return true;
+    return false;
+}
+
+const char kOptionForms[] =
+    N_("Options take their value as --name=VALUE or --name VALUE; -- ends the options.\n");
 
 const char kExitStatus[] =
     N_("exit status: 0 done, 1 usage, 2 unreadable document or the command failed on it (nothing saved),\n"
@@ -248,27 +342,71 @@ std::string wrapped(const std::string& text) {
 
 } // namespace
 
+namespace {
+
+// The heading of the options `commands` take: "all commands", "crop", "boxes and render", ...
+std::string commandsHeading(CommandSet commands) {
+    if (commands == kEveryCommand)
+        return translated("all commands");
+    std::vector<std::string> names;
+    for (const CommandInfo& command : kCommandInfo)
+        if (commands & commandBit(command.id))
+            names.push_back(command.name);
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i)
+        text += (i == 0                  ? std::string()
+                 : i + 1 == names.size() ? translated(" and ")
+                                         : std::string(", ")) +
+                names[i];
+    return text;
+}
+
+// `left` then `description` at kHelpIndent, or on the next line there when `left` reaches past it.
+std::string helpLine(const std::string& left, const std::string& description) {
+    std::string line = left;
+    if (characterCount(left) < kHelpIndent)
+        line += std::string(kHelpIndent - characterCount(left), ' ');
+    else
+        line += "\n" + std::string(kHelpIndent, ' ');
+    return line + wrapped(description) + "\n";
+}
+
+} // namespace
+
+bool takesOption(CommandId id, const std::string& name) {
+    const OptionRow* row = findOption(name);
+    return row != nullptr && (row->commands & commandBit(id)) != 0;
+}
+
+std::string commandsTakingOption(const std::string& name) {
+    const OptionRow* row = findOption(name);
+    return row != nullptr ? commandsHeading(row->commands) : std::string();
+}
+
 std::string usageText() {
     std::ostringstream text;
-    text << translated(kCommands);
-    for (const char* group : {N_("crop"), N_("boxes"), N_("render"), N_("boxes and crop"),
-                              N_("boxes and render"), N_("crop and render"), N_("all commands")}) {
-        bool heading = false;
-        for (const OptionRow& option : kOptions) {
-            if (std::strcmp(option.group, group) != 0)
-                continue;
-            if (!heading)
-                text << formatted(translated("options for {1}:"), {translated(group)}) << "\n";
-            heading = true;
-            std::string left =
-                std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
-            text << left;
-            if (left.size() < kHelpIndent)
-                text << std::string(kHelpIndent - left.size(), ' ');
-            else
-                text << "\n" << std::string(kHelpIndent, ' ');
-            text << wrapped(translated(option.help)) << "\n";
-        }
+    const std::string usage = translated("usage: ");
+    const std::string indent(characterCount(usage), ' ');
+    bool first = true;
+    for (const CommandInfo& command : kCommandInfo) {
+        text << (first ? usage : indent) << "kalvet-host " << translated("[options]") << " "
+             << translated(command.synopsis) << "\n"
+             << std::string(kHelpIndent, ' ') << wrapped(translated(command.description)) << "\n";
+        first = false;
+    }
+    text << indent << "kalvet-host help | --help | --version\n" << translated(kOptionForms);
+    // The options, grouped by the commands that take them, in the order the groups first appear.
+    std::vector<CommandSet> groups;
+    for (const OptionRow& option : kOptions)
+        if (std::find(groups.begin(), groups.end(), option.commands) == groups.end())
+            groups.push_back(option.commands);
+    for (CommandSet group : groups) {
+        text << formatted(translated("options for {1}:"), {commandsHeading(group)}) << "\n";
+        for (const OptionRow& option : kOptions)
+            if (option.commands == group)
+                text << helpLine(std::string("  ") + option.name +
+                                     (option.value ? std::string(" ") + valueForm(option) : ""),
+                                 translated(option.help));
     }
     text << translated(kExitStatus);
     return text.str();
@@ -298,7 +436,7 @@ std::string defaultPlugin() {
     return installed.empty() ? KALVET_DEFAULT_PLUGIN : installed;
 }
 
-bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
+void parseOptions(int argc, char** argv, Options& options) {
     const char* plugin = std::getenv("KALVET_PLUGIN");
     options.plugin = plugin != nullptr ? plugin : defaultPlugin();
     bool optionsEnded = false;
@@ -320,33 +458,35 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         const std::string name = arg.substr(0, equals);
         const OptionRow* row = findOption(name);
         if (row == nullptr) {
-            error = formatted(translated("unknown option {1}"), {name});
-            return false;
+            std::vector<std::string> names;
+            for (const OptionRow& option : kOptions)
+                names.push_back(option.name);
+            throw UsageError(formatted(translated("unknown option {1}"), {name}) + didYouMean(name, names));
         }
         std::string value;
         if (row->value == nullptr) {
-            if (equals != std::string::npos) {
-                error = formatted(translated("{1} takes no value"), {name});
-                return false;
-            }
+            if (equals != std::string::npos)
+                throw UsageError(formatted(translated("{1} takes no value"), {name}));
         } else if (equals != std::string::npos) {
             value = arg.substr(equals + 1);
         } else if (i + 1 < argc) {
             value = argv[++i];
         } else {
-            error = formatted(translated("{1} needs a value ({2})"), {name, row->value});
-            return false;
+            throw UsageError(formatted(translated("{1} needs a value ({2})"), {name, valueForm(*row)}));
         }
-        if (!row->apply(*row, options, value, error))
-            return false;
+        if (row->allowed != nullptr && !allows(*row, value))
+            throw UsageError(
+                formatted(translated("{1} wants {2}, not {3}"), {name, alternatives(row->allowed), value}));
+        std::string error;
+        if (!row->apply(options, value, error))
+            throw UsageError(error.empty() ? formatted(translated("bad value for {1}: {2}"), {name, value})
+                                           : error);
+        options.given.push_back(row->name);
     }
     if (!options.arguments.empty() && options.arguments[0] == "help")
         options.help = true;
-    if (options.arguments.empty() && !options.help && !options.version) {
-        error = translated("no command given");
-        return false;
-    }
-    return true;
+    if (options.arguments.empty() && !options.help && !options.version)
+        throw UsageError(translated("no command given"));
 }
 
 } // namespace cli

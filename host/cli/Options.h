@@ -1,9 +1,12 @@
 // The command line of kalvet-host: its commands, options and exit codes.
 #pragma once
 
+#include "Channel.h"
+#include "CommandTable.h"
 #include "host/core/Host.h"
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,22 +29,40 @@ enum ExitCode {
 // How a command is chosen: the item in the Kalvet submenu, or the entry of the tool button's pop-up.
 enum class Via { menu, button };
 
+// The options of render, as the option table parsed them.
+struct RenderSettings {
+    host::PageLayout layout = host::PageLayout::singlePage;
+    double zoom = 1.0;  // pixels per point
+    int page = 1;       // --page: the page shown first, from 1
+    bool sized = false; // --size given; otherwise the window fits what the layout shows
+    int width = 900;    // --size
+    int height = 1000;
+    double timeout = 0;   // --timeout in seconds; 0: none
+    long maxMemoryMb = 0; // --max-memory in megabytes; 0: none
+};
+
 struct Options {
     std::string plugin;
     host::HostSettings settings = host::defaultHostSettings();
     bool trace = false;
     bool full = false;
     std::string password;
+    // --password-file: passwords of particular files, by their paths as given.
+    std::map<std::string, std::string> passwords;
     bool breakSignatures = false;
     bool boxTables = false; // --box-tables: every page's boxes before and after a crop
+    bool sizes = false;     // --sizes: the sizes before and after a crop, by runs of like pages
     bool dryRun = false;
     bool inPlace = false;
     Via via = Via::menu;
     std::string output;
-    // The command and its arguments, options taken out.
+    // The command word and its arguments, options taken out.
     std::vector<std::string> arguments;
-    // The options one command reads (render), as --name=value; any other command refuses them.
-    std::vector<std::string> commandOptions;
+    // The command, once the command line is checked (null before, and for help and --version).
+    const CommandInfo* command = nullptr;
+    // The options given, by their first form ("--pages"), in order.
+    std::vector<std::string> given;
+    RenderSettings render;
     std::string units;          // --units: pt, in, mm or cm
     bool json = false;          // --json: boxes and crop report as JSON
     std::string pages;          // --pages: a page range, as qpdf writes it ("" for every page)
@@ -50,9 +71,6 @@ struct Options {
     bool help = false;          // --help, -h or the command help
     bool version = false;       // --version
 };
-
-// What a usage error says after its one line, with its newline.
-std::string tryHelp();
 
 // The editor's code for the language `value` names ("deu", "DEU"), or "" when the editor has no such
 // language.
@@ -73,8 +91,18 @@ std::string defaultPlugin();
 // The whole --help text, made from the option table.
 std::string usageText();
 
-// Reads argv into `options`; false with the reason in `error` (one line). Each option takes its value
-// as --name=VALUE or --name VALUE; "--" ends the options; "-" is an argument.
-bool parseOptions(int argc, char** argv, Options& options, std::string& error);
+// Reads argv into `options`, each value typed as the option table says; raises UsageError for a
+// mistake. Each option takes its value as --name=VALUE or --name VALUE; "--" ends the options; "-" is an
+// argument.
+void parseOptions(int argc, char** argv, Options& options);
+
+// Whether the command `id` takes the option `name` (its first form, "--pages").
+bool takesOption(CommandId id, const std::string& name);
+// The commands that take the option `name`, as --help heads them ("boxes and render").
+std::string commandsTakingOption(const std::string& name);
+
+// Checks what was parsed before any work, as one whole: the command, the options it takes, its
+// arguments and how the options combine. Raises UsageError with the first mistake.
+void checkConfiguration(Options& options);
 
 } // namespace cli

@@ -41,35 +41,40 @@ bool readNumber(const std::string& text, size_t& at, PageNumber& number) {
     return at > start && number.value >= 1;
 }
 
-// Reads the ranges of `text`; with pageCount < 0 only the syntax is checked.
+// Reads the ranges of `text`; with pageCount < 0 only the syntax is checked. As qpdf reads them, ":odd"
+// or ":even" may end the whole list and keeps the pages at odd or even places of it, counted over all
+// its ranges; anywhere else it is a mistake.
 bool readRanges(const std::string& text, long pageCount, std::vector<int>* pages, std::string& error) {
     if (text.empty()) {
         error = translated("--pages wants a page range such as 1-3,7,z");
         return false;
     }
+    std::string list = text;
+    int parity = 0; // 1 odd, 2 even
+    const size_t colon = text.rfind(':');
+    if (colon != std::string::npos && (text.compare(colon, std::string::npos, ":odd") == 0 ||
+                                       text.compare(colon, std::string::npos, ":even") == 0)) {
+        parity = text[colon + 1] == 'o' ? 1 : 2;
+        list = text.substr(0, colon);
+    }
+    std::vector<int> named;
     size_t at = 0;
     while (true) {
         const size_t itemStart = at;
         PageNumber first, last;
-        bool ok = readNumber(text, at, first);
+        bool ok = readNumber(list, at, first);
         last = first;
-        if (ok && at < text.size() && text[at] == '-') {
+        if (ok && at < list.size() && list[at] == '-') {
             ++at;
-            ok = readNumber(text, at, last);
+            ok = readNumber(list, at, last);
         }
-        int parity = 0; // 1 odd, 2 even
-        if (ok && text.compare(at, 4, ":odd") == 0) {
-            parity = 1;
-            at += 4;
-        } else if (ok && text.compare(at, 5, ":even") == 0) {
-            parity = 2;
-            at += 5;
-        }
-        const size_t end = text.find(',', itemStart);
-        const std::string item = text.substr(itemStart, end == std::string::npos ? end : end - itemStart);
-        if (!ok || (at < text.size() && text[at] != ',')) {
+        const size_t end = list.find(',', itemStart);
+        const std::string item = list.substr(itemStart, end == std::string::npos ? end : end - itemStart);
+        if (!ok || (at < list.size() && list[at] != ',')) {
             error =
-                formatted(translated("--pages: {1} is no page range (write them as 1-3,7,z or r1)"), {item});
+                formatted(translated("--pages: {1} is no page range (write them as 1-3,7,z or r1; :odd or "
+                                     ":even may end the list)"),
+                          {item.empty() ? text : item});
             return false;
         }
         if (pageCount >= 0) {
@@ -88,19 +93,21 @@ bool readRanges(const std::string& text, long pageCount, std::vector<int>* pages
                 return false;
             }
             const long step = from <= to ? 1 : -1;
-            long position = 0; // the place in the range, from 1, that :odd and :even count
             for (long page = from;; page += step) {
-                ++position;
-                if (parity == 0 || (parity == 1) == (position % 2 == 1))
-                    pages->push_back(static_cast<int>(page - 1));
+                named.push_back(static_cast<int>(page - 1));
                 if (page == to)
                     break;
             }
         }
-        if (at == text.size())
-            return true;
+        if (at == list.size())
+            break;
         ++at; // the comma
     }
+    if (pages != nullptr)
+        for (size_t i = 0; i < named.size(); ++i)
+            if (parity == 0 || (parity == 1) == (i % 2 == 0))
+                pages->push_back(named[i]);
+    return true;
 }
 
 } // namespace

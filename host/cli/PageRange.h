@@ -1,5 +1,6 @@
-// Page ranges as qpdf writes them: "1-3,7,z", "r1" for the last page, "r3-r1" for the last three,
-// "5-2" backwards, ":odd" or ":even" after a range to keep every other page of it.
+// Page ranges as qpdf reads them: "1-3,7,z", "r1" for the last page, "r3-r1" for the last three,
+// "5-2" backwards, and ":odd" or ":even" at the end of the list to keep the pages at odd or even
+// places of it.
 #pragma once
 
 #include <string>

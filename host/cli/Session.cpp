@@ -48,22 +48,41 @@ std::string Session::menuItemTitle(const std::string& name, const std::string& o
     return item != nullptr ? utf8FromMacRoman(item->title) : otherwise;
 }
 
+namespace {
+
+// The host's settings for a run: those the options set, with --units as the host's page units and
+// render's options as the view a window opens with.
+host::HostSettings hostSettingsOf(const Options& options) {
+    host::HostSettings settings = options.settings;
+    static const char* const unitNames[] = {"pt", "in", "mm", "cm"};
+    for (int i = 0; i < 4; ++i)
+        if (options.units == unitNames[i])
+            settings.preferences[avpPageUnits] = i;
+    const RenderSettings& render = options.render;
+    settings.viewState.layout = render.layout;
+    settings.viewState.zoom = render.zoom;
+    settings.viewState.width = render.width;
+    settings.viewState.height = render.height;
+    settings.viewState.shownPage = render.page - 1;
+    return settings;
+}
+
+} // namespace
+
 Session::Session(const Options& opts)
-    : options(opts), host(opts.settings), loader(host), units(sizeUnitsOfOption(opts.units)),
-      mOpener(opts.password) {
+    : options(opts), host(hostSettingsOf(opts)), loader(host), units(sizeUnitsOfOption(opts.units)),
+      mOpener(opts.password, opts.passwords) {
     host.trace().setEnabled(opts.trace);
 }
 
 bool Session::loadPlugin() {
     std::string error;
     if (!loader.load(options.plugin, error)) {
-        std::cerr << "kalvet-host: " << formatted(translated("the plug-in was not loaded: {1}"), {error})
-                  << "\n";
+        tellError(formatted(translated("the plug-in was not loaded: {1}"), {error}));
         return false;
     }
     for (const host::CaughtException& caught : host.caughtExceptions())
-        std::cerr << "kalvet-host: "
-                  << formatted(translated("{1} raised: {2}"), {caught.callback, caught.message}) << "\n";
+        tellError(formatted(translated("{1} raised: {2}"), {caught.callback, caught.message}));
     return true;
 }
 

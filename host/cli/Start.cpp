@@ -16,30 +16,33 @@ int startKalvetHost(int argc, char** argv, int (*run)(Options& options)) {
     speakLanguage(language);
     Options options;
     options.settings.language = language;
-    std::string error;
-    if (!parseOptions(argc, argv, options, error)) {
-        std::cerr << "kalvet-host: " << error << "\n" << tryHelp();
-        return kUsageError;
-    }
-    if (options.help) {
-        std::cout << usageText();
-        return kOk;
-    }
-    if (options.version) {
-        std::cout << formatted(
-                         translated("kalvet-host {1}, the test host of the Kalvet plug-in {2}; it reports "
-                                    "itself to the plug-in as host version {3}"),
-                         {KALVET_VERSION, KALVET_VERSION,
-                          std::to_string(options.settings.versionMajor) + "." +
-                              std::to_string(options.settings.versionMinor)})
-                  << "\n";
-        return kOk;
-    }
-    // Whatever a command did not catch itself ends as a message and exit 2, never as an abort.
+    // A mistake on the command line, found here or by a command before its work, is told one way.
     try {
+        parseOptions(argc, argv, options);
+        if (options.help) {
+            std::cout << usageText();
+            return kOk;
+        }
+        if (options.version) {
+            std::cout << formatted(translated(
+                                       "kalvet-host {1}, the test host of the Kalvet plug-in {2}; it reports "
+                                       "itself to the plug-in as host version {3}"),
+                                   {KALVET_VERSION, KALVET_VERSION,
+                                    std::to_string(options.settings.versionMajor) + "." +
+                                        std::to_string(options.settings.versionMinor)})
+                      << "\n";
+            return kOk;
+        }
+        checkConfiguration(options);
+        setUpChannel(options.quiet, options.output == "-", options.json);
+        // Whatever a command did not catch itself ends as a message and exit 2, never as an abort.
         return run(options);
+    } catch (const UsageError& mistake) {
+        tellError(mistake.what());
+        std::cerr << tryHelp();
+        return kUsageError;
     } catch (const std::exception& failure) {
-        std::cerr << "kalvet-host: " << failure.what() << "\n";
+        tellError(failure.what());
         return kDocumentError;
     }
 }

@@ -7,11 +7,6 @@ namespace cli {
 
 using namespace host;
 
-void printWarnings(std::ostream& out, const std::string& file, const std::vector<std::string>& warnings) {
-    for (const std::string& warning : warnings)
-        out << "kalvet-host: " << formatted(translated("warning: {1}: {2}"), {file, warning}) << "\n";
-}
-
 std::vector<std::string> documentWarnings(DocumentBackend& document,
                                           const std::vector<const char*>& boxNames) {
     std::vector<std::string> warnings = document.notices();

@@ -1,6 +1,6 @@
 // Warnings of kalvet-host: what the document store put right when opening a file, and page boxes that
 // are used as they stand although they look wrong (no area, reaching outside the MediaBox). All of them
-// go through printWarnings, one line each.
+// are told through the output channel's tellWarnings, one line each.
 #pragma once
 
 #include "host/core/DocumentBackend.h"
@@ -10,9 +10,6 @@
 #include <vector>
 
 namespace cli {
-
-// Prints each warning as "kalvet-host: warning: FILE: TEXT".
-void printWarnings(std::ostream& out, const std::string& file, const std::vector<std::string>& warnings);
 
 // What the store put right when opening `document`, and a warning for each of the pages' `boxNames`
 // that has no area or reaches outside the MediaBox. A box that cannot be read is left to the box table

@@ -71,10 +71,10 @@ class DocumentBackend {
     virtual bool dictKnown(CosObj dict, const char* key) = 0;
     virtual CosObj dictGet(CosObj dict, const char* key) = 0;
 
-    // The page's entry `boxName`, its own or, walking /Parent (with a guard against loops and against
-    // chains deeper than 64 nodes), the nearest node's above it. This reports what the file holds for
-    // any box name; whether an inherited TrimBox or BleedBox counts (PDF says it does not) is decided
-    // by the host's box rules (PageBoxes.h).
+    // The page's entry `boxName`, its own or, walking /Parent (with a guard against loops and, in a
+    // store that bounds it, against chains deeper than its page tree limit), the nearest node's above
+    // it. This reports what the file holds for any box name; whether an inherited TrimBox or BleedBox
+    // counts (PDF says it does not) is decided by the host's box rules (PageBoxes.h).
     virtual BoxEntry findBox(int index, const char* boxName) = 0;
     // Writes the page's own entry `boxName` as [left bottom right top].
     virtual void setBox(int index, const char* boxName, const ASFixedRect& rect) = 0;

@@ -43,8 +43,12 @@ struct HostDocument {
     PageCounts counts;
     // The page last asked for with PDDocAcquirePage (-1: none yet), so a failure can name its page.
     int lastAcquiredPage = -1;
-    // By page index: true once the plug-in set the page's crop box or media box.
-    std::vector<bool> boxesSet;
+    // What a reader saw of a page before the plug-in first set one of its boxes: its CropBox and
+    // MediaBox as the host reports them. By page index; a page the plug-in never set a box on has none.
+    struct ShownBoxes {
+        ASFixedRect crop{}, media{};
+    };
+    std::unordered_map<int, ShownBoxes> shownBeforeChange;
     // By page index: crop boxes the plug-in set that the page showed already, so none was written (see
     // PDPageSetCropBox).
     std::unordered_map<int, ASFixedRect> unwrittenCropBoxes;
@@ -64,6 +68,7 @@ struct HostPageView {
     int invalidations = 0;
     bool needsRepaint = true; // invalidated since it was last drawn
     long draws = 0;           // times the view was drawn
+    long outlinesDrawn = 0;   // outlines the plug-in drew in the view (AVPageViewDrawRectOutline)
     bool drawing = false;     // inside a draw: the platform surface can be lent
 
     ViewState state;

@@ -1,5 +1,5 @@
 #include "host/pdf/MuPdfLimits.h"
-#include "host/pdf/PdfStore.h"
+#include "host/pdf/PdfShared.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -16,6 +16,7 @@ constexpr std::size_t kHeader = alignof(std::max_align_t);
 std::atomic<std::size_t> gMuPdfBudget{0};
 std::atomic<std::size_t> gMuPdfInUse{0};
 std::atomic<bool> gMuPdfRanOut{false};
+std::atomic<std::size_t> gMuPdfRefused{0};
 
 // Takes `bytes` from the budget; false (and nothing taken) when they do not fit.
 bool take(std::size_t bytes) {
@@ -23,6 +24,7 @@ bool take(std::size_t bytes) {
     do {
         if (bytes > gMuPdfBudget.load() || used > gMuPdfBudget.load() - bytes) {
             gMuPdfRanOut = true;
+            ++gMuPdfRefused;
             return false;
         }
     } while (!gMuPdfInUse.compare_exchange_weak(used, used + bytes));
@@ -93,6 +95,10 @@ const fz_alloc_context* pdf::muPdfAllocator() {
 
 bool muPdfMemoryRanOut() {
     return gMuPdfRanOut;
+}
+
+std::size_t muPdfAllocationsRefused() {
+    return gMuPdfRefused;
 }
 
 void stopRendering() {

@@ -12,6 +12,8 @@ namespace host {
 void limitMuPdfMemory(std::size_t bytes);
 // True once an allocation was refused for the budget.
 bool muPdfMemoryRanOut();
+// How many allocations were refused for the budget so far (see MuPdfMemoryWatch in MuPdfTry.h).
+std::size_t muPdfAllocationsRefused();
 
 // Asks the page being drawn, and every page drawn after, to stop at MuPDF's next check. Safe to call
 // from another thread: that is what it is for.

@@ -8,6 +8,7 @@
 
 #include "display/TrimBoxOverlay.h"
 #include "foundation/MyStr.h"
+#include "plugin/CommandList.h"
 #include "plugin/Commands.h"
 #include "foundation/PluginGlobals.h"
 #include "plugin/mac/PluginBundle.h"
@@ -29,12 +30,13 @@
 
 - (void)popupContextMenu {
     NSMenu* menu = [[[NSMenu alloc] initWithTitle:@""] autorelease];
-    [self addToMenu:menu title:@"cropToTrimBox" cmd:kCropToTrimBoxCommand state:NSControlStateValueOff];
-    [self addToMenu:menu title:@"cropToBleedBox" cmd:kCropToBleedBoxCommand state:NSControlStateValueOff];
-    [self addToMenu:menu
-              title:@"showTrimBox"
-                cmd:kShowTrimBoxCommand
-              state:getShowTrimBox() ? NSControlStateValueOn : NSControlStateValueOff];
+    for (int entry = 0; const KalvetCommand* command = commandInPopUp(entry); ++entry)
+        [self addToMenu:menu
+                  title:[NSString stringWithUTF8String:command->titleKey]
+                    cmd:command->number
+                  state:command->state == kCheckedWhileTrimBoxShown && getShowTrimBox()
+                            ? NSControlStateValueOn
+                            : NSControlStateValueOff];
     NSEvent* event = [NSApp currentEvent];
     [NSMenu popUpContextMenu:menu withEvent:event forView:[[event window] contentView]];
 }

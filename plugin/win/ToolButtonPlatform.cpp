@@ -5,6 +5,7 @@
 #include "display/TrimBoxOverlay.h"
 #include "foundation/MyAlloc.h"
 #include "foundation/MyStr.h"
+#include "plugin/CommandList.h"
 #include "plugin/Commands.h"
 #include "plugin/win/PluginHandles.h"
 #include "sdk/HostCalls.h"
@@ -17,6 +18,15 @@ namespace {
 
 // TrackPopupMenu hands back the chosen entry's identifier (0: none) and posts nothing.
 constexpr UINT kPopUpFlags = TPM_RETURNCMD | TPM_NONOTIFY;
+
+// An entry's identifier is its command number, so no command numbered 0 can be an entry.
+constexpr bool noEntryNumberedZero() {
+    for (const KalvetCommand& command : kKalvetCommands)
+        if (command.popUpEntry >= 0 && command.number == 0)
+            return false;
+    return true;
+}
+static_assert(noEntryNumberedZero(), "the pop-up cannot offer the command numbered 0: 0 means no choice");
 
 void appendEntry(HMENU menu, ASInt32 command, bool checked) {
     MyStr title(getCmdStr(command), true);
@@ -56,9 +66,8 @@ void doToolMenu() {
     HMENU menu = CreatePopupMenu();
     if (menu == nullptr)
         return;
-    appendEntry(menu, kCropToTrimBoxCommand, false);
-    appendEntry(menu, kCropToBleedBoxCommand, false);
-    appendEntry(menu, kShowTrimBoxCommand, getShowTrimBox());
+    for (int entry = 0; const KalvetCommand* command = commandInPopUp(entry); ++entry)
+        appendEntry(menu, command->number, command->state == kCheckedWhileTrimBoxShown && getShowTrimBox());
     POINT mouse = {0, 0};
     GetCursorPos(&mouse);
     BOOL chosen = TrackPopupMenu(menu, kPopUpFlags, mouse.x, mouse.y, 0, GetActiveWindow(), nullptr);

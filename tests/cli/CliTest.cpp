@@ -1,6 +1,7 @@
 // kalvet-host as a prepress user meets it: the shipped plug-in loaded, files cropped through its menu
 // item or tool button, summaries, safe outputs and clear exit codes. Results are read back by qpdf and
 // poppler.
+#include "plugin/CommandList.h"
 #include "tests/support/Commands.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/LargePdf.h"
@@ -12,6 +13,9 @@
 #include <cmath>
 #include <filesystem>
 #include <csignal>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,6 +102,25 @@ TEST(CliCrop, SampleThroughTheMenuAndThroughTheToolButton) {
     }
 }
 
+// A dry run shows what the crop would do to the pages' sizes, a line for each run of like pages, in the
+// units asked for; --sizes shows the same after a real crop.
+TEST(CliCrop, DryRunAndSizesShowTheSizesBeforeAndAfterByRunsOfPages) {
+    CommandResult dryRun = kalvetHost({"crop", "trim", KALVET_SAMPLE_PDF, "--dry-run", "--units=mm"});
+    ASSERT_EQ(dryRun.exitCode, 0) << dryRun.output;
+    EXPECT_TRUE(contains(dryRun.output,
+                         "\n  pages 1-2: 178 x 240 mm -> 148 x 210 mm\n  page 3: 240 x 129 mm -> "
+                         "210 x 99 mm\n"))
+        << dryRun.output;
+    kalvet_test::TempFolder folder;
+    CommandResult saved = kalvetHost(
+        {"crop", "trim", fixture("both-boxes.pdf"), "-o", folder.join("out.pdf"), "--sizes", "--units=in"});
+    ASSERT_EQ(saved.exitCode, 0) << saved.output;
+    EXPECT_TRUE(contains(saved.output, "  page 1: 8.611 x 11.944 in -> 8.222 x 11.556 in\n")) << saved.output;
+    CommandResult plain =
+        kalvetHost({"crop", "trim", fixture("both-boxes.pdf"), "-o", folder.join("plain.pdf")});
+    EXPECT_FALSE(contains(plain.output, " -> ")) << "sizes only when asked for\n" << plain.output;
+}
+
 TEST(CliCrop, SummaryTellsWhyPagesWereLeftAloneAndPagesPrintsTheTables) {
     kalvet_test::TempFolder folder;
     CommandResult summary = kalvetHost({"crop", "trim", fixture("mixed.pdf"), "--dry-run"});
@@ -172,6 +195,9 @@ TEST(CliCrop, HundredThousandPagesCroppedCorrectly) {
         << result.output;
     std::string report;
     ASSERT_TRUE(kalvet_test::qpdfAccepts(out, &report)) << report;
+    // The box table's page column fits six-digit page numbers.
+    CommandResult table = kalvetHost({"boxes", out, "--pages=z"});
+    EXPECT_TRUE(contains(table.output, "\n100000  MediaBox  own [0 0 612 792]")) << table.output;
     CommandResult boxes = kalvet_test::run({"pdfinfo", "-box", "-f", "99999", "-l", "100000", out});
     ASSERT_EQ(boxes.exitCode, 0) << boxes.output;
     std::string info;
@@ -279,8 +305,8 @@ TEST(CliUsage, MistakesGetAMessageAndTheirOwnExitCode) {
         {{"crop", "trim", fixture("own-trimbox.pdf")}, 1, "exactly one of -o, --in-place and --dry-run"},
         {{"crop", "art", fixture("own-trimbox.pdf"), "--dry-run"}, 1, "crop wants trim or bleed"},
         {{"crop", "trim", fixture("own-trimbox.pdf"), fixture("mixed.pdf"), "-o", folder.join("x.pdf")},
-         1,
-         "-o names an existing folder"},
+         4,
+         "not written: with several files, -o names an existing folder"},
         {{"crop", "trim", folder.join("missing.pdf"), "--dry-run"}, 2, "cannot open"},
         {{"--plugin", folder.join("none.acroplugin"), "crop", "trim", fixture("own-trimbox.pdf"),
           "--dry-run"},
@@ -291,6 +317,7 @@ TEST(CliUsage, MistakesGetAMessageAndTheirOwnExitCode) {
          "not written: the folder " + folder.join("no-folder") + " does not exist"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(kalvet_test::commandLine(c.arguments));
         CommandResult result = kalvetHost(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
         EXPECT_TRUE(contains(result.output, c.message)) << result.output;
@@ -337,8 +364,29 @@ TEST(CliUsage, OptionsAndTheirMistakes) {
         {{"info", "--password"}, 1, "--password needs a value (PW)", true},
         {{"crop", "trim", "--pages", "1", file, "-o", folder.join("r.pdf")},
          1,
-         "crop crops every page, as the plug-in's command does; --pages is for boxes and render",
+         "crop takes no option --pages (--pages is for boxes and render)",
          true},
+        {{"boxes", "--zoom=2", file}, 1, "boxes takes no option --zoom (--zoom is for render)", true},
+        {{"about", "--dry-run"}, 1, "about takes no option --dry-run (--dry-run is for crop)", true},
+        {{"render", file, "-o", png, "--layout=spiral"},
+         1,
+         "--layout wants single, continuous or facing, not spiral",
+         true},
+        {{"render", file, "-o", png, "--zoom=0"}, 1, "bad value for --zoom: 0", true},
+        {{"render", file}, 1, "render wants a PDF file and -o OUT.png", true},
+        {{"render", file, "-o", png, "--page=9"}, 1, "render: the document has 3 pages", true},
+        {{"choose", "KALVET:bogus", "--pages=1"},
+         1,
+         "choose takes no option --pages (--pages is for boxes and render)",
+         true},
+        {{"frobnicate", file}, 1, "unknown command frobnicate", true},
+        {{"bxoes", file}, 1, "unknown command bxoes (did you mean boxes?)", true},
+        {{"crop", "trim", file, "--dryrun"}, 1, "unknown option --dryrun (did you mean --dry-run?)", true},
+        {{"crop", "trimm", file, "--dry-run"},
+         1,
+         "crop wants trim or bleed, not trimm (did you mean trim?)",
+         true},
+        {{"crop", "art", file, "--dry-run"}, 1, "crop wants trim or bleed, not art", true},
         {{"boxes", file, "--units=furlong"}, 1, "--units wants pt, in, mm or cm, not furlong", true},
         {{"crop", "trim", file, "--json", "-o", "-"},
          1,
@@ -348,7 +396,7 @@ TEST(CliUsage, OptionsAndTheirMistakes) {
         {{}, 1, "no command given", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments.empty() ? std::string("(nothing)") : c.arguments[0]);
+        SCOPED_TRACE(kalvet_test::commandLine(c.arguments));
         const CommandResult result = kalvetHost(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
         EXPECT_TRUE(contains(result.output, c.says)) << result.output;
@@ -426,6 +474,22 @@ TEST(CliCrop, StandardInputToStandardOutput) {
     EXPECT_TRUE(contains(inPlace.output, "standard input cannot be saved in place")) << inPlace.output;
 }
 
+// render reads "-" and writes "-o -" as crop does: the PNG alone on standard output, what a person reads
+// on standard error.
+TEST(CliRender, StandardInputToStandardOutput) {
+    kalvet_test::TempFolder folder;
+    const std::string png = folder.join("view.png");
+    const std::string host = std::string("env HOME=") + testHome() + " " + KALVET_HOST_PATH;
+    CommandResult result = kalvet_test::run(
+        {"sh", "-c", host + " render - -o - --page=2 < " + fixture("own-trimbox.pdf") + " > " + png});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(contains(result.output, "wrote standard output: ")) << result.output;
+    EXPECT_TRUE(contains(result.output, "page 2 of 3")) << result.output;
+    const std::string bytes = kalvet_test::readBytes(png);
+    EXPECT_EQ(bytes.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0) << "standard output holds the PNG alone";
+    EXPECT_TRUE(folder.entries().size() == 1) << "no temporary file is left behind";
+}
+
 TEST(CliMenus, ShowsTheMenuAsAPersonSeesItInEitherLanguage) {
     CommandResult empty = kalvetHost({"menus"}, kalvet_test::Streams::standardOutput);
     ASSERT_EQ(empty.exitCode, 0) << empty.output;
@@ -440,6 +504,24 @@ TEST(CliMenus, ShowsTheMenuAsAPersonSeesItInEitherLanguage) {
     EXPECT_TRUE(contains(open.output, "Auf TrimBox beschneiden               KALVET:cropToTrimBox"))
         << open.output;
     EXPECT_TRUE(contains(open.output, "TrimBox anzeigen")) << open.output;
+}
+
+// The English titles of the plug-in's command list, which kalvet-host's messages name, are the titles
+// the plug-in gives its menu items in English.
+TEST(CliMenus, TheCommandListsEnglishTitlesAreTheItemsEnglishTitles) {
+    CommandResult menus = kalvetHost({"--language", "ENU", "menus"}, kalvet_test::Streams::standardOutput);
+    ASSERT_EQ(menus.exitCode, 0) << menus.output;
+    // An item's line: its indent, its check mark, its title padded, "(greyed)" when grey, its name.
+    const std::regex itemLine(R"(^ *(\[x\] )? *(.*?\S) {2,}(\(greyed\) +)?(\S+)$)");
+    std::map<std::string, std::string> titles;
+    std::istringstream lines(menus.output);
+    std::smatch match;
+    for (std::string line; std::getline(lines, line);)
+        if (std::regex_match(line, match, itemLine))
+            titles[match[4]] = match[2];
+    for (const KalvetCommand& command : kKalvetCommands)
+        EXPECT_EQ(titles[command.itemName], command.englishTitle) << command.itemName << " in\n"
+                                                                  << menus.output;
 }
 
 TEST(CliMenus, ChooseByTitlesTogglesShowTrimBoxAndAboutShowsItsBox) {

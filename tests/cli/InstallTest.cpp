@@ -1,11 +1,13 @@
 // kalvet-host as an installed program: `cmake --install` into a scratch prefix gives a kalvet-host that
 // finds its plug-in on its own; the manual page and the bash completion know every option --help lists
-// and nothing else.
+// and nothing else, and the completion offers every menu item of the plug-in's command list.
+#include "plugin/CommandList.h"
 #include "tests/support/Commands.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -60,6 +62,70 @@ TEST(CliDocs, TheManualPageAndTheCompletionKnowEveryOptionOfHelp) {
     const CommandResult groff = kalvet_test::run({"groff", "-man", "-ww", "-z", kShare + "/kalvet-host.1"});
     EXPECT_EQ(groff.exitCode, 0) << groff.output;
     EXPECT_EQ(groff.output, "");
+}
+
+// The values an option allows and the commands, as --help lists them, are the ones the completion offers
+// and the manual page names.
+TEST(CliDocs, TheCompletionAndTheManualPageOfferTheValuesAndCommandsOfHelp) {
+    const CommandResult help = kalvet_test::run({KALVET_HOST_PATH, "--help"});
+    ASSERT_EQ(help.exitCode, 0) << help.output;
+    std::map<std::string, std::string> values; // "--units" -> "pt in mm cm"
+    std::set<std::string> commands = {"help"};
+    std::istringstream lines(help.output);
+    const std::regex optionWithValues(R"(^  (--[a-z-]+) ([a-z]+(\|[a-z]+)+)\b.*)");
+    const std::regex command(R"(^\s*(?:usage: )?kalvet-host \[options\] ([a-z]+)\b.*)");
+    std::smatch match;
+    for (std::string line; std::getline(lines, line);) {
+        if (std::regex_match(line, match, optionWithValues))
+            values[match[1]] = std::regex_replace(match[2].str(), std::regex(R"(\|)"), " ");
+        if (std::regex_match(line, match, command))
+            commands.insert(match[1]);
+    }
+    ASSERT_EQ(values.size(), 3u) << help.output;
+    ASSERT_EQ(commands.size(), 8u) << help.output;
+
+    const std::string script = kalvet_test::readBytes(kShare + "/kalvet-host.bash");
+    const std::string page =
+        std::regex_replace(kalvet_test::readBytes(kShare + "/kalvet-host.1"), std::regex(R"(\\-)"), "-");
+    for (const auto& [option, allowed] : values) {
+        SCOPED_TRACE(option);
+        EXPECT_NE(script.find(option + ") COMPREPLY=($(compgen -W \"" + allowed + "\""), std::string::npos);
+        const std::string inManual =
+            "\\fB" + std::regex_replace(allowed, std::regex(" "), "\\fR|\\fB") + "\\fR";
+        EXPECT_NE(page.find("\\fB" + option + "\\fR " + inManual), std::string::npos) << inManual;
+    }
+    std::smatch list;
+    ASSERT_TRUE(std::regex_search(
+        script, list,
+        std::regex(R"re(if \[\[ -z \$command \]\]; then\s+COMPREPLY=\(\$\(compgen -W "([^"]*)")re")));
+    std::set<std::string> completed;
+    std::istringstream words(list[1].str());
+    for (std::string word; words >> word;)
+        completed.insert(word);
+    EXPECT_EQ(completed, commands);
+    // The manual page's synopsis names each command in bold: "\fBboxes\fR", "\fBcrop trim\fR".
+    for (const std::string& word : commands)
+        EXPECT_TRUE(page.find("\\fB" + word + "\\fR") != std::string::npos ||
+                    page.find("\\fB" + word + " ") != std::string::npos)
+            << word;
+}
+
+// The menu items the completion offers after `choose` are the items of the plug-in's command list, no
+// more and no fewer.
+TEST(CliDocs, TheCompletionOffersTheMenuItemsOfTheCommandList) {
+    const std::string script = kalvet_test::readBytes(kShare + "/kalvet-host.bash");
+    std::smatch choose;
+    ASSERT_TRUE(std::regex_search(
+        script, choose,
+        std::regex(R"re(\$command == choose[^\n]*\n\s*COMPREPLY=\(\$\(compgen -W "([^"]*)")re")));
+    std::set<std::string> completed;
+    std::istringstream words(choose[1].str());
+    for (std::string word; words >> word;)
+        completed.insert(word);
+    std::set<std::string> listed;
+    for (const KalvetCommand& command : kKalvetCommands)
+        listed.insert(command.itemName);
+    EXPECT_EQ(completed, listed);
 }
 
 // What bash offers after each line, with the completion loaded as bash-completion loads it.

@@ -66,6 +66,15 @@ TEST(CliLanguage, MessagesSummariesWarningsAndHelpFollowTheLanguage) {
          0,
          "kalvet-host: Warnung: " + fixture("odd-trimboxes.pdf") +
              ": Seite 1: /TrimBox [0 0 0 0] hat keine Fläche"},
+        // German's own forms for one and for several.
+        {{},
+         {"--language=DEU", "crop", "bleed", fixture("both-boxes.pdf"), "--dry-run"},
+         0,
+         "2 Seiten, 1 würde auf ihre BleedBox beschnitten, 1 schon auf ihrer BleedBox"},
+        {{},
+         {"--language=DEU", "crop", "trim", fixture("both-boxes.pdf"), "--dry-run"},
+         0,
+         "2 Seiten, 2 würden auf ihre TrimBox beschnitten"},
         // The plug-in's own title of the command, in German, inside the host's German message.
         {{},
          {"--language=DEU", "crop", "trim", fixture("malformed-trimbox.pdf"), "--dry-run"},
@@ -75,6 +84,11 @@ TEST(CliLanguage, MessagesSummariesWarningsAndHelpFollowTheLanguage) {
          {"--language=DEU", "choose", "Edit > Kalvet > TrimBox anzeigen"},
          0,
          "TrimBox anzeigen (KALVET:showTrimBox) gewählt: jetzt an"},
+        // A script written in English works in German too.
+        {{},
+         {"--language=DEU", "choose", "Edit > Kalvet > Show TrimBox"},
+         0,
+         "TrimBox anzeigen (KALVET:showTrimBox) gewählt: jetzt "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
@@ -95,7 +109,7 @@ TEST(CliLanguage, TheGermanCatalogueHasEveryMarkedText) {
                           "cd " KALVET_SOURCE_DIR
                           " && xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=translated "
                           "--keyword=translatedPlural:1,2 --keyword=N_ --keyword=NP_:1,2 -o " +
-                              pot + " $(find host -name '*.cpp' -o -name '*.mm' | sort)"});
+                              pot + " $(find host -name '*.cpp' -o -name '*.h' -o -name '*.mm' | sort)"});
     ASSERT_EQ(extract.exitCode, 0) << extract.output;
     const std::string catalogue = KALVET_SOURCE_DIR "/host/po/de.po";
     const CommandResult compare = kalvet_test::run({"msgcmp", catalogue, pot});

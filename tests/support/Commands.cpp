@@ -8,6 +8,13 @@
 
 namespace kalvet_test {
 
+std::string commandLine(const std::vector<std::string>& arguments) {
+    std::string line;
+    for (const std::string& argument : arguments)
+        line += (line.empty() ? "" : " ") + argument;
+    return line.empty() ? std::string("(nothing)") : line;
+}
+
 CommandResult run(const std::vector<std::string>& arguments, Streams streams) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)

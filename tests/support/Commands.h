@@ -17,6 +17,9 @@ enum class Streams {
     standardOutput, // standard output alone; standard error is dropped
 };
 
+// `arguments` joined by spaces, as a person would type them: the label of a table row that runs them.
+std::string commandLine(const std::vector<std::string>& arguments);
+
 // Runs `arguments` (the program first) and collects its output.
 CommandResult run(const std::vector<std::string>& arguments, Streams streams = Streams::both);
 

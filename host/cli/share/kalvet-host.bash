@@ -9,14 +9,14 @@ _kalvet_host() {
         --layout) COMPREPLY=($(compgen -W "single continuous facing" -- "$cur")); return ;;
         --units) COMPREPLY=($(compgen -W "pt in mm cm" -- "$cur")); return ;;
         --language) COMPREPLY=($(compgen -W "ENU DEU FRA ITA ESP NLD SVE DAN SUO NOR PTB JPN KOR CHS CHT" -- "$cur")); return ;;
-        -o) _filedir; return ;;
+        -o | --password-file) _filedir; return ;;
         --plugin) _filedir -d; return ;;
         --zoom | --page | --pages | --size | --timeout | --max-memory | --password | --host-version | --table) return ;;
     esac
     [[ $cur == --*=* ]] && return
 
-    local options="-o --in-place --dry-run --box-tables --via --full --break-signatures --layout --zoom
-        --page --size --timeout --max-memory --json --pages --units --quiet --password --plugin --language --host-version
+    local options="-o --in-place --dry-run --box-tables --sizes --via --full --break-signatures --layout --zoom
+        --page --size --timeout --max-memory --json --pages --units --quiet --password --password-file --plugin --language --host-version
         --table --trace --help --version"
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
@@ -28,7 +28,7 @@ _kalvet_host() {
     for ((i = 1; i < cword; i++)); do
         case "${words[i]}" in
             -o | --via | --layout | --zoom | --page | --pages | --size | --timeout | --max-memory | --units | \
-                --password | --plugin | --language | --host-version | --table) ((i++)) ;;
+                --password | --password-file | --plugin | --language | --host-version | --table) ((i++)) ;;
             -*) ;;
             *) if [[ -z $command ]]; then command=${words[i]}; else ((after++)); fi ;;
         esac

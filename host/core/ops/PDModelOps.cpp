@@ -13,10 +13,14 @@ namespace ops {
 
 namespace {
 
-void markSet(HostDocument* document, int index) {
-    if (document->boxesSet.size() <= static_cast<size_t>(index))
-        document->boxesSet.resize(static_cast<size_t>(document->backend->pageCount()) + 1, false);
-    document->boxesSet[static_cast<size_t>(index)] = true;
+// Notes what a reader saw of the page before the plug-in first set one of its boxes.
+void noteShownBoxes(HostDocument* document, int index) {
+    if (document->shownBeforeChange.count(index) != 0)
+        return;
+    HostDocument::ShownBoxes shown;
+    shown.crop = resolvePageBox(*document->backend, index, "CropBox").rect;
+    shown.media = resolvePageBox(*document->backend, index, "MediaBox").rect;
+    document->shownBeforeChange.emplace(index, shown);
 }
 
 void writeBox(HostDocument* document, int index, const char* boxName, const ASFixedRect& rect) {
@@ -42,7 +46,7 @@ void setBox(PDPage page, const char* operation, const char* boxName, const ASFix
     DocumentBackend& backend = *document->backend;
     const int index = hostPage->index;
     const ASFixedRect wanted = normalised(rect);
-    markSet(document, index);
+    noteShownBoxes(document, index);
     const ResolvedBox media = resolvePageBox(backend, index, "MediaBox");
     if (std::strcmp(boxName, "CropBox") == 0) {
         if (sameRect(resolvePageBox(backend, index, "CropBox").rect, clampedRect(wanted, media.rect))) {

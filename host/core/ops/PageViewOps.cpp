@@ -111,6 +111,7 @@ void AVPageViewDrawRectOutline(AVPageView pageView, const AVDevRect* rect, AVDev
                             "AVPageViewDrawRectOutline: this host draws solid lines only");
     if (!view->surface || lineWidth <= 0 || r.right <= r.left || r.bottom <= r.top || !hasPages(*view))
         return;
+    ++view->outlinesDrawn;
     const Rgb colour = deviceColour(view->color);
     const AVDevCoord w = lineWidth;
     ViewSurface& surface = *view->surface;

@@ -21,6 +21,7 @@ constexpr int kDocumentError = 2;
 constexpr int kRefused = 5;
 constexpr int kSomeFilesFailed = 6;
 constexpr int kNothingToChange = 7;
+constexpr int kUsageError = 1;
 
 struct Row {
     const char* label;
@@ -113,6 +114,20 @@ TEST(CommandLine, AwkwardFilesGetAClearMessageOrTheCorrectResult) {
           "\"taken_as_intersection\": true",
           "\"numbers\": [700, 900, 800, 1000], \"reported\": [600, 800, 600, 800], \"default\": false, "
           "\"taken_as_intersection\": true, \"width\": 0, \"height\": 0"},
+         false,
+         nullptr},
+        {"sizes for people: inches to three decimals",
+         {"boxes", fixture("own-trimbox.pdf"), "--pages=2", "--units=in"},
+         kOk,
+         {"2     TrimBox   own [8.504 8.504 603.78 850.394]              [8.504 8.504 603.78 850.394]  8.268 "
+          "x "
+          "11.693 in"},
+         false,
+         nullptr},
+        {"sizes for people: German writes the decimal comma",
+         {"--language=DEU", "boxes", fixture("own-trimbox.pdf"), "--pages=2", "--units=cm"},
+         kOk,
+         {"[8.504 8.504 603.78 850.394]  21 x 29,7 cm", "[0 0 612.283 858.898] (Vorgabe)  21,6 x 30,3 cm"},
          false,
          nullptr},
         {"boxes shows the file's numbers beside the intersection it reports",
@@ -351,6 +366,28 @@ TEST(CommandLine, ASecondCropFindsThePagesAtTheirBoxAndAppendsNothing) {
     EXPECT_EQ(kalvet_test::readBytes(file), once);
 }
 
+// --password-file keeps passwords off the command line, and gives each file of a batch its own: a line
+// with a password alone for every file, "FILE<TAB>PASSWORD" for one.
+TEST(CommandLine, PasswordFileGivesEachFileItsPassword) {
+    const kalvet_test::TempFolder folder;
+    const std::string passwords = folder.join("passwords");
+    kalvet_test::writeBytes(passwords, "kalvet-owner\n" + fixture("needs-password.pdf") + "\tkalvet-user\n");
+    const auto both =
+        kalvetHost({"crop", "trim", fixture("needs-password.pdf"), fixture("no-changes-allowed.pdf"),
+                    "--dry-run", "--password-file", passwords});
+    EXPECT_EQ(both.exitCode, kOk) << both.output;
+    EXPECT_NE(both.output.find("needs-password.pdf: 3 pages, 3 would be cropped"), std::string::npos)
+        << both.output;
+    EXPECT_NE(both.output.find("no-changes-allowed.pdf: 3 pages, 3 would be cropped"), std::string::npos)
+        << both.output << "the owner's password, for every other file, lifts its limits";
+    EXPECT_EQ(both.output.find("kalvet-user"), std::string::npos) << "no password is shown";
+
+    const auto missing =
+        kalvetHost({"boxes", fixture("own-trimbox.pdf"), "--password-file", folder.join("none")});
+    EXPECT_EQ(missing.exitCode, kUsageError) << missing.output;
+    EXPECT_NE(missing.output.find("--password-file: cannot read"), std::string::npos) << missing.output;
+}
+
 // boxes --json: one object per file, one per page, every box with its entry as the file holds it and the
 // box the host reports, its size in the units asked for; read back with a JSON parser.
 TEST(CommandLine, BoxesAsJsonForScripts) {
@@ -389,9 +426,21 @@ TEST(CommandLine, BoxesAsJsonForScripts) {
     EXPECT_NE(oneMissing.output.find("cannot open " + fixture("no-such-file.pdf") + ": not found"),
               std::string::npos)
         << oneMissing.output;
+    // A file that fails keeps its place in the JSON, with why.
+    const auto inJson = kalvet_test::run({KALVET_HOST_CLI, "boxes", "--json", fixture("no-such-file.pdf"),
+                                          fixture("own-trimbox.pdf"), fixture("not-a-pdf.pdf")},
+                                         kalvet_test::Streams::standardOutput);
+    EXPECT_EQ(inJson.exitCode, 6) << inJson.output;
+    const nlohmann::json entries = nlohmann::json::parse(inJson.output);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0]["file"], fixture("no-such-file.pdf"));
+    EXPECT_NE(entries[0]["error"].get<std::string>().find("not found"), std::string::npos);
+    EXPECT_EQ(entries[1]["pages"].size(), 3u);
+    EXPECT_NE(entries[2]["error"].get<std::string>().find("is not a PDF file"), std::string::npos);
 }
 
-// --pages takes qpdf's page ranges; boxes --json lists exactly the pages named, in the order named. A
+// --pages takes page ranges as qpdf reads them; boxes --json lists exactly the pages named, in the order
+// named. A
 // malformed range is a usage error before any file is opened; a page the file lacks fails that file.
 TEST(CommandLine, PageRangesAsQpdfWritesThem) {
     const std::string sample = fixture("mixed.pdf"); // 7 pages
@@ -408,11 +457,16 @@ TEST(CommandLine, PageRangesAsQpdfWritesThem) {
         {"1-7:odd", {1, 3, 5, 7}, kOk, ""},
         {"z-1:even", {6, 4, 2}, kOk, ""},
         {"2,2", {2, 2}, kOk, ""},
+        // :odd and :even end the whole list and count places over all its ranges.
+        {"1-5,z:even", {2, 4, 7}, kOk, ""},
+        {"3,1-2:odd", {3, 2}, kOk, ""},
+        {"1-3:even,z", {}, 1, "--pages: 1-3:even is no page range"},
+        {":odd", {}, 1, "--pages: :odd is no page range"},
         {"8", {}, kDocumentError, "--pages: 8 names a page the document does not have (it has 7 pages)"},
         {"r8", {}, kDocumentError, "--pages: r8 names a page the document does not have"},
         {"0", {}, 1, "--pages: 0 is no page range"},
         {"1-", {}, 1, "--pages: 1- is no page range"},
-        {"1,,2", {}, 1, "--pages:  is no page range"},
+        {"1,,2", {}, 1, "--pages: 1,,2 is no page range"},
         {"odd", {}, 1, "--pages: odd is no page range"},
         {"", {}, 1, "--pages wants a page range"},
     };
@@ -429,6 +483,21 @@ TEST(CommandLine, PageRangesAsQpdfWritesThem) {
         for (const nlohmann::json& page : files.at(0).at("pages"))
             listed.push_back(page.at("page").get<int>());
         EXPECT_EQ(listed, c.pages);
+    }
+    // qpdf itself selects as many pages, and refuses what is refused here as malformed.
+    const kalvet_test::TempFolder folder;
+    for (const auto& c : cases) {
+        if (c.exitCode == kDocumentError || std::string(c.range).empty())
+            continue;
+        SCOPED_TRACE(std::string("qpdf --pages ") + c.range);
+        const std::string out = folder.join("selected.pdf");
+        const auto qpdf = kalvet_test::run({"qpdf", "--empty", "--pages", sample, c.range, "--", out});
+        if (c.pages.empty()) {
+            EXPECT_EQ(qpdf.exitCode, 2) << qpdf.output;
+            continue;
+        }
+        ASSERT_EQ(qpdf.exitCode, 0) << qpdf.output;
+        EXPECT_EQ(kalvet_test::qpdfPageKeys(out).size(), c.pages.size());
     }
     const auto table = kalvetHost({"boxes", "--pages=r1", sample});
     EXPECT_EQ(table.exitCode, kOk);

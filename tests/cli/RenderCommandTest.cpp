@@ -170,6 +170,22 @@ TEST(RenderCommand, TypeThreeGlyphsAndInlineImagesAreDrawnAndTheRunEndsClean) {
 
 // Boxes reaching past the MediaBox are shown as a reader shows them: a CropBox beyond it shows the page
 // at its MediaBox, and a TrimBox beyond it is outlined where it meets the paper's edge.
+// A page MuPDF refuses to load (its /Parent chain loops, so it cannot inherit its MediaBox) is shown
+// white, as a viewer shows a page it cannot draw, and the run ends clean: a failed load gave back what
+// MuPDF's page look-up kept, which the sanitizer build's leak checker would report otherwise.
+TEST(RenderCommand, APageMuPdfCannotLoadIsShownWhiteAndTheRunEndsClean) {
+    kalvet_test::useTestUserFolders();
+    kalvet_test::TempFolder folder;
+    const std::string out = folder.join("view.png");
+    const kalvet_test::CommandResult result =
+        kalvet_test::run({KALVET_HOST_PATH, "render", kalvet_test::fixture("loop-parent.pdf"), "-o", out});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output.find("Sanitizer"), std::string::npos) << result.output;
+    Png png(out);
+    ASSERT_TRUE(png.read());
+    EXPECT_TRUE(png.paper(8 + 100, 8 + 792 - 100)) << "where the page's grey square would be";
+}
+
 TEST(RenderCommand, BoxesBeyondTheMediaBoxAreShownAsAReaderShowsThem) {
     kalvet_test::useTestUserFolders();
     kalvet_test::writeShowTrimBox("1");
@@ -199,8 +215,16 @@ TEST(RenderCommand, WritesTheViewWithTheOverlayTheSettingAsks) {
     kalvet_test::writeShowTrimBox("1");
     kalvet_test::CommandResult result = kalvet_test::run(render(on, {"--units=mm"}));
     ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output.find("no TrimBox outline was drawn"), std::string::npos) << result.output;
     kalvet_test::writeShowTrimBox("0");
-    ASSERT_EQ(kalvet_test::run(render(off, {})).exitCode, 0);
+    const kalvet_test::CommandResult withoutOutline = kalvet_test::run(render(off, {}));
+    ASSERT_EQ(withoutOutline.exitCode, 0);
+    // The page has a TrimBox of its own, so the run says why it shows no outline, and how to have one.
+    EXPECT_NE(
+        withoutOutline.output.find("no TrimBox outline was drawn: the plug-in's \"Show TrimBox\" setting is "
+                                   "off (kalvet-host choose \"Edit > Kalvet > Show TrimBox\" turns it on)"),
+        std::string::npos)
+        << withoutOutline.output;
 
     // Single page at zoom 1, the window fitted to it: the A4 page and its TrimBox span x 8..603,
     // y 8..850, with a gap of 8 around.
@@ -257,7 +281,7 @@ TEST(RenderCommand, ThePagesAskedForAreShownWhole) {
         {{"--layout=continuous", "--zoom=0.3"}, 1, 100},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.options[0] + " " + c.options[1]);
+        SCOPED_TRACE(kalvet_test::commandLine(c.options));
         const std::string out = folder.join("view.png");
         const kalvet_test::CommandResult result = kalvet_test::run(render(out, c.options));
         ASSERT_EQ(result.exitCode, 0) << result.output;

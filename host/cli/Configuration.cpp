@@ -1,0 +1,83 @@
+// What kalvet-host checks of a command line before any work: the command, the options it takes, its
+// arguments, and how the options combine. Every mistake found here is a UsageError: one line, then
+// "try 'kalvet-host --help'", exit status 1, whatever the command.
+#include "Options.h"
+#include "Suggestion.h"
+
+#include "host/core/Translation.h"
+
+#include <algorithm>
+
+namespace cli {
+
+using host::formatted;
+using host::translated;
+
+namespace {
+
+void require(bool condition, const char* message) {
+    if (!condition)
+        throw UsageError(translated(message));
+}
+
+void checkCrop(const Options& options) {
+    const std::vector<std::string>& args = options.arguments;
+    if (args.size() >= 2 && args[1] != "trim" && args[1] != "bleed")
+        throw UsageError(formatted(translated("crop wants trim or bleed, not {1}"), {args[1]}) +
+                         didYouMean(args[1], {"trim", "bleed"}));
+    require(args.size() >= 3, N_("crop wants trim or bleed and at least one PDF file"));
+    const int modes = (options.output.empty() ? 0 : 1) + (options.inPlace ? 1 : 0) + (options.dryRun ? 1 : 0);
+    require(modes == 1, N_("crop wants exactly one of -o, --in-place and --dry-run"));
+    require(options.output != "-" || args.size() == 3,
+            N_("-o - writes one result to standard output; give one input"));
+    require(!options.json || options.output != "-",
+            N_("--json and -o - both want standard output; write the result to a file"));
+}
+
+void checkArgumentCount(const Options& options, size_t least, size_t most, const char* message) {
+    const size_t given = options.arguments.size() - 1;
+    require(given >= least && given <= most, message);
+}
+
+} // namespace
+
+void checkConfiguration(Options& options) {
+    const std::string& word = options.arguments.front();
+    options.command = findCommand(word);
+    if (options.command == nullptr) {
+        std::vector<std::string> names = {"help"};
+        for (const CommandInfo& command : kCommandInfo)
+            names.push_back(command.name);
+        throw UsageError(formatted(translated("unknown command {1}"), {word}) + didYouMean(word, names));
+    }
+    const CommandInfo& command = *options.command;
+    for (const std::string& name : options.given)
+        if (!takesOption(command.id, name))
+            throw UsageError(formatted(translated("{1} takes no option {2} ({2} is for {3})"),
+                                       {command.name, name, commandsTakingOption(name)}));
+    // Standard input can be read once, by any command.
+    require(std::count(options.arguments.begin() + 1, options.arguments.end(), "-") <= 1,
+            N_("standard input (-) can be read once"));
+    switch (command.id) {
+    case CommandId::crop:
+        return checkCrop(options);
+    case CommandId::boxes:
+        return checkArgumentCount(options, 1, SIZE_MAX, N_("boxes wants at least one PDF file"));
+    case CommandId::render:
+        checkArgumentCount(options, 1, 1, N_("render wants a PDF file and -o OUT.png"));
+        return require(!options.output.empty(), N_("render wants a PDF file and -o OUT.png"));
+    case CommandId::menus:
+        return checkArgumentCount(options, 0, 1, N_("menus wants at most one PDF file"));
+    case CommandId::choose:
+        checkArgumentCount(options, 1, 2, N_("choose wants a menu item and at most one PDF file"));
+        return require(options.arguments[1].find_first_not_of(" >") != std::string::npos,
+                       N_("choose wants a menu item, by its titles (\"Edit > Kalvet > Show TrimBox\") or its "
+                          "name"));
+    case CommandId::about:
+        return checkArgumentCount(options, 0, 0, N_("about takes no arguments"));
+    case CommandId::info:
+        return checkArgumentCount(options, 0, 0, N_("info takes no arguments"));
+    }
+}
+
+} // namespace cli
