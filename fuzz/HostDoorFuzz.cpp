@@ -67,8 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::ostringstream listing;
     cli::printBoxTable(listing, *document, cli::SizeUnits(), cli::everyPage(*document));
-    cli::printWarnings(listing, "input",
-                       cli::documentWarnings(*document, {"MediaBox", "CropBox", "TrimBox", "BleedBox"}));
+    for (const std::string& warning :
+         cli::documentWarnings(*document, {"MediaBox", "CropBox", "TrimBox", "BleedBox"}))
+        listing << warning << "\n";
 
     host::HostWindow* window = loaded.host.openDocument(std::move(document), "input");
     for (host::HostMenuItem* item : {loaded.cropToTrimBox, loaded.cropToBleedBox}) {
