@@ -59,6 +59,19 @@ fz_context* newContext(const std::string& path) {
                         path + ": " + reason);
 }
 
+// Whether the first kilobyte `start` of a file holds a PDF header ("%PDF-" and a version digit) at the
+// start of a line, where readers look for it (junk before it is allowed). A text that only mentions
+// "%PDF-" inside a line is no PDF file.
+bool startsLikePdf(const std::string& start) {
+    for (size_t at = start.find("%PDF-"); at != std::string::npos; at = start.find("%PDF-", at + 1)) {
+        const bool lineStart = at == 0 || start[at - 1] == '\n' || start[at - 1] == '\r';
+        const bool version = at + 5 < start.size() && start[at + 5] >= '1' && start[at + 5] <= '9';
+        if (lineStart && version)
+            return true;
+    }
+    return false;
+}
+
 // What is wrong with a file MuPDF cannot open, first in words and MuPDF's `reason` as the detail: a file
 // with no PDF header near its `start` is no PDF file at all; one with a header that MuPDF cannot read
 // even by rebuilding it is damaged beyond repair.
@@ -69,7 +82,7 @@ std::string whyNotOpened(const std::string& reason, const std::string& start) {
         return formatted(translated("the file's encryption gives a key length (/Length) other than 40 to 128 "
                                     "bits in whole bytes, which MuPDF cannot decrypt with ({1})"),
                          {reason});
-    if (start.find("%PDF-") == std::string::npos)
+    if (!startsLikePdf(start))
         return formatted(translated("is not a PDF file (MuPDF: {1})"), {reason});
     return formatted(translated("is damaged beyond repair (MuPDF: {1})"), {reason});
 }
