@@ -69,7 +69,7 @@ const char* const kBoxes[] = {"MediaBox", "CropBox", "TrimBox", "BleedBox", "Art
 
 bool sizeUnitsNamed(const std::string& name, SizeUnits& units) {
     static const SizeUnits known[] = {
-        {"pt", 1, 2}, {"mm", 72 / 25.4, 2}, {"cm", 72 / 2.54, 2}, {"in", 72, 3}};
+        {"pt", 1, 2, 0}, {"mm", 72 / 25.4, 2, 2}, {"cm", 72 / 2.54, 2, 3}, {"in", 72, 3, 1}};
     for (const SizeUnits& candidate : known)
         if (name == candidate.name) {
             units = candidate;

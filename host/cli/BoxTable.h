@@ -15,7 +15,8 @@ namespace cli {
 struct SizeUnits {
     const char* name = "pt";
     double points = 1;
-    int decimals = 2; // as people read sizes in it: two decimals, three for inches
+    int decimals = 2;  // as people read sizes in it: two decimals, three for inches
+    int pageUnits = 0; // the host's page-units preference for it: 0 pt, 1 in, 2 mm, 3 cm
 };
 // `points` in `units`, rounded to the units' decimals without trailing zeros, with the decimal sign of
 // the user's language ("209.9 mm", German "209,9 mm"): for people. JSON keeps the full numbers.

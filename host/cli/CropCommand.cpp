@@ -75,10 +75,10 @@ Tally tallyPages(host::HostDocument& document, const char* boxName) {
         const auto before = document.shownBeforeChange.find(page);
         try {
             if (before != document.shownBeforeChange.end()) {
-                const ASFixedRect crop = host::resolvePageBox(backend, page, "CropBox").rect;
+                const host::ShownPage now = host::shownPage(backend, page);
+                const ASFixedRect crop = now.crop.rect;
                 const bool changed = !host::sameRect(crop, before->second.crop) ||
-                                     !host::sameRect(host::resolvePageBox(backend, page, "MediaBox").rect,
-                                                     before->second.media);
+                                     !host::sameRect(now.media.rect, before->second.media);
                 ++(changed ? tally.cropped : tally.already);
                 if (changed)
                     tally.resized.push_back(Tally::Resize{page, before->second.crop, crop});

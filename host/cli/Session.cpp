@@ -54,10 +54,8 @@ namespace {
 // render's options as the view a window opens with.
 host::HostSettings hostSettingsOf(const Options& options) {
     host::HostSettings settings = options.settings;
-    static const char* const unitNames[] = {"pt", "in", "mm", "cm"};
-    for (int i = 0; i < 4; ++i)
-        if (options.units == unitNames[i])
-            settings.preferences[avpPageUnits] = i;
+    if (!options.units.empty())
+        settings.preferences[avpPageUnits] = sizeUnitsOfOption(options.units).pageUnits;
     const RenderSettings& render = options.render;
     settings.viewState.layout = render.layout;
     settings.viewState.zoom = render.zoom;

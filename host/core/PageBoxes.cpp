@@ -89,9 +89,9 @@ ResolvedBox withinMedia(ResolvedBox box, const ASFixedRect& media) {
     return box;
 }
 
-ResolvedBox cropBox(DocumentBackend& document, int pageIndex) {
+// The CropBox of a page whose MediaBox is `media`.
+ResolvedBox cropBox(DocumentBackend& document, int pageIndex, const ResolvedBox& media) {
     BoxEntry entry = document.findBox(pageIndex, "CropBox");
-    const ResolvedBox media = mediaBox(document, pageIndex);
     if (usable(entry, true, pageIndex, "CropBox")) {
         const ResolvedBox crop = withinMedia(fromEntry(entry), media.rect);
         if (hasArea(crop.rect) || !hasArea(media.rect))
@@ -100,7 +100,18 @@ ResolvedBox cropBox(DocumentBackend& document, int pageIndex) {
     return ResolvedBox{media.rect, false};
 }
 
+ResolvedBox cropBox(DocumentBackend& document, int pageIndex) {
+    return cropBox(document, pageIndex, mediaBox(document, pageIndex));
+}
+
 } // namespace
+
+ShownPage shownPage(DocumentBackend& document, int pageIndex) {
+    ShownPage shown;
+    shown.media = mediaBox(document, pageIndex);
+    shown.crop = cropBox(document, pageIndex, shown.media);
+    return shown;
+}
 
 ResolvedBox resolvePageBox(DocumentBackend& document, int pageIndex, const char* boxName) {
     if (std::strcmp(boxName, "MediaBox") == 0)

@@ -35,6 +35,13 @@ struct ResolvedBox {
 // Raises HostException(badParameter) for a name other than the five boxes.
 ResolvedBox resolvePageBox(DocumentBackend& document, int pageIndex, const char* boxName);
 
+// What a reader sees of a page: its MediaBox and its CropBox within it, as resolvePageBox reports them,
+// the MediaBox read once for both.
+struct ShownPage {
+    ResolvedBox crop, media;
+};
+ShownPage shownPage(DocumentBackend& document, int pageIndex);
+
 // What is worth a warning about a well-formed box: no area, or reaching outside the page's MediaBox
 // (taken as its intersection with it). Empty when the box is fine, or the page has no usable entry of its own
 // (inherited for CropBox and MediaBox) for it. Raises for a name other than the five boxes, and for a

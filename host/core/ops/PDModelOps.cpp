@@ -13,16 +13,6 @@ namespace ops {
 
 namespace {
 
-// Notes what a reader saw of the page before the plug-in first set one of its boxes.
-void noteShownBoxes(HostDocument* document, int index) {
-    if (document->shownBeforeChange.count(index) != 0)
-        return;
-    HostDocument::ShownBoxes shown;
-    shown.crop = resolvePageBox(*document->backend, index, "CropBox").rect;
-    shown.media = resolvePageBox(*document->backend, index, "MediaBox").rect;
-    document->shownBeforeChange.emplace(index, shown);
-}
-
 void writeBox(HostDocument* document, int index, const char* boxName, const ASFixedRect& rect) {
     document->backend->setBox(index, boxName, rect);
     ++document->boxChanges;
@@ -46,10 +36,13 @@ void setBox(PDPage page, const char* operation, const char* boxName, const ASFix
     DocumentBackend& backend = *document->backend;
     const int index = hostPage->index;
     const ASFixedRect wanted = normalised(rect);
-    noteShownBoxes(document, index);
-    const ResolvedBox media = resolvePageBox(backend, index, "MediaBox");
+    const ShownPage shown = shownPage(backend, index);
+    // What a reader saw of the page before the plug-in first set one of its boxes (a later set finds
+    // the page noted already).
+    document->shownBeforeChange.emplace(index, HostDocument::ShownBoxes{shown.crop.rect, shown.media.rect});
+    const ResolvedBox& media = shown.media;
     if (std::strcmp(boxName, "CropBox") == 0) {
-        if (sameRect(resolvePageBox(backend, index, "CropBox").rect, clampedRect(wanted, media.rect))) {
+        if (sameRect(shown.crop.rect, clampedRect(wanted, media.rect))) {
             document->unwrittenCropBoxes[index] = rect;
             return;
         }
@@ -64,8 +57,8 @@ void setBox(PDPage page, const char* operation, const char* boxName, const ASFix
         return;
     const ASFixedRect crop = unwritten->second;
     document->unwrittenCropBoxes.erase(unwritten);
-    const ASFixedRect newMedia = resolvePageBox(backend, index, "MediaBox").rect;
-    if (!sameRect(resolvePageBox(backend, index, "CropBox").rect, clampedRect(normalised(crop), newMedia)))
+    const ShownPage now = shownPage(backend, index);
+    if (!sameRect(now.crop.rect, clampedRect(normalised(crop), now.media.rect)))
         writeBox(document, index, "CropBox", crop);
 }
 
