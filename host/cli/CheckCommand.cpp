@@ -4,7 +4,6 @@
 #include "DocumentOpener.h"
 #include "PageRange.h"
 #include "host/core/BoxRules.h"
-#include "host/core/PageBoxes.h"
 #include "host/core/Translation.h"
 
 #include <algorithm>
@@ -211,7 +210,17 @@ void printReport(std::ostream& out, const std::string& path, const FileCheck& re
     const CheckSettings& check = options.check;
     const long checked = static_cast<long>(result.pages.size());
     out << path << ": ";
-    if (fails(result, check.strict)) {
+    if (!result.unreadable.empty()) {
+        const long unreadable = static_cast<long>(result.unreadable.size());
+        out << translated("not checked whole") << ": "
+            << formatted(translatedPlural("{1} of {2} page cannot be read", "{1} of {2} pages cannot be read",
+                                          checked),
+                         {std::to_string(unreadable), std::to_string(checked)});
+        if (result.rulesBroken > 0)
+            out << ", "
+                << formatted(translatedPlural("{1} rule broken", "{1} rules broken", result.rulesBroken),
+                             {std::to_string(result.rulesBroken)});
+    } else if (fails(result, check.strict)) {
         if (result.rulesBroken > 0)
             out << translated("fails") << ": "
                 << formatted(translatedPlural("{1} rule broken", "{1} rules broken", result.rulesBroken),
@@ -259,8 +268,8 @@ void printReport(std::ostream& out, const std::string& path, const FileCheck& re
         }
         out << "  " << translated("rotated (sizes as the page is seen)") << ": " << text << "\n";
     }
-    for (const auto& [page, why] : result.unreadable)
-        out << "  " << formatted(translated("{1} cannot be read: {2}"), {pageLabel(page), why}) << "\n";
+    for (const auto& unreadable : result.unreadable)
+        out << "  " << unreadable.second << "\n";
 }
 
 std::string number(double value) {
@@ -286,7 +295,10 @@ std::string boxJson(const RuleBox& box) {
 void printJson(std::ostream& out, const std::string& path, const FileCheck& result, const Options& options,
                const SizeUnits& units) {
     const CheckSettings& check = options.check;
-    const char* verdict = fails(result, check.strict) ? "fail" : result.warningsGiven > 0 ? "warn" : "pass";
+    const char* verdict = !result.unreadable.empty()    ? "error"
+                          : fails(result, check.strict) ? "fail"
+                          : result.warningsGiven > 0    ? "warn"
+                                                        : "pass";
     out << "{\"file\": " << jsonString(path) << ", \"verdict\": \"" << verdict
         << "\", \"pages\": " << result.pageCount << ", \"checked\": " << result.pages.size()
         << ", \"units\": \"" << units.name << "\", \"tolerance\": " << number(check.tolerance / units.points)

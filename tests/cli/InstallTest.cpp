@@ -81,8 +81,8 @@ TEST(CliDocs, TheCompletionAndTheManualPageOfferTheValuesAndCommandsOfHelp) {
         if (std::regex_match(line, match, command))
             commands.insert(match[1]);
     }
-    ASSERT_EQ(values.size(), 3u) << help.output;
-    ASSERT_EQ(commands.size(), 8u) << help.output;
+    ASSERT_EQ(values.size(), 4u) << help.output;
+    ASSERT_EQ(commands.size(), 9u) << help.output;
 
     const std::string script = kalvet_test::readBytes(kShare + "/kalvet-host.bash");
     const std::string page =
@@ -135,7 +135,8 @@ TEST(CliDocs, BashCompletesCommandsOptionsAndTheirValues) {
         const char* words; // as bash splits it into COMP_WORDS
         const char* offers;
     } cases[] = {
-        {"kalvet-host ", "kalvet-host ''", "crop boxes render menus choose about info help"},
+        {"kalvet-host ", "kalvet-host ''", "crop boxes check render menus choose about info help"},
+        {"kalvet-host render a.pdf --box t", "kalvet-host render a.pdf --box t", "trim"},
         {"kalvet-host crop ", "kalvet-host crop ''", "trim bleed"},
         {"kalvet-host --plugin x.acroplugin crop ", "kalvet-host --plugin x.acroplugin crop ''",
          "trim bleed"},
