@@ -168,21 +168,21 @@ std::string bleedText(const EdgeLengthsOption& bleed, const SizeUnits& units) {
 // The pages of `findings`, with what sets them apart for the rule that has something to add.
 std::string findingsText(Rule rule, const std::vector<Finding>& findings, const SizeUnits& units) {
     if (rule == Rule::trimSizeDiffers) {
-        // Runs of consecutive pages of one size: "pages 9-10 (297 x 210 mm, turned), page 12 (...)".
-        std::string text;
-        for (size_t i = 0; i < findings.size();) {
-            const std::string size = sizeOf(findings[i].size, units);
-            size_t end = i + 1;
-            while (end < findings.size() && findings[end].page == findings[end - 1].page + 1 &&
-                   findings[end].turned == findings[i].turned && sizeOf(findings[end].size, units) == size)
-                ++end;
-            std::vector<int> run;
-            for (size_t k = i; k < end; ++k)
-                run.push_back(findings[k].page);
-            text += (text.empty() ? "" : ", ") + pagesText(run) + " (" +
-                    (findings[i].turned ? formatted(translated("{1}, turned"), {size}) : size) + ")";
-            i = end;
+        // The pages of each size, the sizes in the order their first pages come:
+        // "pages 9-10, 12 (297 x 210 mm, turned); page 14 (148 x 210 mm)".
+        std::vector<std::pair<std::string, std::vector<int>>> groups;
+        for (const Finding& finding : findings) {
+            const std::string size = sizeOf(finding.size, units);
+            const std::string shown = finding.turned ? formatted(translated("{1}, turned"), {size}) : size;
+            auto group = std::find_if(groups.begin(), groups.end(),
+                                      [&](const auto& candidate) { return candidate.first == shown; });
+            if (group == groups.end())
+                group = groups.insert(groups.end(), {shown, {}});
+            group->second.push_back(finding.page);
         }
+        std::string text;
+        for (const auto& [size, pages] : groups)
+            text += (text.empty() ? "" : "; ") + pagesText(pages) + " (" + size + ")";
         return text;
     }
     std::vector<int> pages;

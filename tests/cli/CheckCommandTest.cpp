@@ -71,7 +71,7 @@ TEST(CheckCommand, EachRuleNamesItsPagesInTheReportAndTheJson) {
          {": fails: 11 rules broken on 12 of 17 pages, trim size 560 x 760 pt on most pages\n",
           "\n  box entry that is not four numbers: page 8\n", "\n  no TrimBox or ArtBox: page 2\n",
           "\n  TrimBox outside the BleedBox: page 4\n",
-          "\n  trim size differs: page 9 (0 x 760 pt), page 13 (760 x 560 pt, turned), page 14 (360 x 460 "
+          "\n  trim size differs: page 9 (0 x 760 pt); page 13 (760 x 560 pt, turned); page 14 (360 x 460 "
           "pt)\n",
           "\n  warning: trim not set (TrimBox equals MediaBox): page 10\n",
           "\n  rotated (sizes as the page is seen): page 12 by 90°\n"}},
