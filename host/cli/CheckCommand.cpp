@@ -145,7 +145,7 @@ std::string rangesText(const std::vector<int>& pages) {
 
 // "page 7" or "pages 2-4, 7".
 std::string pagesText(const std::vector<int>& pages) {
-    return formatted(translatedPlural("page {1}", "pages {1}", static_cast<long>(pages.size())),
+    return formatted(pages.size() == 1 ? translated("page {1}") : translated("pages {1}"),
                      {rangesText(pages)});
 }
 

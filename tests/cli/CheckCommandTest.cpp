@@ -144,6 +144,13 @@ TEST(CheckCommand, EachRuleNamesItsPagesInTheReportAndTheJson) {
           "meisten Seiten\n",
           "\n  keine TrimBox oder ArtBox: Seite 2\n",
           "\n  abweichendes Endformat: Seite 13 (268,11 x 197,56 mm, gedreht)\n"}},
+        {"in German, pages in the plural",
+         fixture("inherited-trimbox.pdf"),
+         {"--language=DEU"},
+         kCheckFailed,
+         "fail",
+         {{"inherited-box", {1, 2}}, {"no-trim-or-art", {1, 2}}},
+         {"\n  keine TrimBox oder ArtBox: Seiten 1-2\n"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
