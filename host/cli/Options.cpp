@@ -208,6 +208,10 @@ const OptionRow kOptions[] = {
      [](Options& o, const std::string& v, std::string&) {
          return wholeNumber(v, 1, 1L << 30, o.render.maxMemoryMb);
      }},
+    {"--overlay", nullptr, nullptr, kRender,
+     N_("show the plug-in's TrimBox outline for this run, whatever its saved setting: the plug-in runs with "
+        "its default settings in a settings folder of the run's own, and the user's stay as they are"),
+     KALVET_SWITCH(o.render.overlay)},
     {"--units", "UNITS", kUnitValues, kCrop | kBoxes | kRender,
      N_("the units of sizes in box tables (render: the host's page units, for the labels)"),
      KALVET_SET(o.units)},

@@ -215,7 +215,7 @@ TEST(CliInstall, TheDebianPackageCarriesAWorkingHost) {
         EXPECT_TRUE(kalvet_test::exists(root + "/" + file)) << file;
     const std::string out = folder.join("sample-trimmed.pdf");
     const CommandResult crop =
-        kalvet_test::run({"env", "-u", "KALVET_PLUGIN", "HOME=" + folder.path(),
+        kalvet_test::run({"env", "-u", "KALVET_PLUGIN", "-u", "XDG_CONFIG_HOME", "HOME=" + folder.path(),
                           root + "/usr/bin/kalvet-host", "crop", "trim", KALVET_SAMPLE_PDF, "-o", out});
     EXPECT_EQ(crop.exitCode, 0) << crop.output;
     EXPECT_NE(crop.output.find("3 cropped to their TrimBox"), std::string::npos) << crop.output;
@@ -243,8 +243,10 @@ TEST(CliDocs, TheReadmesExamplesRunAsWritten) {
             kalvet_test::writeBytes(folder.join(name), kalvet_test::readBytes(KALVET_SAMPLE_PDF));
         kalvet_test::makeFolder(folder.join("done"));
         const std::string command = KALVET_HOST_PATH + line.substr(4 + program.size());
-        const CommandResult result = kalvet_test::run(
-            {"sh", "-c", "cd '" + folder.path() + "' && HOME='" + folder.path() + "' " + command});
+        const CommandResult result =
+            kalvet_test::run({"sh", "-c",
+                              "cd '" + folder.path() + "' && unset XDG_CONFIG_HOME && HOME='" +
+                                  folder.path() + "' " + command});
         EXPECT_EQ(result.exitCode, 0) << result.output;
         EXPECT_EQ(result.output.find("try 'kalvet-host --help'"), std::string::npos) << result.output;
     }

@@ -16,7 +16,7 @@ _kalvet_host() {
     [[ $cur == --*=* ]] && return
 
     local options="-o --in-place --dry-run --box-tables --sizes --via --full --break-signatures --layout --zoom
-        --page --size --timeout --max-memory --json --pages --units --quiet --password --password-file --plugin --language --host-version
+        --page --size --timeout --max-memory --overlay --json --pages --units --quiet --password --password-file --plugin --language --host-version
         --table --trace --help --version"
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
