@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include <map>
 #include <regex>
 #include <set>
@@ -251,6 +254,51 @@ TEST(CliDocs, TheReadmesExamplesRunAsWritten) {
         EXPECT_EQ(result.output.find("try 'kalvet-host --help'"), std::string::npos) << result.output;
     }
     EXPECT_GE(examples, 15) << "the examples are found";
+}
+
+// What README says the program prints, it prints: the size line it quotes, the two lines a crop
+// prints per file, and the exit statuses --help lists, each with its number.
+TEST(CliDocs, WhatTheReadmeSaysTheProgramPrintsItPrints) {
+    const std::string readme = kalvet_test::readBytes(KALVET_SOURCE_DIR "/README.md");
+    kalvet_test::TempFolder folder;
+    auto host = [&folder](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"env", "-u", "XDG_CONFIG_HOME", "HOME=" + folder.path(),
+                                             "LC_ALL=C", KALVET_HOST_PATH});
+        return kalvet_test::run(arguments, kalvet_test::Streams::standardOutput);
+    };
+
+    const std::string sizes = "pages 1-2: 178 x 240 mm -> 148 x 210 mm";
+    EXPECT_NE(readme.find("`" + sizes + "`"), std::string::npos);
+    const CommandResult dryRun = host({"crop", "trim", KALVET_SAMPLE_PDF, "--dry-run", "--units=mm"});
+    EXPECT_NE(dryRun.output.find("\n  " + sizes + "\n"), std::string::npos) << dryRun.output;
+
+    EXPECT_NE(readme.find("`crop` prints two lines per file"), std::string::npos);
+    const CommandResult crop = host({"crop", "trim", KALVET_SAMPLE_PDF, "-o", folder.join("out.pdf")});
+    ASSERT_EQ(crop.exitCode, 0) << crop.output;
+    EXPECT_EQ(std::count(crop.output.begin(), crop.output.end(), '\n'), 2) << crop.output;
+
+    // "Exit status: 0 done, 1 ..., 8 ...": the numbers each README and --help name, in order.
+    auto statusNumbers = [](const std::string& text, const std::string& heading) {
+        std::vector<int> numbers;
+        const size_t start = text.find(heading);
+        const size_t end = text.find("\n\n", start);
+        if (start == std::string::npos)
+            return numbers;
+        const std::string list = text.substr(start + heading.size(), end - start - heading.size());
+        std::istringstream items(list);
+        for (std::string item; std::getline(items, item, ',');) {
+            const size_t digit = item.find_first_not_of(" \n");
+            if (digit != std::string::npos && std::isdigit(static_cast<unsigned char>(item[digit])))
+                numbers.push_back(std::stoi(item.substr(digit)));
+        }
+        return numbers;
+    };
+    const CommandResult help = host({"--help"});
+    const std::vector<int> listed = statusNumbers(help.output + "\n\n", "exit status:");
+    ASSERT_GE(listed.size(), 8u) << help.output;
+    for (size_t i = 0; i < listed.size(); ++i)
+        EXPECT_EQ(listed[i], static_cast<int>(i)) << "--help lists the statuses in order";
+    EXPECT_EQ(statusNumbers(readme, "Exit status:"), listed);
 }
 
 } // namespace
