@@ -21,6 +21,9 @@
       N_("crop every page to its TrimBox or BleedBox through the plug-in's command, and save"), true,        \
       runCrop)                                                                                               \
     X(boxes, N_("boxes FILE.pdf..."), N_("each page's boxes"), false, runBoxesCommand)                       \
+    X(undo, N_("undo FILE.pdf... (-o OUT | --in-place | --dry-run)"),                                        \
+      N_("remove the last update kalvet-host appended, giving back the file as it was before it"), false,    \
+      runUndoCommand)                                                                                        \
     X(render, N_("render FILE.pdf -o OUT.png"), N_("the page view as the user sees it, as a PNG file"),      \
       true, runRenderCommand)                                                                                \
     X(menus, N_("menus [FILE.pdf]"), N_("the Kalvet menu and button as a person sees them"), true, runMenus) \

@@ -6,6 +6,7 @@
 #include "BoxesCommand.h"
 #include "Options.h"
 #include "Start.h"
+#include "UndoCommand.h"
 #include "host/core/Translation.h"
 
 #include <cerrno>
@@ -33,8 +34,10 @@ std::string runProgram() {
 }
 
 int runFront(cli::Options& options) {
-    if (!options.command->needsPlugin)
+    if (options.command->id == cli::CommandId::boxes)
         return cli::runBoxes(options);
+    if (options.command->id == cli::CommandId::undo)
+        return cli::runUndo(options);
     // The same command line, in the program with the test host; this process becomes it.
     const std::string program = runProgram();
     execv(program.c_str(), gArguments);

@@ -4,6 +4,7 @@
 #include "BoxesCommand.h"
 #include "CropCommand.h"
 #include "MenuCommands.h"
+#include "UndoCommand.h"
 #include "Options.h"
 #include "RenderCommand.h"
 #include "Session.h"
@@ -38,6 +39,10 @@ int runInfo(Session& session) {
 
 int runBoxesCommand(Session& session) {
     return runBoxes(session.options);
+}
+
+int runUndoCommand(Session& session) {
+    return runUndo(session.options);
 }
 
 int runCommand(Options& options) {

@@ -368,7 +368,7 @@ TEST(CliUsage, OptionsAndTheirMistakes) {
          "crop takes no option --pages (--pages is for boxes and render)",
          true},
         {{"boxes", "--zoom=2", file}, 1, "boxes takes no option --zoom (--zoom is for render)", true},
-        {{"about", "--dry-run"}, 1, "about takes no option --dry-run (--dry-run is for crop)", true},
+        {{"about", "--dry-run"}, 1, "about takes no option --dry-run (--dry-run is for crop and undo)", true},
         {{"render", file, "-o", png, "--layout=spiral"},
          1,
          "--layout wants single, continuous or facing, not spiral",

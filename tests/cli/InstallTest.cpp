@@ -1,6 +1,7 @@
 // kalvet-host as an installed program: `cmake --install` into a scratch prefix gives a kalvet-host that
 // finds its plug-in on its own; the manual page and the bash completion know every option --help lists
 // and nothing else, and the completion offers every menu item of the plug-in's command list.
+#include "host/cli/CommandTable.h"
 #include "plugin/CommandList.h"
 #include "tests/support/Commands.h"
 #include "tests/support/TestFiles.h"
@@ -85,7 +86,7 @@ TEST(CliDocs, TheCompletionAndTheManualPageOfferTheValuesAndCommandsOfHelp) {
             commands.insert(match[1]);
     }
     ASSERT_EQ(values.size(), 3u) << help.output;
-    ASSERT_EQ(commands.size(), 8u) << help.output;
+    ASSERT_EQ(commands.size(), std::size(cli::kCommandInfo) + 1) << help.output; // and "help"
 
     const std::string script = kalvet_test::readBytes(kShare + "/kalvet-host.bash");
     const std::string page =
@@ -138,7 +139,7 @@ TEST(CliDocs, BashCompletesCommandsOptionsAndTheirValues) {
         const char* words; // as bash splits it into COMP_WORDS
         const char* offers;
     } cases[] = {
-        {"kalvet-host ", "kalvet-host ''", "crop boxes render menus choose about info help"},
+        {"kalvet-host ", "kalvet-host ''", "crop boxes undo render menus choose about info help"},
         {"kalvet-host crop ", "kalvet-host crop ''", "trim bleed"},
         {"kalvet-host --plugin x.acroplugin crop ", "kalvet-host --plugin x.acroplugin crop ''",
          "trim bleed"},
@@ -245,7 +246,12 @@ TEST(CliDocs, TheReadmesExamplesRunAsWritten) {
         for (const char* name : {"my.pdf", "a.pdf", "b.pdf", "c.pdf"})
             kalvet_test::writeBytes(folder.join(name), kalvet_test::readBytes(KALVET_SAMPLE_PDF));
         kalvet_test::makeFolder(folder.join("done"));
-        const std::string command = KALVET_HOST_PATH + line.substr(4 + program.size());
+        // Every program the line runs is the one built here (a line may chain two, crop && undo).
+        std::string command = line.substr(4);
+        const std::string built = KALVET_HOST_PATH;
+        for (size_t at = command.find(program); at != std::string::npos;
+             at = command.find(program, at + built.size()))
+            command.replace(at, program.size(), built);
         const CommandResult result =
             kalvet_test::run({"sh", "-c",
                               "cd '" + folder.path() + "' && unset XDG_CONFIG_HOME && HOME='" +
