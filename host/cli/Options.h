@@ -41,6 +41,7 @@ struct RenderSettings {
     int height = 1000;
     double timeout = 0;   // --timeout in seconds; 0: none
     long maxMemoryMb = 0; // --max-memory in megabytes; 0: none
+    bool overlay = false; // --overlay: the plug-in's TrimBox outline shown for this run alone
     bool boxes = false;   // --boxes: the host outlines the five page boxes, with a legend
     std::string box;      // --box: the box each page is shown cut to ("TrimBox"); "" for the CropBox
 };
