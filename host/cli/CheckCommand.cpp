@@ -103,7 +103,7 @@ FileCheck checkDocument(DocumentBackend& document, std::vector<int> pages, const
         finding.page = pages[i];
         finding.size = sizes[s];
         finding.turned = turnedSize(sizes[s], result.commonSize, check.tolerance);
-        // The boxes the size comes from, read again for the few pages that differ.
+        // The boxes the size comes from, read again for the pages that differ (most documents have few).
         try {
             const PageBoxEntries entries = pageBoxEntries(document, pages[i]);
             for (PageBox box : {PageBox::trim, PageBox::crop, PageBox::media})
