@@ -21,6 +21,9 @@
       N_("crop every page to its TrimBox or BleedBox through the plug-in's command, and save"), true,        \
       runCrop)                                                                                               \
     X(boxes, N_("boxes FILE.pdf..."), N_("each page's boxes"), false, runBoxesCommand)                       \
+    X(check, N_("check FILE.pdf..."),                                                                        \
+      N_("judge each page's boxes as prepress does: which boxes, how they nest, the bleed, one trim size"),  \
+      false, runCheckCommand)                                                                                \
     X(undo, N_("undo FILE.pdf... (-o OUT | --in-place | --dry-run)"),                                        \
       N_("remove the last update kalvet-host appended, giving back the file as it was before it"), false,    \
       runUndoCommand)                                                                                        \

@@ -77,6 +77,8 @@ void checkConfiguration(Options& options) {
         return checkUndo(options);
     case CommandId::boxes:
         return checkArgumentCount(options, 1, SIZE_MAX, N_("boxes wants at least one PDF file"));
+    case CommandId::check:
+        return checkArgumentCount(options, 1, SIZE_MAX, N_("check wants at least one PDF file"));
     case CommandId::render:
         checkArgumentCount(options, 1, 1, N_("render wants a PDF file and -o OUT.png"));
         return require(!options.output.empty(), N_("render wants a PDF file and -o OUT.png"));

@@ -1,9 +1,10 @@
 // kalvet-host: the command line of the Kalvet plug-in's test host. It starts in a few milliseconds: it
-// reads the command line, answers --help and --version and lists boxes itself, with MuPDF alone. Every
-// command that needs the plug-in runs in kalvet-host-run, which loads the test host and, through it,
+// reads the command line, answers --help and --version, lists boxes and checks them itself, with MuPDF alone.
+// Every command that needs the plug-in runs in kalvet-host-run, which loads the test host and, through it,
 // the Objective-C runtime and GNUstep that the plug-in's macOS halves run on here; registering their
 // classes alone takes most of a short run's time, so only those commands pay for it.
 #include "BoxesCommand.h"
+#include "CheckCommand.h"
 #include "Options.h"
 #include "Start.h"
 #include "UndoCommand.h"
@@ -36,6 +37,8 @@ std::string runProgram() {
 int runFront(cli::Options& options) {
     if (options.command->id == cli::CommandId::boxes)
         return cli::runBoxes(options);
+    if (options.command->id == cli::CommandId::check)
+        return cli::runCheck(options);
     if (options.command->id == cli::CommandId::undo)
         return cli::runUndo(options);
     // The same command line, in the program with the test host; this process becomes it.

@@ -61,14 +61,16 @@ namespace {
 const char* const kViaValues[] = {"menu", "button", nullptr};
 const char* const kLayoutValues[] = {"single", "continuous", "facing", nullptr};
 const char* const kUnitValues[] = {"pt", "in", "mm", "cm", nullptr};
+const char* const kBoxValues[] = {"media", "crop", "bleed", "trim", "art", nullptr};
 
 constexpr CommandSet kCrop = commandBit(CommandId::crop);
 constexpr CommandSet kBoxes = commandBit(CommandId::boxes);
 constexpr CommandSet kRender = commandBit(CommandId::render);
+constexpr CommandSet kCheck = commandBit(CommandId::check);
 constexpr CommandSet kUndo = commandBit(CommandId::undo);
 // The commands that open a PDF file, and so may need its password.
 constexpr CommandSet kOpenFiles =
-    kCrop | kBoxes | kRender | kUndo | commandBit(CommandId::menus) | commandBit(CommandId::choose);
+    kCrop | kBoxes | kCheck | kRender | kUndo | commandBit(CommandId::menus) | commandBit(CommandId::choose);
 
 // One option of kalvet-host: how it is written, the value it takes, which commands take it, what it
 // does, and how its value is read into Options. Parsing, --help, the man page and the completion follow
@@ -179,13 +181,54 @@ const OptionRow kOptions[] = {
          o.render.page = static_cast<int>(page);
          return true;
      }},
-    {"--pages", "RANGE", nullptr, kBoxes | kRender,
+    {"--pages", "RANGE", nullptr, kBoxes | kCheck | kRender,
      N_("only those pages, as qpdf reads them: 1-3,7,z (z and r1 are the last page; :odd or :even may end "
         "the list); render shows consecutive pages whole, in a continuous view sized to fit them"),
      [](Options& o, const std::string& v, std::string& e) {
          o.pages = v;
          return pageRangeIsWellFormed(v, e);
      }},
+    {"--boxes", nullptr, nullptr, kRender,
+     N_("outline every page's MediaBox (grey), CropBox (black), BleedBox (blue), TrimBox (green) and ArtBox "
+        "(orange), with a legend; the plug-in's red TrimBox outline is drawn as before when its setting is "
+        "on"),
+     [](Options& o, const std::string&, std::string&) {
+         o.render.boxes = true;
+         return true;
+     }},
+    {"--box", "BOX", kBoxValues, kRender,
+     N_("show each page cut to that box instead of its CropBox, as Ghostscript's -dUseTrimBox and mutool "
+        "draw -b do (a page without the box shows its CropBox)"),
+     [](Options& o, const std::string& v, std::string&) {
+         o.render.box = v == "media"   ? "MediaBox"
+                        : v == "crop"  ? "CropBox"
+                        : v == "bleed" ? "BleedBox"
+                        : v == "trim"  ? "TrimBox"
+                                       : "ArtBox";
+         return true;
+     }},
+    {"--bleed", "LENGTH", nullptr, kCheck,
+     N_("the least bleed between the TrimBox and the BleedBox: 3mm, 0.125in, 9 (points), or four for the "
+        "edges left, bottom, right, top: 3,3,3,5mm"),
+     [](Options& o, const std::string& v, std::string& e) {
+         o.check.bleedAsked = true;
+         return parseEdgeLengths(v, o.check.bleed, e);
+     }},
+    {"--tolerance", "LENGTH", nullptr, kCheck,
+     N_("how far sizes and bleeds may fall short and still count as equal (default 1pt)"),
+     [](Options& o, const std::string& v, std::string& e) {
+         std::vector<double> points;
+         if (!parseLengths(v, false, points, e))
+             return false;
+         if (points.size() != 1) {
+             e = formatted(translated("--tolerance wants one length, not {1}"), {v});
+             return false;
+         }
+         o.check.tolerance = points[0];
+         return true;
+     }},
+    {"--strict", nullptr, nullptr, kCheck, N_("a warning fails the file too (exit 9)"),
+     KALVET_SWITCH(o.check.strict)},
     {"--size", "WxH", nullptr, kRender, N_("the window; the first screenful is drawn"),
      [](Options& o, const std::string& v, std::string&) {
          const size_t x = v.find('x');
@@ -213,10 +256,10 @@ const OptionRow kOptions[] = {
      N_("show the plug-in's TrimBox outline for this run, whatever its saved setting: the plug-in runs with "
         "its default settings in a settings folder of the run's own, and the user's stay as they are"),
      KALVET_SWITCH(o.render.overlay)},
-    {"--units", "UNITS", kUnitValues, kCrop | kBoxes | kRender,
-     N_("the units of sizes in box tables (render: the host's page units, for the labels)"),
+    {"--units", "UNITS", kUnitValues, kCrop | kBoxes | kCheck | kRender,
+     N_("the units of sizes in box tables and reports (render: the host's page units, for the labels)"),
      KALVET_SET(o.units)},
-    {"--json", nullptr, nullptr, kBoxes | kCrop | kUndo,
+    {"--json", nullptr, nullptr, kBoxes | kCheck | kCrop | kUndo,
      N_("the report as JSON on standard output, one object per file (schema in the manual page, "
         "kalvet-host(1))"),
      KALVET_SWITCH(o.json)},
@@ -323,7 +366,8 @@ const char kExitStatus[] =
        "  settings), 5 refused (the file's permissions or signatures, or an output that is the input or\n"
        "  read-only), 6 some of several files failed, 7 crop: done, but no page needed a change (nothing\n"
        "  appended; -o wrote an unchanged copy), 8 render: --timeout or --max-memory reached (nothing "
-       "written)\n");
+       "written),\n"
+       "  9 check: a page breaks a rule (or has a warning, with --strict)\n");
 
 // Where the descriptions of --help start, and the width they wrap at.
 constexpr size_t kHelpIndent = 26;

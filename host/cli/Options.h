@@ -3,6 +3,7 @@
 
 #include "Channel.h"
 #include "CommandTable.h"
+#include "Lengths.h"
 #include "host/core/Host.h"
 
 #include <filesystem>
@@ -24,6 +25,7 @@ enum ExitCode {
     kSomeFilesFailed = 6, // of several files, some failed (each says why); the others were saved
     kNothingToChange = 7, // crop: done, but no page of any file needed a change (nothing appended)
     kLimitReached = 8,    // render: --timeout or --max-memory was reached before the view was drawn whole
+    kCheckFailed = 9,     // check: a page breaks a rule (or, with --strict, has a warning)
 };
 
 // How a command is chosen: the item in the Kalvet submenu, or the entry of the tool button's pop-up.
@@ -40,6 +42,16 @@ struct RenderSettings {
     double timeout = 0;   // --timeout in seconds; 0: none
     long maxMemoryMb = 0; // --max-memory in megabytes; 0: none
     bool overlay = false; // --overlay: the plug-in's TrimBox outline shown for this run alone
+    bool boxes = false;   // --boxes: the host outlines the five page boxes, with a legend
+    std::string box;      // --box: the box each page is shown cut to ("TrimBox"); "" for the CropBox
+};
+
+// The options of check.
+struct CheckSettings {
+    bool bleedAsked = false; // --bleed given
+    EdgeLengthsOption bleed; // --bleed: the least bleed on each edge, in points
+    double tolerance = 1;    // --tolerance in points
+    bool strict = false;     // --strict: a warning fails the file too
 };
 
 struct Options {
@@ -64,6 +76,7 @@ struct Options {
     // The options given, by their first form ("--pages"), in order.
     std::vector<std::string> given;
     RenderSettings render;
+    CheckSettings check;
     std::string units;          // --units: pt, in, mm or cm
     bool json = false;          // --json: boxes and crop report as JSON
     std::string pages;          // --pages: a page range, as qpdf writes it ("" for every page)

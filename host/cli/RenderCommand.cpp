@@ -6,6 +6,7 @@
 #include "Session.h"
 #include "Warnings.h"
 
+#include "host/core/BoxOutlines.h"
 #include "host/core/PageViews.h"
 #include "host/core/Translation.h"
 #include "host/core/mac/ScriptedDesktop.h"
@@ -221,6 +222,9 @@ int renderDocument(Session& session) {
     document->endsWithProcess(); // the one document of the run
     HostWindow* window = hostApp.openDocument(std::move(document), input);
     HostPageView& view = window->pageView;
+    if (!render.box.empty())
+        view.shownBox = render.box.c_str();
+    view.outlinesBoxes = render.boxes;
     hostApp.trace().setEnabled(options.trace);
     if (!options.pages.empty()) {
         std::vector<int> pages;
@@ -250,6 +254,11 @@ int renderDocument(Session& session) {
         }
         if (!render.sized)
             fitWindow(view);
+    }
+    if (render.boxes && !render.sized) {
+        // The legend gets a strip of its own below what the window shows, so that it hides no page.
+        view.state.height += kBoxLegendHeight;
+        view.state.width = std::max(view.state.width, kBoxLegendWidth);
     }
     const std::string noMemory =
         formatted(translated("render: {1}: drawing needs more than {2} MB (--max-memory); nothing written"),

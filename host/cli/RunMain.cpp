@@ -2,6 +2,7 @@
 // a person runs it in the editor: through its menu items and its tool button. kalvet-host starts it for
 // every command that needs the plug-in (FrontMain.cpp); it takes the same command line.
 #include "BoxesCommand.h"
+#include "CheckCommand.h"
 #include "CropCommand.h"
 #include "MenuCommands.h"
 #include "UndoCommand.h"
@@ -39,6 +40,10 @@ int runInfo(Session& session) {
 
 int runBoxesCommand(Session& session) {
     return runBoxes(session.options);
+}
+
+int runCheckCommand(Session& session) {
+    return runCheck(session.options);
 }
 
 int runUndoCommand(Session& session) {

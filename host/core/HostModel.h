@@ -72,6 +72,11 @@ struct HostPageView {
     bool drawing = false;     // inside a draw: the platform surface can be lent
 
     ViewState state;
+    // The box each page is shown cut to: the CropBox, as a viewer shows pages, or another named box
+    // (render --box, as Ghostscript's -dUseTrimBox shows the TrimBox).
+    const char* shownBox = "CropBox";
+    // The host outlines each page's five boxes and draws their legend (render --boxes).
+    bool outlinesBoxes = false;
     PDColorValueRec color = {PDDeviceGray, {0, 0, 0, 0}}; // the drawing colour, black to start with
 
     // Each page's geometry as far as the view has read it: a page is read from the document when the

@@ -1,5 +1,6 @@
 #include "PageViews.h"
 
+#include "BoxOutlines.h"
 #include "Host.h"
 #include "PageBoxes.h"
 
@@ -20,8 +21,12 @@ int normalisedRotation(int rotate) {
     return ((rotate % 360) + 360) % 360;
 }
 
-PageGeometry geometryOf(DocumentBackend& document, int index) {
-    const ResolvedBox crop = resolvePageBox(document, index, "CropBox");
+// Page `index` as the view shows it: cut to its `shownBox` (a box without area gives way to the CropBox,
+// as a CropBox without area gives way to the MediaBox) and turned by its /Rotate.
+PageGeometry geometryOf(DocumentBackend& document, int index, const char* shownBox) {
+    ResolvedBox crop = resolvePageBox(document, index, shownBox);
+    if (!hasArea(crop.rect))
+        crop = resolvePageBox(document, index, "CropBox");
     PageGeometry geometry;
     geometry.cropLeft = doubleFromFixed(crop.rect.left);
     geometry.cropBottom = doubleFromFixed(crop.rect.bottom);
@@ -64,7 +69,7 @@ void prepareGeometry(HostPageView& view) {
     view.geometryRead.assign(static_cast<size_t>(count), false);
     if (count == 0)
         return;
-    const PageGeometry first = geometryOf(*document->backend, 0);
+    const PageGeometry first = geometryOf(*document->backend, 0, view.shownBox);
     view.geometry.assign(static_cast<size_t>(count), first);
     view.geometryRead[0] = true;
 }
@@ -74,7 +79,7 @@ bool readPage(HostPageView& view, int index) {
     const size_t at = static_cast<size_t>(index);
     if (view.geometryRead[at])
         return false;
-    const PageGeometry read = geometryOf(*view.window->document->backend, index);
+    const PageGeometry read = geometryOf(*view.window->document->backend, index, view.shownBox);
     view.geometryRead[at] = true;
     const PageGeometry& estimate = view.geometry[at];
     const bool changed = read.cropLeft != estimate.cropLeft || read.cropBottom != estimate.cropBottom ||
@@ -193,9 +198,14 @@ void drawPageView(Host& host, HostPageView& view) {
         surface.fill(page, kPaper);
         const Affine toDevice = pageToDevice(view.geometry[static_cast<size_t>(place.index)], place, state);
         AVDevRect clip = page;
-        if (clipToSurface(surface, clip))
+        if (clipToSurface(surface, clip)) {
             document->backend->renderPage(place.index, toDevice, surface, clip);
+            if (view.outlinesBoxes)
+                drawBoxOutlines(*document->backend, place.index, toDevice, surface, clip);
+        }
     }
+    if (view.outlinesBoxes)
+        drawBoxLegend(surface);
     view.needsRepaint = false;
     ++view.draws;
 

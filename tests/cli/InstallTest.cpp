@@ -85,7 +85,7 @@ TEST(CliDocs, TheCompletionAndTheManualPageOfferTheValuesAndCommandsOfHelp) {
         if (std::regex_match(line, match, command))
             commands.insert(match[1]);
     }
-    ASSERT_EQ(values.size(), 3u) << help.output;
+    ASSERT_EQ(values.size(), 4u) << help.output;
     ASSERT_EQ(commands.size(), std::size(cli::kCommandInfo) + 1) << help.output; // and "help"
 
     const std::string script = kalvet_test::readBytes(kShare + "/kalvet-host.bash");
@@ -139,7 +139,8 @@ TEST(CliDocs, BashCompletesCommandsOptionsAndTheirValues) {
         const char* words; // as bash splits it into COMP_WORDS
         const char* offers;
     } cases[] = {
-        {"kalvet-host ", "kalvet-host ''", "crop boxes undo render menus choose about info help"},
+        {"kalvet-host ", "kalvet-host ''", "crop boxes check undo render menus choose about info help"},
+        {"kalvet-host render a.pdf --box t", "kalvet-host render a.pdf --box t", "trim"},
         {"kalvet-host crop ", "kalvet-host crop ''", "trim bleed"},
         {"kalvet-host --plugin x.acroplugin crop ", "kalvet-host --plugin x.acroplugin crop ''",
          "trim bleed"},

@@ -55,7 +55,7 @@ TEST(CliLanguage, MessagesSummariesWarningsAndHelpFollowTheLanguage) {
         {{"LANG=de_DE.UTF-8"},
          {"--bogus", "info"},
          1,
-         "kalvet-host: unbekannte Option --bogus\nsiehe 'kalvet-host --help'\n"},
+         "kalvet-host: unbekannte Option --bogus (meinten Sie --boxes?)\nsiehe 'kalvet-host --help'\n"},
         {{},
          {"--language", "xx", "info"},
          1,

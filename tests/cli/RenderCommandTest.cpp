@@ -24,6 +24,12 @@ struct Png {
             cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface) + 4 * x;
         return p[2] == 255 && p[1] == 0 && p[0] == 0;
     }
+    // The pixel at (x, y) as 0xRRGGBB.
+    unsigned colour(int x, int y) const {
+        const unsigned char* p =
+            cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface) + 4 * x;
+        return static_cast<unsigned>(p[2]) << 16 | static_cast<unsigned>(p[1]) << 8 | p[0];
+    }
     bool paper(int x, int y) const {
         const unsigned char* p =
             cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface) + 4 * x;
@@ -310,6 +316,106 @@ TEST(RenderCommand, ThePagesAskedForAreShownWhole) {
         EXPECT_GE(runs.front().first, 8) << "the left page starts after the gap";
         EXPECT_LE(runs.back().second, png.width() - 9) << "the right page ends before the gap";
     }
+}
+
+// render --boxes: the host outlines each box in its colour, one pixel wide, on the pixels just inside
+// the box; the legend shows the same colours below the page; the plug-in's red TrimBox outline is drawn
+// over the host's green one when its setting is on, and only then.
+TEST(RenderCommand, BoxesAreOutlinedInTheirColoursWithALegend) {
+    kalvet_test::useTestUserFolders();
+    kalvet_test::TempFolder folder;
+    const std::string file = kalvet_test::fixture("box-rules.pdf");
+    constexpr unsigned grey = 0x808080, black = 0x000000, blue = 0x0000FF, green = 0x00A000,
+                       orange = 0xFF8000, red = 0xFF0000, white = 0xFFFFFF;
+    for (const char* setting : {"0", "1"}) {
+        SCOPED_TRACE(std::string("ShowTrimBox=") + setting);
+        kalvet_test::writeShowTrimBox(setting);
+        const std::string out = folder.join(std::string("boxes-") + setting + ".png");
+        // Page 3: MediaBox [0 0 600 800], BleedBox 10 pt inside it, TrimBox 20 pt, ArtBox 30 pt, no
+        // CropBox. At zoom 1 the page spans x 8..607 and y 8..807.
+        const auto result =
+            kalvet_test::run({KALVET_HOST_PATH, "render", file, "-o", out, "--page=3", "--boxes"});
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        Png view(out);
+        ASSERT_TRUE(view.read());
+        EXPECT_EQ(view.width(), 616);
+        EXPECT_EQ(view.height(), 816 + 63) << "a strip below the page for the legend";
+        const unsigned trim = setting[0] == '1' ? red : green;
+        const struct {
+            int x;
+            unsigned colour;
+        } row[] = {{8, grey},     {18, blue},  {28, trim},  {38, orange}, {48, white},
+                   {577, orange}, {587, trim}, {597, blue}, {607, grey},  {567, white}};
+        for (const auto& pixel : row)
+            EXPECT_EQ(view.colour(pixel.x, 408), pixel.colour) << "x " << pixel.x;
+        EXPECT_EQ(view.colour(300, 8 + 800 - 790), blue) << "the BleedBox's top edge";
+        EXPECT_EQ(view.colour(300, 8 + 800 - 10 - 1), blue) << "the BleedBox's bottom edge";
+        // The legend's swatches, from the top of its strip down, in the order the boxes nest.
+        const int legendTop = view.height() - 63;
+        const unsigned swatches[] = {grey, black, blue, green, orange};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(view.colour(7, legendTop + 7 + 11 * i), swatches[i]) << "swatch " << i;
+        EXPECT_EQ(view.colour(15 + 1, legendTop + 4 + 1), 0x000000u) << "the M of MediaBox";
+        EXPECT_EQ(view.colour(15 + 2, legendTop + 4 + 1), white) << "the gap in the M";
+    }
+
+    // Page 6 has a CropBox [15 15 585 785], and the view shows it: its black outline is the page's edge,
+    // and the BleedBox beyond it is cut away. Without --boxes nothing of the host's is drawn.
+    kalvet_test::writeShowTrimBox("0");
+    const std::string crop = folder.join("crop.png"), plain = folder.join("plain.png");
+    ASSERT_EQ(
+        kalvet_test::run({KALVET_HOST_PATH, "render", file, "-o", crop, "--page=6", "--boxes"}).exitCode, 0);
+    ASSERT_EQ(kalvet_test::run({KALVET_HOST_PATH, "render", file, "-o", plain, "--page=3"}).exitCode, 0);
+    Png cropView(crop), plainView(plain);
+    ASSERT_TRUE(cropView.read() && plainView.read());
+    EXPECT_EQ(cropView.width(), 570 + 16);
+    EXPECT_EQ(cropView.colour(8, 400), black);
+    EXPECT_EQ(cropView.colour(8 + 5, 400), green) << "the TrimBox, 5 pt inside the CropBox";
+    EXPECT_EQ(plainView.height(), 816) << "no legend";
+    for (int x : {18, 28, 38})
+        EXPECT_EQ(plainView.colour(x, 408), white) << x;
+}
+
+// render --box shows each page cut to that box, as Ghostscript's -dUseTrimBox does: the window fits the
+// box, and the page's contents move with it (the grey rectangle every fixture page draws at
+// [50 50 150 130]). A page without the box, or with one without area, shows its CropBox.
+TEST(RenderCommand, PagesAreShownCutToTheBoxAsked) {
+    kalvet_test::useTestUserFolders();
+    kalvet_test::writeShowTrimBox("0");
+    kalvet_test::TempFolder folder;
+    const std::string file = kalvet_test::fixture("box-rules.pdf");
+    const struct {
+        const char* page;
+        const char* box;
+        double left, bottom, right, top; // the box shown
+    } cases[] = {
+        {"1", "trim", 20, 20, 580, 780}, {"1", "bleed", 10, 10, 590, 790}, {"1", "media", 0, 0, 600, 800},
+        {"1", "crop", 0, 0, 600, 800},   {"1", "art", 0, 0, 600, 800},     {"3", "art", 30, 30, 570, 770},
+        {"6", "media", 0, 0, 600, 800},  {"6", "crop", 15, 15, 585, 785},  {"9", "trim", 0, 0, 600, 800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("page ") + c.page + " --box=" + c.box);
+        const std::string out = folder.join(std::string("p") + c.page + c.box + ".png");
+        const auto result =
+            kalvet_test::run({KALVET_HOST_PATH, "render", file, "-o", out, std::string("--page=") + c.page,
+                              std::string("--box=") + c.box});
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        Png view(out);
+        ASSERT_TRUE(view.read());
+        EXPECT_EQ(view.width(), static_cast<int>(c.right - c.left) + 16);
+        EXPECT_EQ(view.height(), static_cast<int>(c.top - c.bottom) + 16);
+        // The grey rectangle's middle, and a point of paper left of it, where this box puts them.
+        const int x = 8 + static_cast<int>(100 - c.left), y = 8 + static_cast<int>(c.top - 90);
+        EXPECT_EQ(view.colour(x, y) & 0xFF, view.colour(x, y) >> 16 & 0xFF);
+        EXPECT_LT(view.colour(x, y) & 0xFF, 0xA0u) << "the grey rectangle";
+        EXPECT_EQ(view.colour(x - 55, y), 0xFFFFFFu) << "the paper left of it";
+    }
+    const auto refused =
+        kalvet_test::run({KALVET_HOST_PATH, "render", file, "-o", folder.join("x.png"), "--box=page"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.output.find("--box wants media, crop, bleed, trim or art, not page"), std::string::npos)
+        << refused.output;
+    EXPECT_FALSE(std::filesystem::exists(folder.join("x.png")));
 }
 
 } // namespace

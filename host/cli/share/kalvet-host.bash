@@ -8,15 +8,17 @@ _kalvet_host() {
         --via) COMPREPLY=($(compgen -W "menu button" -- "$cur")); return ;;
         --layout) COMPREPLY=($(compgen -W "single continuous facing" -- "$cur")); return ;;
         --units) COMPREPLY=($(compgen -W "pt in mm cm" -- "$cur")); return ;;
+        --box) COMPREPLY=($(compgen -W "media crop bleed trim art" -- "$cur")); return ;;
         --language) COMPREPLY=($(compgen -W "ENU DEU FRA ITA ESP NLD SVE DAN SUO NOR PTB JPN KOR CHS CHT" -- "$cur")); return ;;
         -o | --password-file) _filedir; return ;;
         --plugin) _filedir -d; return ;;
-        --zoom | --page | --pages | --size | --timeout | --max-memory | --password | --host-version | --table) return ;;
+        --zoom | --page | --pages | --size | --timeout | --max-memory | --bleed | --tolerance | --password | \
+            --host-version | --table) return ;;
     esac
     [[ $cur == --*=* ]] && return
 
     local options="-o --in-place --dry-run --box-tables --sizes --via --full --break-signatures --layout --zoom
-        --page --size --timeout --max-memory --overlay --json --pages --units --quiet --password --password-file --plugin --language --host-version
+        --page --boxes --box --size --timeout --max-memory --overlay --bleed --tolerance --strict --json --pages --units --quiet --password --password-file --plugin --language --host-version
         --table --trace --help --version"
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
@@ -27,14 +29,15 @@ _kalvet_host() {
     local i command="" after=0
     for ((i = 1; i < cword; i++)); do
         case "${words[i]}" in
-            -o | --via | --layout | --zoom | --page | --pages | --size | --timeout | --max-memory | --units | \
+            -o | --via | --layout | --zoom | --page | --pages | --box | --size | --timeout | --max-memory | --units | \
+                --bleed | --tolerance | \
                 --password | --password-file | --plugin | --language | --host-version | --table) ((i++)) ;;
             -*) ;;
             *) if [[ -z $command ]]; then command=${words[i]}; else ((after++)); fi ;;
         esac
     done
     if [[ -z $command ]]; then
-        COMPREPLY=($(compgen -W "crop boxes undo render menus choose about info help" -- "$cur"))
+        COMPREPLY=($(compgen -W "crop boxes check undo render menus choose about info help" -- "$cur"))
     elif [[ $command == crop && $after -eq 0 ]]; then
         COMPREPLY=($(compgen -W "trim bleed" -- "$cur"))
     elif [[ $command == choose && $after -eq 0 ]]; then

@@ -1,0 +1,157 @@
+// The rules prepress work holds a page's boxes to, as pure functions over the rectangles a page's
+// entries give: which boxes a page must have, how they nest, how much bleed they leave, and whether
+// the pages of a document share one trim size. `kalvet-host check` reports them; a command that sets
+// boxes asks nestingBreaks() before it writes, so that it never leaves a page that breaks nesting.
+//
+// The rules, by their stable machine names (used in JSON and by scripts):
+//   errors
+//     malformed-box       a box entry of the page that is not an array of four numbers
+//     no-media-box        the page has no MediaBox, its own or inherited (a reader takes US Letter)
+//     empty-box           a box without area (no width or no height)
+//     inherited-box       a TrimBox, BleedBox or ArtBox only on a page-tree node: PDF does not inherit
+//                         them, so readers ignore it
+//     no-trim-or-art      neither a TrimBox nor an ArtBox of the page's own (PDF/X wants one, the
+//                         TrimBox preferably)
+//     trim-and-art        both a TrimBox and an ArtBox of its own (PDF/X wants one, not both)
+//     trim-outside-bleed  the TrimBox reaches outside the BleedBox
+//     art-outside-bleed   the ArtBox reaches outside the BleedBox
+//     outside-crop        the BleedBox, TrimBox or ArtBox reaches outside the CropBox
+//     beyond-media        the CropBox, BleedBox, TrimBox or ArtBox reaches outside the MediaBox
+//     trim-size-differs   the page's trim size, as the page is seen, is not the one most pages have
+//     bleed-too-small     (asked for a bleed) less than that between the TrimBox and the BleedBox on
+//                         some edge, or no BleedBox at all
+//     bleed-beyond-media  (asked for a bleed) the TrimBox grown by that bleed reaches outside the
+//                         MediaBox: the paper has no room for the bleed asked for
+//   warnings
+//     trim-not-set        the TrimBox is the MediaBox: the page was given no real trim
+//
+// Nesting compares the entries as the file holds them (normalised), before a reader cuts them to the
+// MediaBox, so that a box reaching past its paper is named rather than silently cut. A box only counts
+// where it is given: a missing BleedBox or CropBox breaks no nesting. Differences below a thousandth of
+// a point, the rounding of the program that wrote the numbers, do not count; the trim size, the bleed
+// and "trim not set" allow the tolerance the caller gives.
+#pragma once
+
+#include "DocumentBackend.h"
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+// The five page boxes, from the outside in.
+enum class PageBox { media, crop, bleed, trim, art };
+constexpr int kPageBoxCount = 5;
+// "MediaBox", "CropBox", "BleedBox", "TrimBox", "ArtBox".
+const char* pageBoxName(PageBox box);
+
+// A rectangle in PDF user space, in points: left <= right, bottom <= top.
+struct BoxRect {
+    double left = 0, bottom = 0, right = 0, top = 0;
+    double width() const { return right - left; }
+    double height() const { return top - bottom; }
+};
+
+// One box entry of a page as the rules see it.
+struct RuleBox {
+    enum class State { missing, present, malformed };
+    State state = State::missing;
+    // The entry sits on a page-tree node above the page, not on the page.
+    bool inherited = false;
+    BoxRect rect;        // normalised, when present
+    std::string problem; // why, when malformed
+};
+
+// A page's box entries: each the page's own, or inherited from the page tree (counted for the MediaBox
+// and the CropBox, which PDF inherits; flagged for the others, which it does not).
+struct PageBoxEntries {
+    RuleBox boxes[kPageBoxCount];
+    int rotate = 0; // /Rotate: 0, 90, 180 or 270
+    const RuleBox& operator[](PageBox box) const { return boxes[static_cast<int>(box)]; }
+    RuleBox& operator[](PageBox box) { return boxes[static_cast<int>(box)]; }
+};
+
+// Reads page `index`'s entries from `document`. Raises as the store does for a page it cannot read.
+PageBoxEntries pageBoxEntries(DocumentBackend& document, int index);
+
+enum class Rule {
+    malformedBox,
+    noMediaBox,
+    emptyBox,
+    inheritedBox,
+    noTrimOrArt,
+    trimAndArt,
+    trimOutsideBleed,
+    artOutsideBleed,
+    outsideCrop,
+    beyondMedia,
+    trimSizeDiffers,
+    bleedTooSmall,
+    bleedBeyondMedia,
+    trimNotSet,
+};
+
+enum class Severity { error, warning };
+
+struct RuleInfo {
+    Rule rule;
+    const char* name; // the stable machine name, "no-trim-or-art"
+    Severity severity;
+    const char* title; // for people, English, marked for translation: translate it where it is shown
+};
+// Every rule, in the order a report lists them.
+constexpr int kRuleCount = 14;
+extern const RuleInfo kRuleInfo[kRuleCount];
+const RuleInfo& ruleInfo(Rule rule);
+
+// A rule a page breaks, with the boxes it involves.
+struct BrokenRule {
+    Rule rule;
+    std::vector<PageBox> boxes;
+};
+
+// Lengths for the four edges of a box, in points.
+struct EdgeLengths {
+    double left = 0, bottom = 0, right = 0, top = 0;
+};
+
+// What the rules of one page ask for beyond the page itself.
+struct PageRuleSettings {
+    double tolerance = 1; // points: what sizes and bleeds may fall short by
+    bool bleedAsked = false;
+    EdgeLengths bleed; // the least bleed on each edge, when asked
+};
+
+// The nesting rules alone: trim-outside-bleed, art-outside-bleed, outside-crop and beyond-media, for
+// every box the page gives (malformed and missing boxes take no part). Empty when the boxes nest: each
+// of the TrimBox and the ArtBox within the BleedBox, each of the BleedBox, the TrimBox and the ArtBox
+// within the CropBox, and every box within the MediaBox. This is what a command that sets boxes asks
+// before it writes a page's boxes.
+std::vector<BrokenRule> nestingBreaks(const PageBoxEntries& page);
+
+// Every rule of one page, nesting included, in the order of kRuleInfo; not trim-size-differs, which
+// compares pages with each other (commonTrimSize).
+std::vector<BrokenRule> pageBreaks(const PageBoxEntries& page, const PageRuleSettings& settings);
+
+// The bleed between the TrimBox and the BleedBox on each edge, in points (negative where the TrimBox
+// reaches outside); false when the page lacks either box.
+bool bleedAmounts(const PageBoxEntries& page, EdgeLengths& amounts);
+
+// The trim size of a page as it is seen: the TrimBox as a reader takes it (the entry within the
+// MediaBox; without one the CropBox, and without that the MediaBox), width and height swapped for a
+// page turned by 90 or 270 degrees. False when a box it needs is malformed.
+struct PageSize {
+    double width = 0, height = 0;
+};
+bool shownTrimSize(const PageBoxEntries& page, PageSize& size);
+
+// The trim size most of `sizes` share within `tolerance`, each page's size compared with the first size
+// of each group; among groups of as many pages, the one met first. `group` receives, for each entry,
+// whether it belongs to that size. False for no sizes at all.
+bool commonTrimSize(const std::vector<PageSize>& sizes, double tolerance, PageSize& common,
+                    std::vector<bool>& inCommon);
+
+// Whether `size` is `common` turned by a quarter (width and height swapped, within `tolerance`).
+bool turnedSize(const PageSize& size, const PageSize& common, double tolerance);
+
+} // namespace host
