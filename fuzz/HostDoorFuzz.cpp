@@ -50,6 +50,7 @@ LoadedHost& loadedHost() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The plug-in makes its maker's folders in the user's home at start: give it one of this run's own.
     setenv("HOME", makeFuzzFolder("host").c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME"); // the settings folder follows it: never the real user's
     loadedHost();
     return 0;
 }

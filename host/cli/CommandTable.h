@@ -24,6 +24,9 @@
     X(check, N_("check FILE.pdf..."),                                                                        \
       N_("judge each page's boxes as prepress does: which boxes, how they nest, the bleed, one trim size"),  \
       false, runCheckCommand)                                                                                \
+    X(undo, N_("undo FILE.pdf... (-o OUT | --in-place | --dry-run)"),                                        \
+      N_("remove the last update kalvet-host appended, giving back the file as it was before it"), false,    \
+      runUndoCommand)                                                                                        \
     X(render, N_("render FILE.pdf -o OUT.png"), N_("the page view as the user sees it, as a PNG file"),      \
       true, runRenderCommand)                                                                                \
     X(menus, N_("menus [FILE.pdf]"), N_("the Kalvet menu and button as a person sees them"), true, runMenus) \

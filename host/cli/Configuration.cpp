@@ -20,18 +20,30 @@ void require(bool condition, const char* message) {
         throw UsageError(translated(message));
 }
 
+// The outputs of a command that writes a file for each of its `inputs`: exactly one of -o, --in-place
+// and --dry-run (`oneMode` says so), and standard output for one result only, which --json cannot share.
+void checkOutputs(const Options& options, size_t inputs, const char* oneMode) {
+    const int modes = (options.output.empty() ? 0 : 1) + (options.inPlace ? 1 : 0) + (options.dryRun ? 1 : 0);
+    require(modes == 1, oneMode);
+    require(options.output != "-" || inputs == 1,
+            N_("-o - writes one result to standard output; give one input"));
+    require(!options.json || options.output != "-",
+            N_("--json and -o - both want standard output; write the result to a file"));
+}
+
 void checkCrop(const Options& options) {
     const std::vector<std::string>& args = options.arguments;
     if (args.size() >= 2 && args[1] != "trim" && args[1] != "bleed")
         throw UsageError(formatted(translated("crop wants trim or bleed, not {1}"), {args[1]}) +
                          didYouMean(args[1], {"trim", "bleed"}));
     require(args.size() >= 3, N_("crop wants trim or bleed and at least one PDF file"));
-    const int modes = (options.output.empty() ? 0 : 1) + (options.inPlace ? 1 : 0) + (options.dryRun ? 1 : 0);
-    require(modes == 1, N_("crop wants exactly one of -o, --in-place and --dry-run"));
-    require(options.output != "-" || args.size() == 3,
-            N_("-o - writes one result to standard output; give one input"));
-    require(!options.json || options.output != "-",
-            N_("--json and -o - both want standard output; write the result to a file"));
+    checkOutputs(options, args.size() - 2, N_("crop wants exactly one of -o, --in-place and --dry-run"));
+}
+
+void checkUndo(const Options& options) {
+    require(options.arguments.size() >= 2, N_("undo wants at least one PDF file"));
+    checkOutputs(options, options.arguments.size() - 1,
+                 N_("undo wants exactly one of -o, --in-place and --dry-run"));
 }
 
 void checkArgumentCount(const Options& options, size_t least, size_t most, const char* message) {
@@ -61,6 +73,8 @@ void checkConfiguration(Options& options) {
     switch (command.id) {
     case CommandId::crop:
         return checkCrop(options);
+    case CommandId::undo:
+        return checkUndo(options);
     case CommandId::boxes:
         return checkArgumentCount(options, 1, SIZE_MAX, N_("boxes wants at least one PDF file"));
     case CommandId::check:

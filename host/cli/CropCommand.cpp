@@ -403,14 +403,9 @@ int runCrop(Session& session) {
     const std::vector<std::string>& args = options.arguments;
     const CropKind& kind = args[1] == "trim" ? kTrim : kBleed;
     std::vector<std::string> inputs(args.begin() + 2, args.end());
-    // Several files go into a folder; so does one file when -o names an existing folder.
-    const bool intoFolder = !options.output.empty() && isFolder(options.output);
-    bool toFolder = (inputs.size() > 1 && !options.output.empty()) || intoFolder;
-    if (toFolder && !intoFolder) {
-        // The same mistake as one file's output in a folder that is missing, and the same exit status.
-        tellError(
-            formatted(translated("not written: with several files, -o names an existing folder; {1} is none"),
-                      {options.output}));
+    OutputBatch outputs(options.output, inputs.size());
+    if (std::string error; !outputs.usable(error)) {
+        tellError(error);
         return kSaveError;
     }
     if (!session.loadPlugin())
@@ -418,16 +413,12 @@ int runCrop(Session& session) {
 
     int firstExitCode = kOk; // the exit status when there is one file
     long failed = 0, cropped = 0, pages = 0;
-    std::set<std::string> written;
     for (const std::string& input : inputs) {
-        std::string requested = toFolder ? outputInFolder(options.output, input) : options.output;
+        std::string requested;
         CropReport report;
         report.input = input;
         // Two inputs of the same name would have the second result replace the first.
-        if (toFolder && !written.insert(requested).second) {
-            report.error = formatted(
-                translated("{1}: not written: {2} already holds the result of another file of this run"),
-                {input, requested});
+        if (!outputs.requestFor(input, requested, report.error)) {
             report.exitCode = kRefused;
             tellError(report.error);
         } else {

@@ -48,18 +48,13 @@ const std::string& DocumentOpener::passwordFor(const std::string& path) const {
     return own != mPasswords.end() ? own->second : mPassword;
 }
 
-std::unique_ptr<host::DocumentBackend> DocumentOpener::open(const std::string& path, std::string* error) {
+template <typename Open>
+std::unique_ptr<host::DocumentBackend> DocumentOpener::opened(const std::string& path,
+                                                              const std::string& password, std::string* error,
+                                                              Open&& open) {
     std::string message;
-    const std::string& password = passwordFor(path);
     try {
-        if (path == "-") {
-            const std::string bytes = bytesOf(path);
-            if (bytes.empty())
-                throw host::HostException(host::HostError::badDocument,
-                                          std::string("-: ") + translated("is empty"));
-            return host::openPdfDocumentFromBytes(bytes, "-", password);
-        }
-        return host::openPdfDocument(path, password);
+        return open();
     } catch (const host::HostException& failure) {
         message = formatted(translated("cannot open {1}: {2}"), {path, reasonAbout(path, failure.what())}) +
                   (failure.code() == host::HostError::needsPassword && password.empty()
@@ -74,6 +69,29 @@ std::unique_ptr<host::DocumentBackend> DocumentOpener::open(const std::string& p
     if (error != nullptr)
         *error = message;
     return nullptr;
+}
+
+std::unique_ptr<host::DocumentBackend> DocumentOpener::open(const std::string& path, std::string* error) {
+    const std::string& password = passwordFor(path);
+    return opened(path, password, error, [&]() -> std::unique_ptr<host::DocumentBackend> {
+        if (path == "-") {
+            const std::string bytes = bytesOf(path);
+            if (bytes.empty())
+                throw host::HostException(host::HostError::badDocument,
+                                          std::string("-: ") + translated("is empty"));
+            return host::openPdfDocumentFromBytes(bytes, "-", password);
+        }
+        return host::openPdfDocument(path, password);
+    });
+}
+
+std::unique_ptr<host::DocumentBackend> DocumentOpener::openBytes(const std::string& bytes,
+                                                                 const std::string& name,
+                                                                 const std::string& path,
+                                                                 std::string* error) {
+    const std::string& password = passwordFor(path);
+    return opened(name, password, error,
+                  [&] { return host::openPdfDocumentFromBytes(bytes, name, password); });
 }
 
 } // namespace cli

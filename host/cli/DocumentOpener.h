@@ -20,10 +20,19 @@ class DocumentOpener {
     // The document at `path` through MuPDF ("-": standard input, read once); null, with the reason
     // told on standard error and put in `error` when given, when it cannot be opened.
     std::unique_ptr<host::DocumentBackend> open(const std::string& path, std::string* error = nullptr);
+    // The document held in `bytes`, called `name` in messages, opened with the password given for the
+    // file at `path`; null, with the reason told, as open() does.
+    std::unique_ptr<host::DocumentBackend> openBytes(const std::string& bytes, const std::string& name,
+                                                     const std::string& path, std::string* error = nullptr);
     // The bytes of the file at `path` ("-": what standard input held); throws when it cannot be read.
     std::string bytesOf(const std::string& path);
 
   private:
+    // What `open` (which raises as the store does) gives, or null with the reason told, the file called
+    // `path` in the message.
+    template <typename Open>
+    std::unique_ptr<host::DocumentBackend> opened(const std::string& path, const std::string& password,
+                                                  std::string* error, Open&& open);
     // The password for the file at `path`.
     const std::string& passwordFor(const std::string& path) const;
 

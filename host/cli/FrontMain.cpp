@@ -7,6 +7,7 @@
 #include "CheckCommand.h"
 #include "Options.h"
 #include "Start.h"
+#include "UndoCommand.h"
 #include "host/core/Translation.h"
 
 #include <cerrno>
@@ -38,6 +39,8 @@ int runFront(cli::Options& options) {
         return cli::runBoxes(options);
     if (options.command->id == cli::CommandId::check)
         return cli::runCheck(options);
+    if (options.command->id == cli::CommandId::undo)
+        return cli::runUndo(options);
     // The same command line, in the program with the test host; this process becomes it.
     const std::string program = runProgram();
     execv(program.c_str(), gArguments);

@@ -67,9 +67,10 @@ constexpr CommandSet kCrop = commandBit(CommandId::crop);
 constexpr CommandSet kBoxes = commandBit(CommandId::boxes);
 constexpr CommandSet kRender = commandBit(CommandId::render);
 constexpr CommandSet kCheck = commandBit(CommandId::check);
+constexpr CommandSet kUndo = commandBit(CommandId::undo);
 // The commands that open a PDF file, and so may need its password.
 constexpr CommandSet kOpenFiles =
-    kCrop | kBoxes | kCheck | kRender | commandBit(CommandId::menus) | commandBit(CommandId::choose);
+    kCrop | kBoxes | kCheck | kRender | kUndo | commandBit(CommandId::menus) | commandBit(CommandId::choose);
 
 // One option of kalvet-host: how it is written, the value it takes, which commands take it, what it
 // does, and how its value is read into Options. Parsing, --help, the man page and the completion follow
@@ -137,12 +138,12 @@ bool readPasswordFile(const std::string& path, Options& options, std::string& er
     }
 
 const OptionRow kOptions[] = {
-    {"-o", "OUT", nullptr, kCrop | kRender,
-     N_("the output file; for crop, a folder for several inputs (or one); - is standard output"),
+    {"-o", "OUT", nullptr, kCrop | kUndo | kRender,
+     N_("the output file; for crop and undo, a folder for several inputs (or one); - is standard output"),
      KALVET_SET(o.output)},
-    {"--in-place", nullptr, nullptr, kCrop, N_("save over the input (never done without this option)"),
-     KALVET_SWITCH(o.inPlace)},
-    {"--dry-run", nullptr, nullptr, kCrop, N_("say what would change and write nothing"),
+    {"--in-place", nullptr, nullptr, kCrop | kUndo,
+     N_("save over the input (never done without this option)"), KALVET_SWITCH(o.inPlace)},
+    {"--dry-run", nullptr, nullptr, kCrop | kUndo, N_("say what would change and write nothing"),
      KALVET_SWITCH(o.dryRun)},
     {"--box-tables", nullptr, nullptr, kCrop, N_("print every page's boxes before and after"),
      KALVET_SWITCH(o.boxTables)},
@@ -251,10 +252,14 @@ const OptionRow kOptions[] = {
      [](Options& o, const std::string& v, std::string&) {
          return wholeNumber(v, 1, 1L << 30, o.render.maxMemoryMb);
      }},
+    {"--overlay", nullptr, nullptr, kRender,
+     N_("show the plug-in's TrimBox outline for this run, whatever its saved setting: the plug-in runs with "
+        "its default settings in a settings folder of the run's own, and the user's stay as they are"),
+     KALVET_SWITCH(o.render.overlay)},
     {"--units", "UNITS", kUnitValues, kCrop | kBoxes | kCheck | kRender,
      N_("the units of sizes in box tables and reports (render: the host's page units, for the labels)"),
      KALVET_SET(o.units)},
-    {"--json", nullptr, nullptr, kBoxes | kCheck | kCrop,
+    {"--json", nullptr, nullptr, kBoxes | kCheck | kCrop | kUndo,
      N_("the report as JSON on standard output, one object per file (schema in the manual page, "
         "kalvet-host(1))"),
      KALVET_SWITCH(o.json)},

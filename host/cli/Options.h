@@ -43,6 +43,7 @@ struct RenderSettings {
     long maxMemoryMb = 0; // --max-memory in megabytes; 0: none
     bool boxes = false;   // --boxes: the host outlines the five page boxes, with a legend
     std::string box;      // --box: the box each page is shown cut to ("TrimBox"); "" for the CropBox
+    bool overlay = false; // --overlay: the plug-in's TrimBox outline shown for this run alone
 };
 
 // The options of check.

@@ -111,4 +111,26 @@ bool isFolder(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
+OutputBatch::OutputBatch(std::string output, size_t inputs)
+    : mOutput(std::move(output)), mIntoFolder(!mOutput.empty() && isFolder(mOutput)),
+      mToFolder((inputs > 1 && !mOutput.empty()) || mIntoFolder) {}
+
+bool OutputBatch::usable(std::string& error) const {
+    if (!mToFolder || mIntoFolder)
+        return true;
+    error = formatted(translated("not written: with several files, -o names an existing folder; {1} is none"),
+                      {mOutput});
+    return false;
+}
+
+bool OutputBatch::requestFor(const std::string& input, std::string& requested, std::string& error) {
+    requested = mToFolder ? outputInFolder(mOutput, input) : mOutput;
+    if (!mToFolder || mRequested.insert(requested).second)
+        return true;
+    error =
+        formatted(translated("{1}: not written: {2} already holds the result of another file of this run"),
+                  {input, requested});
+    return false;
+}
+
 } // namespace cli

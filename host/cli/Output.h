@@ -2,6 +2,7 @@
 // and through a symbolic link to the file it names.
 #pragma once
 
+#include <set>
 #include <string>
 
 namespace cli {
@@ -29,5 +30,25 @@ void writeOutput(const std::string& bytes, const std::string& target);
 
 // True when `path` names an existing folder.
 bool isFolder(const std::string& path);
+
+// Where the outputs of a run that writes one file for each input go: -o names the file (one input) or
+// a folder (several inputs, or one input when it names an existing folder).
+class OutputBatch {
+  public:
+    // `output`: -o, "" when not given.
+    OutputBatch(std::string output, size_t inputs);
+    // False, with the message in `error`, when -o has to name a folder and names none; the run then
+    // ends with kSaveError, as one file's output in a missing folder does.
+    bool usable(std::string& error) const;
+    // What the user asked for `input`: -o itself, or the file of the input's name in -o's folder; ""
+    // without -o. False, with the message in `error`, when an earlier input of the run goes there
+    // already (its result would be replaced).
+    bool requestFor(const std::string& input, std::string& requested, std::string& error);
+
+  private:
+    std::string mOutput;
+    bool mIntoFolder, mToFolder;
+    std::set<std::string> mRequested;
+};
 
 } // namespace cli

@@ -9,7 +9,9 @@
 #include "host/core/BoxOutlines.h"
 #include "host/core/PageViews.h"
 #include "host/core/Translation.h"
+#include "host/core/mac/ScriptedDesktop.h"
 #include "host/pdf/MuPdfLimits.h"
+#include "plugin/CommandList.h"
 
 #include <unistd.h>
 
@@ -18,8 +20,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <system_error>
 
 namespace cli {
 
@@ -99,6 +103,70 @@ bool showsOwnTrimBox(DocumentBackend& document, int first, int last) {
     return false;
 }
 
+// A settings folder of this run's own for the plug-in, which keeps its settings under XDG_CONFIG_HOME:
+// a new temporary folder becomes XDG_CONFIG_HOME for as long as the object lives, and is removed with
+// what the plug-in saved in it. The user's user-dirs.dirs is copied into it, so that the plug-in still
+// finds the user's documents folder where it was.
+class RunOwnSettingsFolder {
+  public:
+    RunOwnSettingsFolder() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern =
+            std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/kalvet-settings-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error(translated("cannot make a settings folder for --overlay"));
+        mFolder = pattern;
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        const char* home = std::getenv("HOME");
+        if (config != nullptr) {
+            mHadConfig = true;
+            mOldConfig = config;
+        }
+        const std::string userConfig = config != nullptr && config[0] == '/' ? std::string(config)
+                                       : home != nullptr                     ? std::string(home) + "/.config"
+                                                                             : std::string();
+        std::error_code ignored;
+        if (!userConfig.empty())
+            std::filesystem::copy_file(userConfig + "/user-dirs.dirs", mFolder + "/user-dirs.dirs", ignored);
+        setenv("XDG_CONFIG_HOME", mFolder.c_str(), 1);
+    }
+    ~RunOwnSettingsFolder() {
+        if (mHadConfig)
+            setenv("XDG_CONFIG_HOME", mOldConfig.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        std::error_code ignored;
+        std::filesystem::remove_all(mFolder, ignored);
+    }
+    RunOwnSettingsFolder(const RunOwnSettingsFolder&) = delete;
+    RunOwnSettingsFolder& operator=(const RunOwnSettingsFolder&) = delete;
+
+  private:
+    std::string mFolder, mOldConfig;
+    bool mHadConfig = false;
+};
+
+// Turns the plug-in's TrimBox outline on through its own "Show TrimBox" command, as a person would.
+// False, with the reason told, when the command is missing or does not leave it on.
+bool turnOverlayOn(Host& hostApp) {
+    const KalvetCommand& show = kKalvetCommands[kShowTrimBoxCommand];
+    HostMenuItem* item = hostApp.findMenuItem(show.itemName);
+    if (item == nullptr) {
+        tellError(formatted(translated("the plug-in offers no \"{1}\" menu item"), {show.englishTitle}));
+        return false;
+    }
+    if (hostApp.isMenuItemMarked(item))
+        return true;
+    ScriptedDesktop desktop; // a box the plug-in shows is answered, not waited for
+    const size_t caughtBefore = hostApp.caughtExceptions().size();
+    hostApp.executeMenuItem(item);
+    if (hostApp.caughtExceptions().size() == caughtBefore && desktop.alerts().empty() &&
+        hostApp.isMenuItemMarked(item))
+        return true;
+    tellError(translated("render: --overlay: the plug-in's \"Show TrimBox\" did not turn its outline on"));
+    return false;
+}
+
 // Writes the view as a PNG file at `output`; "-" is standard output, through a temporary file.
 void writeView(ViewSurface& surface, const std::string& output) {
     if (output != "-")
@@ -139,7 +207,12 @@ int renderDocument(Session& session) {
     std::setlocale(LC_ALL, "");
     Host& hostApp = session.host;
     hostApp.trace().setEnabled(false);
+    std::unique_ptr<RunOwnSettingsFolder> ownSettings;
+    if (render.overlay)
+        ownSettings = std::make_unique<RunOwnSettingsFolder>();
     if (!session.loadPlugin())
+        return kPluginError;
+    if (render.overlay && !turnOverlayOn(hostApp))
         return kPluginError;
     std::unique_ptr<DocumentBackend> document = session.open(input);
     if (!document)
@@ -224,8 +297,10 @@ int renderDocument(Session& session) {
     int first = 0, last = -1;
     visiblePages(view, first, last);
     if (view.outlinesDrawn == 0 && showsOwnTrimBox(*window->document->backend, first, last))
-        tellNote(translated("no TrimBox outline was drawn: the plug-in's \"Show TrimBox\" setting is off "
-                            "(kalvet-host choose \"Edit > Kalvet > Show TrimBox\" turns it on)"));
+        tellNote(translated(
+            "no TrimBox outline was drawn: the plug-in's \"Show TrimBox\" setting is off "
+            "(render --overlay shows it for one run; kalvet-host choose \"Edit > Kalvet > Show TrimBox\" "
+            "turns it on)"));
     const std::string shownOutput = options.output == "-" ? translated("standard output") : options.output;
     std::ostream& out = results();
     out << formatted(translated("wrote {1}: {2} x {3} pixels, "),

@@ -5,6 +5,7 @@
 #include "CheckCommand.h"
 #include "CropCommand.h"
 #include "MenuCommands.h"
+#include "UndoCommand.h"
 #include "Options.h"
 #include "RenderCommand.h"
 #include "Session.h"
@@ -43,6 +44,10 @@ int runBoxesCommand(Session& session) {
 
 int runCheckCommand(Session& session) {
     return runCheck(session.options);
+}
+
+int runUndoCommand(Session& session) {
+    return runUndo(session.options);
 }
 
 int runCommand(Options& options) {

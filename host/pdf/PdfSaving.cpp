@@ -12,6 +12,7 @@
 #include "host/pdf/PdfXrefJoining.h"
 #include "host/pdf/ReplacingFile.h"
 #include "host/pdf/SaveDestination.h"
+#include "host/pdf/UpdateMark.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -151,6 +152,11 @@ void readBack(const DocumentState& document, const std::string& target, Open&& o
 
 // What a save in `mode` needs before MuPDF writes.
 void prepare(DocumentState& document, SaveMode mode, const std::string& target) {
+    // MuPDF copies the trailer it read into the one it writes: a mark there is an earlier update's.
+    if (const MuPdfOutcome dropped =
+            muPdfTry(document.ctx, [&] { dropEarlierMark(document.ctx, document.doc); });
+        !dropped)
+        document.failMuPdf(dropped, HostError::fileWrite, target);
     if (mode == SaveMode::incremental) {
         checkAppendable(document, target);
     } else {
@@ -164,11 +170,19 @@ void prepare(DocumentState& document, SaveMode mode, const std::string& target) 
 void writeChecked(DocumentState& document, SaveMode mode, SaveDestination& destination,
                   const std::string& target) {
     prepare(document, mode, target);
+    // An update carries the length and SHA-256 of the file it is appended to, by which undo knows it
+    // and gives that file back (UpdateMark.h).
+    UpdateMark mark;
+    if (mode == SaveMode::incremental) {
+        const MuPdfOutcome hashed = markOfOpenedFile(document.ctx, document.doc, mark);
+        if (!hashed)
+            document.failMuPdf(hashed, HostError::fileWrite, target + ": cannot read " + document.path);
+    }
     const int64_t updateXref = writeDocument(document, destination.output(), mode, target);
     destination.written();
     if (updateXref >= 0) {
         const std::string section = destination.tail(updateXref);
-        const std::string joined = joinUpdateXref(document.ctx, document.doc, section);
+        const std::string joined = withUpdateMark(joinUpdateXref(document.ctx, document.doc, section), mark);
         if (joined != section)
             destination.replaceTail(updateXref, joined);
     }

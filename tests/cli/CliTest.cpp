@@ -39,7 +39,8 @@ const std::string& testHome() {
 
 CommandResult kalvetHost(std::vector<std::string> arguments,
                          kalvet_test::Streams streams = kalvet_test::Streams::both) {
-    arguments.insert(arguments.begin(), {"env", "HOME=" + testHome(), KALVET_HOST_PATH});
+    arguments.insert(arguments.begin(),
+                     {"env", "-u", "XDG_CONFIG_HOME", "HOME=" + testHome(), KALVET_HOST_PATH});
     return kalvet_test::run(arguments, streams);
 }
 
@@ -367,7 +368,7 @@ TEST(CliUsage, OptionsAndTheirMistakes) {
          "crop takes no option --pages (--pages is for boxes, check and render)",
          true},
         {{"boxes", "--zoom=2", file}, 1, "boxes takes no option --zoom (--zoom is for render)", true},
-        {{"about", "--dry-run"}, 1, "about takes no option --dry-run (--dry-run is for crop)", true},
+        {{"about", "--dry-run"}, 1, "about takes no option --dry-run (--dry-run is for crop and undo)", true},
         {{"render", file, "-o", png, "--layout=spiral"},
          1,
          "--layout wants single, continuous or facing, not spiral",
@@ -452,7 +453,8 @@ TEST(CliCrop, AnInterruptedSaveLeavesNothingBehind) {
 TEST(CliCrop, StandardInputToStandardOutput) {
     kalvet_test::TempFolder folder;
     const std::string out = folder.join("out.pdf"), again = folder.join("again.pdf");
-    const std::string host = std::string("env HOME=") + testHome() + " " + KALVET_HOST_PATH;
+    const std::string host =
+        std::string("env -u XDG_CONFIG_HOME HOME=") + testHome() + " " + KALVET_HOST_PATH;
     CommandResult first = kalvet_test::run(
         {"sh", "-c", host + " crop trim - -o - < " + fixture("own-trimbox.pdf") + " > " + out});
     ASSERT_EQ(first.exitCode, 0) << first.output;
@@ -479,7 +481,8 @@ TEST(CliCrop, StandardInputToStandardOutput) {
 TEST(CliRender, StandardInputToStandardOutput) {
     kalvet_test::TempFolder folder;
     const std::string png = folder.join("view.png");
-    const std::string host = std::string("env HOME=") + testHome() + " " + KALVET_HOST_PATH;
+    const std::string host =
+        std::string("env -u XDG_CONFIG_HOME HOME=") + testHome() + " " + KALVET_HOST_PATH;
     CommandResult result = kalvet_test::run(
         {"sh", "-c", host + " render - -o - --page=2 < " + fixture("own-trimbox.pdf") + " > " + png});
     ASSERT_EQ(result.exitCode, 0) << result.output;
@@ -548,8 +551,8 @@ TEST(CliProgress, ABarOnATerminalAndNothingInAPipe) {
     EXPECT_EQ(piped.output.find('\r'), std::string::npos) << "no control characters in a pipe";
 
     // `script` runs the command on a terminal of its own and copies what it shows.
-    std::string command = std::string("env HOME=") + testHome() + " " + KALVET_HOST_PATH + " crop trim " +
-                          input + " -o " + folder.join("out.pdf");
+    std::string command = std::string("env -u XDG_CONFIG_HOME HOME=") + testHome() + " " + KALVET_HOST_PATH +
+                          " crop trim " + input + " -o " + folder.join("out.pdf");
     CommandResult terminal = kalvet_test::run({"script", "-qec", command, "/dev/null"});
     ASSERT_EQ(terminal.exitCode, 0) << terminal.output;
     EXPECT_TRUE(contains(terminal.output, "opening ")) << terminal.output;

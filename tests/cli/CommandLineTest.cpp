@@ -323,7 +323,8 @@ TEST(CommandLine, CropThatChangesNothingSavesNothing) {
 TEST(CommandLine, ChooseSaysWhatHappened) {
     const kalvet_test::TempFolder home; // the plug-in's settings live under HOME
     auto choose = [&home](const std::string& item) {
-        return kalvet_test::run({"env", "HOME=" + home.path(), KALVET_HOST_CLI, "choose", item});
+        return kalvet_test::run(
+            {"env", "-u", "XDG_CONFIG_HOME", "HOME=" + home.path(), KALVET_HOST_CLI, "choose", item});
     };
     const auto on = choose("Edit > Kalvet > Show TrimBox");
     EXPECT_EQ(on.exitCode, kOk) << on.output;
@@ -338,7 +339,7 @@ TEST(CommandLine, ChooseSaysWhatHappened) {
     }
 
     const std::filesystem::path settings =
-        std::filesystem::path(home.path()) / "Library" / "Application Support" / "Brenholt" / "Kalvet.ini";
+        std::filesystem::path(home.path()) / ".config" / "Brenholt" / "Kalvet.ini";
     std::filesystem::remove(settings);
     std::filesystem::create_directories(settings);
     const auto failed = choose("Edit > Kalvet > Show TrimBox");

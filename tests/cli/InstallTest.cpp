@@ -1,11 +1,15 @@
 // kalvet-host as an installed program: `cmake --install` into a scratch prefix gives a kalvet-host that
 // finds its plug-in on its own; the manual page and the bash completion know every option --help lists
 // and nothing else, and the completion offers every menu item of the plug-in's command list.
+#include "host/cli/CommandTable.h"
 #include "plugin/CommandList.h"
 #include "tests/support/Commands.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
 
 #include <map>
 #include <regex>
@@ -82,7 +86,7 @@ TEST(CliDocs, TheCompletionAndTheManualPageOfferTheValuesAndCommandsOfHelp) {
             commands.insert(match[1]);
     }
     ASSERT_EQ(values.size(), 4u) << help.output;
-    ASSERT_EQ(commands.size(), 9u) << help.output;
+    ASSERT_EQ(commands.size(), std::size(cli::kCommandInfo) + 1) << help.output; // and "help"
 
     const std::string script = kalvet_test::readBytes(kShare + "/kalvet-host.bash");
     const std::string page =
@@ -135,7 +139,7 @@ TEST(CliDocs, BashCompletesCommandsOptionsAndTheirValues) {
         const char* words; // as bash splits it into COMP_WORDS
         const char* offers;
     } cases[] = {
-        {"kalvet-host ", "kalvet-host ''", "crop boxes check render menus choose about info help"},
+        {"kalvet-host ", "kalvet-host ''", "crop boxes check undo render menus choose about info help"},
         {"kalvet-host render a.pdf --box t", "kalvet-host render a.pdf --box t", "trim"},
         {"kalvet-host crop ", "kalvet-host crop ''", "trim bleed"},
         {"kalvet-host --plugin x.acroplugin crop ", "kalvet-host --plugin x.acroplugin crop ''",
@@ -216,7 +220,7 @@ TEST(CliInstall, TheDebianPackageCarriesAWorkingHost) {
         EXPECT_TRUE(kalvet_test::exists(root + "/" + file)) << file;
     const std::string out = folder.join("sample-trimmed.pdf");
     const CommandResult crop =
-        kalvet_test::run({"env", "-u", "KALVET_PLUGIN", "HOME=" + folder.path(),
+        kalvet_test::run({"env", "-u", "KALVET_PLUGIN", "-u", "XDG_CONFIG_HOME", "HOME=" + folder.path(),
                           root + "/usr/bin/kalvet-host", "crop", "trim", KALVET_SAMPLE_PDF, "-o", out});
     EXPECT_EQ(crop.exitCode, 0) << crop.output;
     EXPECT_NE(crop.output.find("3 cropped to their TrimBox"), std::string::npos) << crop.output;
@@ -243,13 +247,65 @@ TEST(CliDocs, TheReadmesExamplesRunAsWritten) {
         for (const char* name : {"my.pdf", "a.pdf", "b.pdf", "c.pdf"})
             kalvet_test::writeBytes(folder.join(name), kalvet_test::readBytes(KALVET_SAMPLE_PDF));
         kalvet_test::makeFolder(folder.join("done"));
-        const std::string command = KALVET_HOST_PATH + line.substr(4 + program.size());
-        const CommandResult result = kalvet_test::run(
-            {"sh", "-c", "cd '" + folder.path() + "' && HOME='" + folder.path() + "' " + command});
+        // Every program the line runs is the one built here (a line may chain two, crop && undo).
+        std::string command = line.substr(4);
+        const std::string built = KALVET_HOST_PATH;
+        for (size_t at = command.find(program); at != std::string::npos;
+             at = command.find(program, at + built.size()))
+            command.replace(at, program.size(), built);
+        const CommandResult result =
+            kalvet_test::run({"sh", "-c",
+                              "cd '" + folder.path() + "' && unset XDG_CONFIG_HOME && HOME='" +
+                                  folder.path() + "' " + command});
         EXPECT_EQ(result.exitCode, 0) << result.output;
         EXPECT_EQ(result.output.find("try 'kalvet-host --help'"), std::string::npos) << result.output;
     }
     EXPECT_GE(examples, 15) << "the examples are found";
+}
+
+// What README says the program prints, it prints: the size line it quotes, the two lines a crop
+// prints per file, and the exit statuses --help lists, each with its number.
+TEST(CliDocs, WhatTheReadmeSaysTheProgramPrintsItPrints) {
+    const std::string readme = kalvet_test::readBytes(KALVET_SOURCE_DIR "/README.md");
+    kalvet_test::TempFolder folder;
+    auto host = [&folder](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"env", "-u", "XDG_CONFIG_HOME", "HOME=" + folder.path(),
+                                             "LC_ALL=C", KALVET_HOST_PATH});
+        return kalvet_test::run(arguments, kalvet_test::Streams::standardOutput);
+    };
+
+    const std::string sizes = "pages 1-2: 178 x 240 mm -> 148 x 210 mm";
+    EXPECT_NE(readme.find("`" + sizes + "`"), std::string::npos);
+    const CommandResult dryRun = host({"crop", "trim", KALVET_SAMPLE_PDF, "--dry-run", "--units=mm"});
+    EXPECT_NE(dryRun.output.find("\n  " + sizes + "\n"), std::string::npos) << dryRun.output;
+
+    EXPECT_NE(readme.find("`crop` prints two lines per file"), std::string::npos);
+    const CommandResult crop = host({"crop", "trim", KALVET_SAMPLE_PDF, "-o", folder.join("out.pdf")});
+    ASSERT_EQ(crop.exitCode, 0) << crop.output;
+    EXPECT_EQ(std::count(crop.output.begin(), crop.output.end(), '\n'), 2) << crop.output;
+
+    // "Exit status: 0 done, 1 ..., 8 ...": the numbers each README and --help name, in order.
+    auto statusNumbers = [](const std::string& text, const std::string& heading) {
+        std::vector<int> numbers;
+        const size_t start = text.find(heading);
+        const size_t end = text.find("\n\n", start);
+        if (start == std::string::npos)
+            return numbers;
+        const std::string list = text.substr(start + heading.size(), end - start - heading.size());
+        std::istringstream items(list);
+        for (std::string item; std::getline(items, item, ',');) {
+            const size_t digit = item.find_first_not_of(" \n");
+            if (digit != std::string::npos && std::isdigit(static_cast<unsigned char>(item[digit])))
+                numbers.push_back(std::stoi(item.substr(digit)));
+        }
+        return numbers;
+    };
+    const CommandResult help = host({"--help"});
+    const std::vector<int> listed = statusNumbers(help.output + "\n\n", "exit status:");
+    ASSERT_GE(listed.size(), 8u) << help.output;
+    for (size_t i = 0; i < listed.size(); ++i)
+        EXPECT_EQ(listed[i], static_cast<int>(i)) << "--help lists the statuses in order";
+    EXPECT_EQ(statusNumbers(readme, "Exit status:"), listed);
 }
 
 } // namespace

@@ -16,8 +16,16 @@ namespace {
 CommandResult kalvetHostIn(const std::vector<std::string>& environment,
                            const std::vector<std::string>& arguments) {
     kalvet_test::TempFolder home;
-    std::vector<std::string> command = {"env",    "-u", "LANG",        "-u",
-                                        "LC_ALL", "-u", "LC_MESSAGES", "HOME=" + home.path()};
+    std::vector<std::string> command = {"env",
+                                        "-u",
+                                        "LANG",
+                                        "-u",
+                                        "LC_ALL",
+                                        "-u",
+                                        "LC_MESSAGES",
+                                        "-u",
+                                        "XDG_CONFIG_HOME",
+                                        "HOME=" + home.path()};
     command.insert(command.end(), environment.begin(), environment.end());
     command.push_back(KALVET_HOST_PATH);
     command.insert(command.end(), arguments.begin(), arguments.end());
@@ -55,7 +63,7 @@ TEST(CliLanguage, MessagesSummariesWarningsAndHelpFollowTheLanguage) {
         {{},
          {"--language=DEU", "--help"},
          0,
-         "Optionen für crop:\n  --in-place              über die Eingabe speichern"},
+         "Optionen für crop und undo:\n  --in-place              über die Eingabe speichern"},
         {{},
          {"--language=DEU", "boxes", fixture("no-such.pdf")},
          2,

@@ -228,9 +228,27 @@ TEST(RenderCommand, WritesTheViewWithTheOverlayTheSettingAsks) {
     // The page has a TrimBox of its own, so the run says why it shows no outline, and how to have one.
     EXPECT_NE(
         withoutOutline.output.find("no TrimBox outline was drawn: the plug-in's \"Show TrimBox\" setting is "
-                                   "off (kalvet-host choose \"Edit > Kalvet > Show TrimBox\" turns it on)"),
+                                   "off (render --overlay shows it for one run; kalvet-host choose \"Edit > "
+                                   "Kalvet > Show TrimBox\" turns it on)"),
         std::string::npos)
         << withoutOutline.output;
+
+    // --overlay shows it for this run alone: the plug-in saves its setting in a settings folder of the
+    // run's own, which goes with the run, and the user's settings file keeps every byte.
+    const std::string saved = kalvet_test::readSettingsFile();
+    const std::string forOneRun = folder.join("overlay.png");
+    const kalvet_test::TempFolder scratch;
+    std::vector<std::string> overlayRun = render(forOneRun, {"--overlay"});
+    overlayRun.insert(overlayRun.begin(), {"env", "TMPDIR=" + scratch.path()});
+    const kalvet_test::CommandResult overlay = kalvet_test::run(overlayRun);
+    ASSERT_EQ(overlay.exitCode, 0) << overlay.output;
+    EXPECT_EQ(overlay.output.find("no TrimBox outline was drawn"), std::string::npos) << overlay.output;
+    EXPECT_EQ(kalvet_test::readSettingsFile(), saved);
+    EXPECT_TRUE(std::filesystem::is_empty(scratch.path())) << "the run's settings folder is left behind";
+    Png overlaid(forOneRun);
+    ASSERT_TRUE(overlaid.read());
+    EXPECT_TRUE(overlaid.pureRed(8, 400));
+    EXPECT_TRUE(overlaid.pureRed(603, 400));
 
     // Single page at zoom 1, the window fitted to it: the A4 page and its TrimBox span x 8..603,
     // y 8..850, with a gap of 8 around.

@@ -78,6 +78,16 @@ TEST_F(SignedFile, IncrementalCropKeepsTheSignatureValidAndTheSignedRevisionInta
     EXPECT_NE(boxes.output.find("1     CropBox   own [36 36 576 756]"), std::string::npos) << boxes.output;
 }
 
+// Undoing the crop gives the signed file back byte for byte, its signature whole as it was.
+TEST_F(SignedFile, UndoingACropGivesTheSignedFileBackWhole) {
+    const std::string out = folder.join("cropped.pdf");
+    ASSERT_EQ(kalvetHost({"crop", "trim", signedFile, "-o", out}).exitCode, 0);
+    const CommandResult undone = kalvetHost({"undo", out, "--in-place"});
+    ASSERT_EQ(undone.exitCode, 0) << undone.output;
+    EXPECT_EQ(kalvet_test::readBytes(out), kalvet_test::readBytes(signedFile));
+    EXPECT_TRUE(verifies(out)) << run({KALVET_PDFSIG, "-nssdir", nss, out}).output;
+}
+
 TEST_F(SignedFile, FullRewriteIsRefusedUnlessTheUserAcceptsBrokenSignatures) {
     const std::string out = folder.join("rewritten.pdf");
     const CommandResult refused = kalvetHost({"crop", "trim", signedFile, "-o", out, "--full"});

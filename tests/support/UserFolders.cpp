@@ -48,6 +48,8 @@ void useTestUserFolders() {
         return;
     home = std::make_unique<TempFolder>();
     setenv("HOME", home->path().c_str(), 1);
+    // The settings folder follows XDG_CONFIG_HOME when it is set: it must not be the real user's.
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 namespace {
@@ -67,7 +69,7 @@ std::filesystem::path testDocumentsFolder() {
 }
 
 std::filesystem::path testAppSupportFolder() {
-    return homeFolder(std::filesystem::path("Library") / "Application Support");
+    return homeFolder(".config");
 }
 
 #endif

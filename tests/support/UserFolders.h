@@ -13,7 +13,7 @@ void useTestUserFolders();
 // The user's documents folder the plug-in sees, made when missing: Documents in the temporary home
 // (macOS build) or the Documents known folder of the Wine prefix (Windows build).
 std::filesystem::path testDocumentsFolder();
-// The user's application-data folder the plug-in sees, made when missing: Library/Application Support
+// The user's application-data folder the plug-in sees, made when missing: .config
 // in the temporary home (macOS build) or the LocalAppData known folder of the Wine prefix (Windows
 // build).
 std::filesystem::path testAppSupportFolder();

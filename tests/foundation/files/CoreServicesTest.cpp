@@ -106,10 +106,10 @@ TEST(CoreServices, FindFolderMakesFoldersOnlyWhenAskedTo) {
     files_test::HomeFolder useHome(home.path().c_str());
     FSRef ref;
     EXPECT_EQ(FSFindFolder(kUserDomain, kApplicationSupportFolderType, kDontCreateFolder, &ref), fnfErr);
-    EXPECT_FALSE(std::filesystem::exists(home.join("Library")));
+    EXPECT_FALSE(std::filesystem::exists(home.join(".config")));
     EXPECT_EQ(FSFindFolder(kUserDomain, 0x64657366 /* 'desf' */, kCreateFolder, &ref), paramErr);
     EXPECT_EQ(FSFindFolder(kUserDomain, kApplicationSupportFolderType, kCreateFolder, &ref), noErr);
-    EXPECT_EQ(pathOf(ref), home.path() + "/Library/Application Support");
+    EXPECT_EQ(pathOf(ref), home.path() + "/.config");
     EXPECT_EQ(FSFindFolder(kUserDomain, kApplicationSupportFolderType, kDontCreateFolder, &ref), noErr);
 }
 

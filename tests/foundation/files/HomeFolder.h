@@ -1,11 +1,13 @@
-// macOS build: the special folders lie under HOME, so a test points HOME at a folder of its own.
+// macOS build: the special folders lie under HOME (or XDG_CONFIG_HOME), so a test points HOME at a
+// folder of its own and keeps XDG_CONFIG_HOME out of the way.
 #pragma once
 
 #include <string>
 
 namespace files_test {
 
-// Sets HOME to `path`, or removes it for null, for as long as the object lives.
+// Sets HOME to `path`, or removes it for null, and removes XDG_CONFIG_HOME, for as long as the object
+// lives.
 class HomeFolder {
   public:
     explicit HomeFolder(const char* path);
@@ -14,8 +16,11 @@ class HomeFolder {
     HomeFolder& operator=(const HomeFolder&) = delete;
 
   private:
-    bool mHadHome = false;
-    std::string mOld;
+    struct Saved {
+        bool had = false;
+        std::string value;
+    };
+    Saved mHome, mConfigHome;
 };
 
 } // namespace files_test
