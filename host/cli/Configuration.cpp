@@ -82,6 +82,12 @@ void checkConfiguration(Options& options) {
         throw UsageError(formatted(translated("unknown command {1}"), {word}) + didYouMean(word, names));
     }
     const CommandInfo& command = *options.command;
+    // The plug-in's command crops every page; cropping some is what set does.
+    if (command.id == CommandId::crop &&
+        std::find(options.given.begin(), options.given.end(), "--pages") != options.given.end())
+        throw UsageError(
+            translated("crop takes every page, as the plug-in's command does; to crop some pages, "
+                       "kalvet-host set crop=trim media=trim FILE.pdf --pages=RANGE (or bleed)"));
     for (const std::string& name : options.given)
         if (!takesOption(command.id, name))
             throw UsageError(formatted(translated("{1} takes no option {2} ({2} is for {3})"),

@@ -140,7 +140,8 @@ bool readPasswordFile(const std::string& path, Options& options, std::string& er
 
 const OptionRow kOptions[] = {
     {"-o", "OUT", nullptr, kCrop | kSet | kUndo | kRender,
-     N_("the output file; for crop and undo, a folder for several inputs (or one); - is standard output"),
+     N_("the output file; for crop, set and undo, a folder for several inputs (or one); - is standard "
+        "output"),
      KALVET_SET(o.output)},
     {"--in-place", nullptr, nullptr, kCrop | kSet | kUndo,
      N_("save over the input (never done without this option)"), KALVET_SWITCH(o.inPlace)},
@@ -161,7 +162,7 @@ const OptionRow kOptions[] = {
     {"--full", nullptr, nullptr, kCrop | kSet, N_("save as a full rewrite instead of an incremental update"),
      KALVET_SWITCH(o.full)},
     {"--break-signatures", nullptr, nullptr, kCrop | kSet,
-     N_("crop and save even where signatures or a certification stop verifying"),
+     N_("change and save even where signatures or a certification stop verifying"),
      KALVET_SWITCH(o.breakSignatures)},
     {"--layout", "LAYOUT", kLayoutValues, kRender, N_("the page layout of the view"),
      [](Options& o, const std::string& v, std::string&) {
