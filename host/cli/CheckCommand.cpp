@@ -128,27 +128,6 @@ bool fails(const FileCheck& result, bool strict) {
     return result.rulesBroken > 0 || (strict && result.warningsGiven > 0);
 }
 
-// "2-4, 7" for pages 2, 3, 4 and 7 (from 0 in `pages`, sorted).
-std::string rangesText(const std::vector<int>& pages) {
-    std::string text;
-    for (size_t i = 0; i < pages.size();) {
-        size_t end = i + 1;
-        while (end < pages.size() && pages[end] == pages[end - 1] + 1)
-            ++end;
-        text += (text.empty() ? "" : ", ") + std::to_string(pages[i] + 1);
-        if (end - i > 1)
-            text += "-" + std::to_string(pages[end - 1] + 1);
-        i = end;
-    }
-    return text;
-}
-
-// "page 7" or "pages 2-4, 7".
-std::string pagesText(const std::vector<int>& pages) {
-    return formatted(pages.size() == 1 ? translated("page {1}") : translated("pages {1}"),
-                     {rangesText(pages)});
-}
-
 std::string sizeOf(const PageSize& size, const SizeUnits& units) {
     return sizeText(size.width, units) + " x " + sizeText(size.height, units) + " " + units.name;
 }

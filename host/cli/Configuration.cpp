@@ -1,6 +1,7 @@
 // What kalvet-host checks of a command line before any work: the command, the options it takes, its
 // arguments, and how the options combine. Every mistake found here is a UsageError: one line, then
 // "try 'kalvet-host --help'", exit status 1, whatever the command.
+#include "BoxSpec.h"
 #include "Options.h"
 #include "Suggestion.h"
 
@@ -40,6 +41,24 @@ void checkCrop(const Options& options) {
     checkOutputs(options, args.size() - 2, N_("crop wants exactly one of -o, --in-place and --dry-run"));
 }
 
+void checkSet(const Options& options) {
+    const std::vector<std::string>& args = options.arguments;
+    size_t specs = 0;
+    for (size_t i = 1; i < args.size() && looksLikeBoxSpec(args[i]); ++i, ++specs) {
+        BoxSpec spec;
+        std::string error;
+        if (!parseBoxSpec(args[i], spec, error))
+            throw UsageError(error);
+    }
+    if (specs == 0 && args.size() >= 2 && args[1].find('=') != std::string::npos)
+        throw UsageError(formatted(translated("{1} is no box setting: write BOX=SPEC, BOX one of {2}"),
+                                   {args[1], "media, crop, bleed, trim, art"}));
+    require(specs > 0, N_("set wants at least one box setting, such as trim=10,10,200,287mm"));
+    require(args.size() >= 2 + specs, N_("set wants at least one PDF file after its box settings"));
+    checkOutputs(options, args.size() - 1 - specs,
+                 N_("set wants exactly one of -o, --in-place and --dry-run"));
+}
+
 void checkUndo(const Options& options) {
     require(options.arguments.size() >= 2, N_("undo wants at least one PDF file"));
     checkOutputs(options, options.arguments.size() - 1,
@@ -63,6 +82,12 @@ void checkConfiguration(Options& options) {
         throw UsageError(formatted(translated("unknown command {1}"), {word}) + didYouMean(word, names));
     }
     const CommandInfo& command = *options.command;
+    // The plug-in's command crops every page; cropping some is what set does.
+    if (command.id == CommandId::crop &&
+        std::find(options.given.begin(), options.given.end(), "--pages") != options.given.end())
+        throw UsageError(
+            translated("crop takes every page, as the plug-in's command does; to crop some pages, "
+                       "kalvet-host set crop=trim media=trim FILE.pdf --pages=RANGE (or bleed)"));
     for (const std::string& name : options.given)
         if (!takesOption(command.id, name))
             throw UsageError(formatted(translated("{1} takes no option {2} ({2} is for {3})"),
@@ -75,6 +100,8 @@ void checkConfiguration(Options& options) {
         return checkCrop(options);
     case CommandId::undo:
         return checkUndo(options);
+    case CommandId::set:
+        return checkSet(options);
     case CommandId::boxes:
         return checkArgumentCount(options, 1, SIZE_MAX, N_("boxes wants at least one PDF file"));
     case CommandId::check:

@@ -6,6 +6,7 @@
 #include "BoxesCommand.h"
 #include "CheckCommand.h"
 #include "Options.h"
+#include "SetCommand.h"
 #include "Start.h"
 #include "UndoCommand.h"
 #include "host/core/Translation.h"
@@ -39,6 +40,8 @@ int runFront(cli::Options& options) {
         return cli::runBoxes(options);
     if (options.command->id == cli::CommandId::check)
         return cli::runCheck(options);
+    if (options.command->id == cli::CommandId::set)
+        return cli::runSet(options);
     if (options.command->id == cli::CommandId::undo)
         return cli::runUndo(options);
     // The same command line, in the program with the test host; this process becomes it.

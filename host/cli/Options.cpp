@@ -68,9 +68,10 @@ constexpr CommandSet kBoxes = commandBit(CommandId::boxes);
 constexpr CommandSet kRender = commandBit(CommandId::render);
 constexpr CommandSet kCheck = commandBit(CommandId::check);
 constexpr CommandSet kUndo = commandBit(CommandId::undo);
+constexpr CommandSet kSet = commandBit(CommandId::set);
 // The commands that open a PDF file, and so may need its password.
-constexpr CommandSet kOpenFiles =
-    kCrop | kBoxes | kCheck | kRender | kUndo | commandBit(CommandId::menus) | commandBit(CommandId::choose);
+constexpr CommandSet kOpenFiles = kCrop | kBoxes | kCheck | kRender | kUndo | kSet |
+                                  commandBit(CommandId::menus) | commandBit(CommandId::choose);
 
 // One option of kalvet-host: how it is written, the value it takes, which commands take it, what it
 // does, and how its value is read into Options. Parsing, --help, the man page and the completion follow
@@ -138,12 +139,13 @@ bool readPasswordFile(const std::string& path, Options& options, std::string& er
     }
 
 const OptionRow kOptions[] = {
-    {"-o", "OUT", nullptr, kCrop | kUndo | kRender,
-     N_("the output file; for crop and undo, a folder for several inputs (or one); - is standard output"),
+    {"-o", "OUT", nullptr, kCrop | kSet | kUndo | kRender,
+     N_("the output file; for crop, set and undo, a folder for several inputs (or one); - is standard "
+        "output"),
      KALVET_SET(o.output)},
-    {"--in-place", nullptr, nullptr, kCrop | kUndo,
+    {"--in-place", nullptr, nullptr, kCrop | kSet | kUndo,
      N_("save over the input (never done without this option)"), KALVET_SWITCH(o.inPlace)},
-    {"--dry-run", nullptr, nullptr, kCrop | kUndo, N_("say what would change and write nothing"),
+    {"--dry-run", nullptr, nullptr, kCrop | kSet | kUndo, N_("say what would change and write nothing"),
      KALVET_SWITCH(o.dryRun)},
     {"--box-tables", nullptr, nullptr, kCrop, N_("print every page's boxes before and after"),
      KALVET_SWITCH(o.boxTables)},
@@ -157,10 +159,10 @@ const OptionRow kOptions[] = {
          o.via = v == "menu" ? Via::menu : Via::button;
          return true;
      }},
-    {"--full", nullptr, nullptr, kCrop, N_("save as a full rewrite instead of an incremental update"),
+    {"--full", nullptr, nullptr, kCrop | kSet, N_("save as a full rewrite instead of an incremental update"),
      KALVET_SWITCH(o.full)},
-    {"--break-signatures", nullptr, nullptr, kCrop,
-     N_("crop and save even where signatures or a certification stop verifying"),
+    {"--break-signatures", nullptr, nullptr, kCrop | kSet,
+     N_("change and save even where signatures or a certification stop verifying"),
      KALVET_SWITCH(o.breakSignatures)},
     {"--layout", "LAYOUT", kLayoutValues, kRender, N_("the page layout of the view"),
      [](Options& o, const std::string& v, std::string&) {
@@ -181,7 +183,7 @@ const OptionRow kOptions[] = {
          o.render.page = static_cast<int>(page);
          return true;
      }},
-    {"--pages", "RANGE", nullptr, kBoxes | kCheck | kRender,
+    {"--pages", "RANGE", nullptr, kBoxes | kCheck | kSet | kRender,
      N_("only those pages, as qpdf reads them: 1-3,7,z (z and r1 are the last page; :odd or :even may end "
         "the list); render shows consecutive pages whole, in a continuous view sized to fit them"),
      [](Options& o, const std::string& v, std::string& e) {
@@ -227,6 +229,9 @@ const OptionRow kOptions[] = {
          o.check.tolerance = points[0];
          return true;
      }},
+    {"--force", nullptr, nullptr, kSet,
+     N_("set the boxes even where the result breaks their nesting (a TrimBox outside the BleedBox, say)"),
+     KALVET_SWITCH(o.force)},
     {"--strict", nullptr, nullptr, kCheck, N_("a warning fails the file too (exit 9)"),
      KALVET_SWITCH(o.check.strict)},
     {"--size", "WxH", nullptr, kRender, N_("the window; the first screenful is drawn"),
@@ -256,10 +261,10 @@ const OptionRow kOptions[] = {
      N_("show the plug-in's TrimBox outline for this run, whatever its saved setting: the plug-in runs with "
         "its default settings in a settings folder of the run's own, and the user's stay as they are"),
      KALVET_SWITCH(o.render.overlay)},
-    {"--units", "UNITS", kUnitValues, kCrop | kBoxes | kCheck | kRender,
+    {"--units", "UNITS", kUnitValues, kCrop | kBoxes | kCheck | kSet | kRender,
      N_("the units of sizes in box tables and reports (render: the host's page units, for the labels)"),
      KALVET_SET(o.units)},
-    {"--json", nullptr, nullptr, kBoxes | kCheck | kCrop | kUndo,
+    {"--json", nullptr, nullptr, kBoxes | kCheck | kCrop | kSet | kUndo,
      N_("the report as JSON on standard output, one object per file (schema in the manual page, "
         "kalvet-host(1))"),
      KALVET_SWITCH(o.json)},

@@ -66,6 +66,7 @@ struct Options {
     bool boxTables = false; // --box-tables: every page's boxes before and after a crop
     bool sizes = false;     // --sizes: the sizes before and after a crop, by runs of like pages
     bool dryRun = false;
+    bool force = false; // --force: set boxes even where the result breaks their nesting
     bool inPlace = false;
     Via via = Via::menu;
     std::string output;

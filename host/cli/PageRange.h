@@ -17,4 +17,9 @@ bool pageRangeIsWellFormed(const std::string& text, std::string& error);
 // names a page the document does not have.
 bool resolvePageRange(const std::string& text, int pageCount, std::vector<int>& pages, std::string& error);
 
+// "2-4, 7" for pages 2, 3, 4 and 7 (counted from 0 in `pages`, sorted), as people count them.
+std::string rangesText(const std::vector<int>& pages);
+// "page 7" or "pages 2-4, 7", in the user's language.
+std::string pagesText(const std::vector<int>& pages);
+
 } // namespace cli

@@ -5,6 +5,7 @@
 #include "CheckCommand.h"
 #include "CropCommand.h"
 #include "MenuCommands.h"
+#include "SetCommand.h"
 #include "UndoCommand.h"
 #include "Options.h"
 #include "RenderCommand.h"
@@ -44,6 +45,10 @@ int runBoxesCommand(Session& session) {
 
 int runCheckCommand(Session& session) {
     return runCheck(session.options);
+}
+
+int runSetCommand(Session& session) {
+    return runSet(session.options);
 }
 
 int runUndoCommand(Session& session) {

@@ -78,8 +78,10 @@ class DocumentBackend {
     virtual BoxEntry findBox(int index, const char* boxName) = 0;
     // Writes the page's own entry `boxName` as [left bottom right top].
     virtual void setBox(int index, const char* boxName, const ASFixedRect& rect) = 0;
-    // Whether a setBox since opening changed the page (a store may leave a box that holds the value
-    // set already as it is).
+    // Removes the page's own entry `boxName`; nothing happens when it has none.
+    virtual void removeBox(int index, const char* boxName) = 0;
+    // Whether a setBox or removeBox since opening changed the page (a store may leave a box that holds the
+    // value set already as it is).
     virtual bool boxesChanged(int index) {
         (void)index;
         return true;

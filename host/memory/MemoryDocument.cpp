@@ -1,6 +1,8 @@
 #include "MemoryDocument.h"
+
 #include "../core/HostException.h"
 
+#include <algorithm>
 #include <set>
 
 namespace host {
@@ -233,6 +235,14 @@ void MemoryDocument::setBox(int index, const char* boxName, const ASFixedRect& r
     };
     put(mPages[static_cast<size_t>(index)], boxName,
         newArray({number(rect.left), number(rect.bottom), number(rect.right), number(rect.top)}));
+}
+
+void MemoryDocument::removeBox(int index, const char* boxName) {
+    checkRange(index);
+    auto& entries = mPages[static_cast<size_t>(index)]->entries;
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [boxName](const auto& entry) { return entry.first == boxName; }),
+                  entries.end());
 }
 
 void MemoryDocument::save(const std::string& path, SaveMode) {

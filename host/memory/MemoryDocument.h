@@ -65,6 +65,7 @@ class MemoryDocument : public DocumentBackend {
     CosObj dictGet(CosObj dict, const char* key) override;
     BoxEntry findBox(int index, const char* boxName) override;
     void setBox(int index, const char* boxName, const ASFixedRect& rect) override;
+    void removeBox(int index, const char* boxName) override;
     int pageRotation(int index) override;
     // An in-memory document has no file form; saving raises.
     void save(const std::string& path, SaveMode mode) override;

@@ -187,6 +187,29 @@ void PdfDocument::setBox(int index, const char* boxName, const ASFixedRect& rect
     mState->changedPages.insert(index);
 }
 
+void PdfDocument::removeBox(int index, const char* boxName) {
+    fz_context* ctx = mState->ctx;
+    pdf_obj* page = mState->pageDictionary(index);
+    pdf_obj* key = mState->name(boxName);
+    bool present = false;
+    if (const MuPdfOutcome read = muPdfTry(ctx, [&] { present = pdf_dict_get(ctx, page, key) != nullptr; });
+        !read)
+        mState->failMuPdf(read, HostError::general,
+                          mState->path + ": " + pageName(index) + ": cannot read /" + boxName);
+    if (!present)
+        return;
+    if (!mState->security.changesAllowed)
+        throw HostException(
+            HostError::permissionDenied,
+            mState->path + ": " + pageName(index) + ": cannot remove /" + boxName +
+                ": the document's permissions do not allow changes without the owner password");
+    if (const MuPdfOutcome removed = muPdfTry(ctx, [&] { pdf_dict_del(ctx, page, key); }); !removed)
+        mState->failMuPdf(removed, HostError::general,
+                          mState->path + ": " + pageName(index) + ": cannot remove /" + boxName);
+    mState->changes.push_back(BoxChange{index, key, ASFixedRect{}, true});
+    mState->changedPages.insert(index);
+}
+
 bool PdfDocument::boxesChanged(int index) {
     return mState->changedPages.count(index) != 0;
 }

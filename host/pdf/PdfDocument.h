@@ -66,6 +66,7 @@ class PdfDocument : public DocumentBackend {
     BoxEntry findBox(int index, const char* boxName) override;
     // Leaves the page alone when its own entry holds the four values already.
     void setBox(int index, const char* boxName, const ASFixedRect& rect) override;
+    void removeBox(int index, const char* boxName) override;
     bool boxesChanged(int index) override;
     int pageRotation(int index) override;
     // Renders with MuPDF straight into the surface's pixels. A page MuPDF cannot draw stays as the view

@@ -23,11 +23,13 @@ class MuPdfOutcome;
 
 namespace pdf {
 
-// A page box set since opening: the page, the box's interned name and the value set.
+// A page box set since opening: the page, the box's interned name and the value set, or that the
+// page's own entry was removed.
 struct BoxChange {
     int index;
     pdf_obj* key;
     ASFixedRect rect;
+    bool removed = false;
 };
 
 struct DocumentState {

@@ -84,7 +84,9 @@ void checkSavedBox(const SavedFileCheck& check, pdf_obj* page, int pageIndex, co
     fz_context* ctx = check.ctx;
     double read[4] = {0, 0, 0, 0};
     bool fourNumbers = false;
+    bool present = false;
     const MuPdfOutcome tried = muPdfTry(ctx, [&] {
+        present = pdf_dict_get(ctx, page, change.key) != nullptr;
         pdf_obj* box = pdf_resolve_indirect_chain(ctx, pdf_dict_get(ctx, page, change.key));
         if (!pdf_is_array(ctx, box) || pdf_array_len(ctx, box) != 4)
             return;
@@ -99,6 +101,11 @@ void checkSavedBox(const SavedFileCheck& check, pdf_obj* page, int pageIndex, co
     if (!tried)
         check.failMuPdf(tried, "cannot read " + pageName(pageIndex));
     const std::string boxName = std::string("/") + pdf_to_name(ctx, change.key);
+    if (change.removed) {
+        if (present)
+            check.fail("still has the " + boxName + " removed from " + pageName(pageIndex));
+        return;
+    }
     if (!fourNumbers)
         check.fail("has no four numbers in " + pageName(pageIndex) + "'s " + boxName);
     const double expected[4] = {change.rect.left / 65536.0, change.rect.bottom / 65536.0,

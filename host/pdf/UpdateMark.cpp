@@ -177,7 +177,15 @@ EarlierRevision earlierRevisionOf(const std::string& bytes) {
         return result;
     }
     const std::string prefix = bytes.substr(0, static_cast<size_t>(before));
-    if (startXrefAtEnd(prefix) != last.prev) {
+    // The update is the last: one startxref after the bytes it was appended to, its own. The bytes
+    // before it end with the revision its /Prev names, when they end as a revision should (a file cut
+    // short may not, and MuPDF appends to it all the same).
+    size_t startXrefs = 0;
+    for (size_t at = bytes.find("startxref", static_cast<size_t>(before)); at != std::string::npos;
+         at = bytes.find("startxref", at + 9))
+        ++startXrefs;
+    const int64_t prefixStartXref = startXrefAtEnd(prefix);
+    if (startXrefs != 1 || (prefixStartXref >= 0 && prefixStartXref != last.prev)) {
         result.refusal = Refusal::notLast;
         return result;
     }

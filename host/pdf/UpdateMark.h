@@ -7,10 +7,11 @@
 // encryption touches). The mark lives in
 // the file's bytes, so it goes with the file when it is copied or renamed; PDF readers ignore a trailer
 // entry they do not know. The last update of a file is kalvet-host's, and removing it gives back the
-// earlier file byte for byte, when: the last trailer carries the mark; the file is longer than N; its
-// first N bytes end with the end-of-file marker of a revision whose startxref is the /Prev of the last
-// trailer (so the last update is the one that was appended to those N bytes, not a later one that
-// copied the entry); and those bytes have the SHA-256 the mark names.
+// earlier file byte for byte, when: the last trailer carries the mark; the file is longer than N; the
+// bytes after the first N hold one startxref, the update's own, and the first N end with the revision
+// the last trailer's /Prev names (when they end as a revision does), so that the last update is the one
+// appended to those N bytes, not a later one that copied the entry; and those bytes have the SHA-256 the
+// mark names.
 #pragma once
 
 #include "host/pdf/MuPdfTry.h"

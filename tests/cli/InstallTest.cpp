@@ -139,7 +139,7 @@ TEST(CliDocs, BashCompletesCommandsOptionsAndTheirValues) {
         const char* words; // as bash splits it into COMP_WORDS
         const char* offers;
     } cases[] = {
-        {"kalvet-host ", "kalvet-host ''", "crop boxes check undo render menus choose about info help"},
+        {"kalvet-host ", "kalvet-host ''", "crop boxes check set undo render menus choose about info help"},
         {"kalvet-host render a.pdf --box t", "kalvet-host render a.pdf --box t", "trim"},
         {"kalvet-host crop ", "kalvet-host crop ''", "trim bleed"},
         {"kalvet-host --plugin x.acroplugin crop ", "kalvet-host --plugin x.acroplugin crop ''",

@@ -63,7 +63,7 @@ TEST(CliLanguage, MessagesSummariesWarningsAndHelpFollowTheLanguage) {
         {{},
          {"--language=DEU", "--help"},
          0,
-         "Optionen für crop und undo:\n  --in-place              über die Eingabe speichern"},
+         "Optionen für crop, set und undo:\n  --in-place              über die Eingabe speichern"},
         {{},
          {"--language=DEU", "boxes", fixture("no-such.pdf")},
          2,

@@ -78,6 +78,15 @@ TEST_F(SignedFile, IncrementalCropKeepsTheSignatureValidAndTheSignedRevisionInta
     EXPECT_NE(boxes.output.find("1     CropBox   own [36 36 576 756]"), std::string::npos) << boxes.output;
 }
 
+// set saves as crop does: an incremental update, after which the signature still verifies.
+TEST_F(SignedFile, SettingABoxKeepsTheSignatureValid) {
+    const std::string out = folder.join("bled.pdf");
+    const CommandResult set = kalvetHost({"set", "bleed=trim+9", signedFile, "-o", out});
+    ASSERT_EQ(set.exitCode, 0) << set.output;
+    EXPECT_NE(set.output.find("(incremental update)"), std::string::npos) << set.output;
+    EXPECT_TRUE(verifies(out)) << run({KALVET_PDFSIG, "-nssdir", nss, out}).output;
+}
+
 // Undoing the crop gives the signed file back byte for byte, its signature whole as it was.
 TEST_F(SignedFile, UndoingACropGivesTheSignedFileBackWhole) {
     const std::string out = folder.join("cropped.pdf");

@@ -18,7 +18,7 @@ _kalvet_host() {
     [[ $cur == --*=* ]] && return
 
     local options="-o --in-place --dry-run --box-tables --sizes --via --full --break-signatures --layout --zoom
-        --page --boxes --box --size --timeout --max-memory --overlay --bleed --tolerance --strict --json --pages --units --quiet --password --password-file --plugin --language --host-version
+        --page --boxes --box --size --timeout --max-memory --overlay --bleed --tolerance --strict --force --json --pages --units --quiet --password --password-file --plugin --language --host-version
         --table --trace --help --version"
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
@@ -37,7 +37,7 @@ _kalvet_host() {
         esac
     done
     if [[ -z $command ]]; then
-        COMPREPLY=($(compgen -W "crop boxes check undo render menus choose about info help" -- "$cur"))
+        COMPREPLY=($(compgen -W "crop boxes check set undo render menus choose about info help" -- "$cur"))
     elif [[ $command == crop && $after -eq 0 ]]; then
         COMPREPLY=($(compgen -W "trim bleed" -- "$cur"))
     elif [[ $command == choose && $after -eq 0 ]]; then

@@ -1,0 +1,503 @@
+#include "SetCommand.h"
+
+#include "BoxSpec.h"
+#include "BoxTable.h"
+#include "Channel.h"
+#include "DocumentOpener.h"
+#include "Output.h"
+#include "PageRange.h"
+#include "SavePolicy.h"
+#include "Warnings.h"
+
+#include "host/core/BoxRules.h"
+#include "host/core/HostException.h"
+#include "host/core/PageBoxes.h"
+#include "host/core/Translation.h"
+#include "host/pdf/PdfDocument.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+namespace cli {
+
+using host::BoxRect;
+using host::formatted;
+using host::PageBox;
+using host::PageBoxEntries;
+using host::RuleBox;
+using host::translated;
+using host::translatedPlural;
+
+namespace {
+
+constexpr int kBoxes = host::kPageBoxCount;
+
+int at(PageBox box) {
+    return static_cast<int>(box);
+}
+
+BoxRect unionOf(const BoxRect& a, const BoxRect& b) {
+    return {std::min(a.left, b.left), std::min(a.bottom, b.bottom), std::max(a.right, b.right),
+            std::max(a.top, b.top)};
+}
+
+// Whether `inner` lies within `outer`, forgiving what 16.16 fixed point rounds away.
+bool within(const BoxRect& inner, const BoxRect& outer) {
+    constexpr double slack = 1.0 / 65536;
+    return inner.left >= outer.left - slack && inner.bottom >= outer.bottom - slack &&
+           inner.right <= outer.right + slack && inner.top <= outer.top + slack;
+}
+
+// `rect` within `bounds`; without overlap, the rectangle without area on the edge of `bounds`.
+BoxRect clampedTo(const BoxRect& rect, const BoxRect& bounds) {
+    auto clamp = [](double v, double lo, double hi) { return std::min(std::max(v, lo), hi); };
+    return {clamp(rect.left, bounds.left, bounds.right), clamp(rect.bottom, bounds.bottom, bounds.top),
+            clamp(rect.right, bounds.left, bounds.right), clamp(rect.top, bounds.bottom, bounds.top)};
+}
+
+// The page's boxes as a reader takes them: the MediaBox (US Letter without one); the CropBox within it
+// (the MediaBox without one, or when they do not meet); the BleedBox, TrimBox and ArtBox of the page's
+// own within the MediaBox, else the CropBox. False, naming the box, when one it needs is malformed.
+bool shownBoxes(const PageBoxEntries& page, BoxRect (&shown)[kBoxes], std::string& malformed) {
+    for (int i = 0; i < kBoxes; ++i)
+        if (page.boxes[i].state == RuleBox::State::malformed &&
+            (i <= at(PageBox::crop) || !page.boxes[i].inherited)) {
+            malformed = host::pageBoxName(static_cast<PageBox>(i));
+            return false;
+        }
+    const RuleBox& media = page[PageBox::media];
+    shown[at(PageBox::media)] = media.state == RuleBox::State::present ? media.rect : BoxRect{0, 0, 612, 792};
+    const BoxRect& paper = shown[at(PageBox::media)];
+    const RuleBox& crop = page[PageBox::crop];
+    BoxRect cropShown = paper;
+    if (crop.state == RuleBox::State::present) {
+        const BoxRect cut = clampedTo(crop.rect, paper);
+        if (cut.width() > 0 && cut.height() > 0)
+            cropShown = cut;
+    }
+    shown[at(PageBox::crop)] = cropShown;
+    for (PageBox box : {PageBox::bleed, PageBox::trim, PageBox::art}) {
+        const RuleBox& entry = page[box];
+        shown[at(box)] = entry.state == RuleBox::State::present && !entry.inherited
+                             ? clampedTo(entry.rect, paper)
+                             : cropShown;
+    }
+    return true;
+}
+
+// A box entry as a report shows it: the size of the page's own entry, or "none"; as JSON, its numbers.
+std::string entryText(const RuleBox& box, const SizeUnits& units) {
+    if (box.state == RuleBox::State::missing)
+        return translated("none");
+    if (box.state == RuleBox::State::malformed)
+        return translated("malformed");
+    const std::string size =
+        sizeText(box.rect.width(), units) + " x " + sizeText(box.rect.height(), units) + " " + units.name;
+    return box.inherited ? formatted(translated("inherited {1}"), {size}) : size;
+}
+
+std::string numberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
+
+std::string entryJson(const RuleBox& box) {
+    if (box.state == RuleBox::State::missing)
+        return "null";
+    if (box.state == RuleBox::State::malformed)
+        return "\"malformed\"";
+    if (box.inherited)
+        return "\"inherited\"";
+    return "[" + numberText(box.rect.left) + ", " + numberText(box.rect.bottom) + ", " +
+           numberText(box.rect.right) + ", " + numberText(box.rect.top) + "]";
+}
+
+// Whether two entries are the same box. Numbers within a thousandth of a point are the same: the
+// rounding of the program that wrote them (3 mm is 8.50394 pt, which a file may hold as 8.504), so that
+// setting a box to what the file says already changes nothing.
+bool sameEntry(const RuleBox& a, const RuleBox& b) {
+    if (a.state != b.state || a.inherited != b.inherited)
+        return false;
+    if (a.state != RuleBox::State::present)
+        return true;
+    constexpr double rounding = 0.001;
+    return std::abs(a.rect.left - b.rect.left) < rounding &&
+           std::abs(a.rect.bottom - b.rect.bottom) < rounding &&
+           std::abs(a.rect.right - b.rect.right) < rounding && std::abs(a.rect.top - b.rect.top) < rounding;
+}
+
+// One box of a run of consecutive pages that changes alike.
+struct Change {
+    int first, last; // pages, from 1
+    PageBox box;
+    std::string beforeText, afterText, beforeJson, afterJson;
+};
+
+// Pages whose MediaBox or CropBox grew to hold a box set beyond it.
+struct Growth {
+    int first, last;
+    PageBox box;
+};
+
+struct SetReport {
+    std::string input;
+    bool ran = false;
+    long pages = 0, changed = 0;
+    std::vector<Change> changes;
+    std::vector<Growth> grown;
+    std::vector<std::string> warnings;
+    std::string saved, error;
+    const char* saving = "none";
+    int exitCode = kOk;
+};
+
+// Adds page `page`'s change to the runs in `changes`, joining the run of the page before when it
+// changed alike.
+void addChange(std::vector<Change>& changes, int page, PageBox box, const RuleBox& before,
+               const RuleBox& after, const SizeUnits& units) {
+    Change change{page + 1,          page + 1,        box, entryText(before, units), entryText(after, units),
+                  entryJson(before), entryJson(after)};
+    // A box that only moves keeps its size: where it lies tells the two apart.
+    if (change.beforeText == change.afterText && before.state == RuleBox::State::present) {
+        auto corner = [&units](const RuleBox& entry) {
+            return formatted(translated("{1} at {2}, {3}"),
+                             {entryText(entry, units), sizeText(entry.rect.left, units),
+                              sizeText(entry.rect.bottom, units)});
+        };
+        change.beforeText = corner(before);
+        change.afterText = corner(after);
+    }
+    for (auto it = changes.rbegin(); it != changes.rend() && it->last >= page; ++it)
+        if (it->last == page && it->box == box && it->beforeText == change.beforeText &&
+            it->afterText == change.afterText) {
+            it->last = page + 1;
+            return;
+        }
+    changes.push_back(std::move(change));
+}
+
+void addGrowth(std::vector<Growth>& grown, int page, PageBox box) {
+    for (auto it = grown.rbegin(); it != grown.rend() && it->last >= page; ++it)
+        if (it->last == page && it->box == box) {
+            it->last = page + 1;
+            return;
+        }
+    grown.push_back(Growth{page + 1, page + 1, box});
+}
+
+// What the specifications make of one page's boxes. False with the reason in `error` when a
+// specification gives no box, a box it needs is malformed, or (without `force`) the result breaks
+// nesting where the page did not.
+bool setPage(const PageBoxEntries& page, const std::vector<BoxSpec>& specs, bool force, int index,
+             PageBoxEntries& result, bool (&grew)[kBoxes], std::string& error) {
+    result = page;
+    bool setHere[kBoxes] = {false, false, false, false, false};
+    for (const BoxSpec& spec : specs) {
+        RuleBox& target = result[spec.box];
+        setHere[at(spec.box)] = true;
+        if (spec.kind == BoxSpec::Kind::none) {
+            // Only the page's own entry goes; one on the page tree stays where it is.
+            if (!target.inherited)
+                target = RuleBox{};
+            continue;
+        }
+        BoxRect shown[kBoxes];
+        std::string malformed;
+        if (!shownBoxes(result, shown, malformed)) {
+            error = formatted(translated("{1}: its {2} is malformed; set it first (media=...)"),
+                              {host::pageLabel(index), malformed});
+            return false;
+        }
+        BoxRect rect;
+        if (!specRect(spec, shown, rect, error)) {
+            error = host::pageLabel(index) + ": " + error;
+            return false;
+        }
+        target = RuleBox{RuleBox::State::present, false, rect, {}};
+        if (spec.box == PageBox::media)
+            continue;
+        // The paper grows to hold a box set beyond it, and so does a CropBox the page has.
+        if (!within(rect, shown[at(PageBox::media)])) {
+            result[PageBox::media] =
+                RuleBox{RuleBox::State::present, false, unionOf(shown[at(PageBox::media)], rect), {}};
+            grew[at(PageBox::media)] = true;
+        }
+        RuleBox& crop = result[PageBox::crop];
+        if (spec.box != PageBox::crop && crop.state == RuleBox::State::present && !within(rect, crop.rect)) {
+            crop = RuleBox{RuleBox::State::present, false, unionOf(crop.rect, rect), {}};
+            grew[at(PageBox::crop)] = true;
+        }
+    }
+    if (force)
+        return true;
+    const std::vector<host::BrokenRule> before = host::nestingBreaks(page);
+    for (const host::BrokenRule& broken : host::nestingBreaks(result)) {
+        const bool already = std::any_of(before.begin(), before.end(), [&](const host::BrokenRule& old) {
+            return old.rule == broken.rule && old.boxes == broken.boxes;
+        });
+        if (already)
+            continue;
+        // A box left outside a CropBox or MediaBox the run set smaller: cropping, which readers take.
+        const bool cropped = (broken.rule == host::Rule::outsideCrop && setHere[at(PageBox::crop)]) ||
+                             (broken.rule == host::Rule::beyondMedia && setHere[at(PageBox::media)]);
+        if (cropped)
+            continue;
+        const host::RuleInfo& info = host::ruleInfo(broken.rule);
+        error = formatted(translated("{1}: the result breaks {2} ({3}); --force sets it all the same"),
+                          {host::pageLabel(index), info.name, translated(info.title)});
+        return false;
+    }
+    return true;
+}
+
+ASFixedRect fixedRect(const BoxRect& rect) {
+    return host::normalisedRect(rect.left, rect.bottom, rect.right, rect.top);
+}
+
+// Writes what changed of `result` against `page` to the document; the store leaves a box that holds
+// the value already as it is.
+void writePage(host::DocumentBackend& document, int index, const PageBoxEntries& page,
+               const PageBoxEntries& result) {
+    for (int i = 0; i < kBoxes; ++i) {
+        const RuleBox& now = result.boxes[i];
+        if (sameEntry(now, page.boxes[i]))
+            continue;
+        const char* name = host::pageBoxName(static_cast<PageBox>(i));
+        if (now.state == RuleBox::State::present && !now.inherited)
+            document.setBox(index, name, fixedRect(now.rect));
+        else if (now.state == RuleBox::State::missing)
+            document.removeBox(index, name);
+    }
+}
+
+void setOne(const Options& options, const std::vector<BoxSpec>& specs, DocumentOpener& opener,
+            const std::string& requested, bool lastFile, SetReport& report) {
+    const std::string& input = report.input;
+    auto fail = [&report](int code, const std::string& message) {
+        tellError(message);
+        report.error = message;
+        report.exitCode = code;
+    };
+    auto warn = [&report, &input](const std::vector<std::string>& warnings) {
+        tellWarnings(input, warnings);
+        report.warnings.insert(report.warnings.end(), warnings.begin(), warnings.end());
+    };
+    std::string target;
+    if (!options.dryRun) {
+        std::string refusal;
+        const OutputPlan plan = planOutput(input, requested, options.inPlace, target, refusal);
+        if (plan != OutputPlan::ok)
+            return fail(plan == OutputPlan::cannotWrite ? kSaveError : kRefused,
+                        formatted(translated("{1}: not written: {2}"), {input, refusal}));
+    }
+    std::string openError;
+    std::unique_ptr<host::DocumentBackend> document = opener.open(input, &openError);
+    if (!document) {
+        report.exitCode = kDocumentError;
+        report.error = openError;
+        return;
+    }
+    if (lastFile)
+        document->endsWithProcess();
+    warn(document->notices());
+    std::vector<int> pages;
+    if (options.pages.empty()) {
+        pages = everyPage(*document);
+    } else if (std::string error; !resolvePageRange(options.pages, document->pageCount(), pages, error)) {
+        return fail(kUsageError, input + ": " + error);
+    }
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    const SaveRequest saveRequest{options.full, options.breakSignatures};
+    const SizeUnits units = sizeUnitsOfOption(options.units);
+    report.ran = true;
+    report.pages = static_cast<long>(pages.size());
+    try {
+        for (int index : pages) {
+            const PageBoxEntries page = host::pageBoxEntries(*document, index);
+            PageBoxEntries result;
+            bool grew[kBoxes] = {false, false, false, false, false};
+            std::string error;
+            if (!setPage(page, specs, options.force, index, result, grew, error))
+                return fail(error.find("--force") != std::string::npos ? kRefused : kDocumentError,
+                            formatted(translated("{1}: not changed: {2}"), {input, error}));
+            writePage(*document, index, page, result);
+            if (!document->boxesChanged(index))
+                continue;
+            ++report.changed;
+            for (int i = 0; i < kBoxes; ++i) {
+                if (!sameEntry(page.boxes[i], result.boxes[i]))
+                    addChange(report.changes, index, static_cast<PageBox>(i), page.boxes[i], result.boxes[i],
+                              units);
+                if (grew[i])
+                    addGrowth(report.grown, index, static_cast<PageBox>(i));
+            }
+        }
+    } catch (const host::HostException& failure) {
+        if (failure.code() == host::HostError::permissionDenied)
+            return fail(kRefused, formatted(translated("{1}: not changed: {2}"),
+                                            {input, croppingRefusal(document->security(), saveRequest)}));
+        return fail(kDocumentError, formatted(translated("{1}: not changed: {2}"), {input, failure.what()}));
+    } catch (const std::exception& failure) {
+        return fail(kDocumentError, formatted(translated("{1}: not changed: {2}"), {input, failure.what()}));
+    }
+    if (report.changed > 0) {
+        std::string refusal = croppingRefusal(document->security(), saveRequest);
+        const SaveDecision planned = decideSave(document->security(), saveRequest);
+        if (refusal.empty() && planned.refused)
+            refusal = planned.reason;
+        if (!refusal.empty())
+            return fail(kRefused, formatted(translated("{1}: not changed: {2}"), {input, refusal}));
+    }
+    std::ostream& out = results();
+    const long unchanged = report.pages - report.changed;
+    out << input << ": "
+        << formatted(translatedPlural("{1} page", "{1} pages", report.pages), {std::to_string(report.pages)})
+        << formatted(options.dryRun ? translated(", {1} would change") : translated(", {1} changed"),
+                     {std::to_string(report.changed)});
+    if (unchanged > 0)
+        out << formatted(translated(", {1} as asked already"), {std::to_string(unchanged)});
+    out << "\n";
+    for (const Change& change : report.changes)
+        out << "  "
+            << (change.first == change.last
+                    ? formatted(translated("page {1}: {2} {3} -> {4}"),
+                                {std::to_string(change.first), host::pageBoxName(change.box),
+                                 change.beforeText, change.afterText})
+                    : formatted(translated("pages {1}-{2}: {3} {4} -> {5}"),
+                                {std::to_string(change.first), std::to_string(change.last),
+                                 host::pageBoxName(change.box), change.beforeText, change.afterText}))
+            << "\n";
+    for (const Growth& growth : report.grown)
+        out << "  "
+            << formatted(translated("{1}: the {2} grew to hold the boxes set beyond it"),
+                         {growth.first == growth.last
+                              ? formatted(translated("page {1}"), {std::to_string(growth.first)})
+                              : formatted(translated("pages {1}-{2}"),
+                                          {std::to_string(growth.first), std::to_string(growth.last)}),
+                          host::pageBoxName(growth.box)})
+            << "\n";
+    if (options.dryRun)
+        return;
+    const std::string shownTarget = target == "-" ? translated("standard output") : target;
+    if (report.changed == 0) {
+        if (target == input && target != "-") {
+            out << "  " << formatted(translated("nothing changed; {1} left as it was"), {target}) << "\n";
+            return;
+        }
+        try {
+            writeOutput(opener.bytesOf(input), target);
+        } catch (const std::exception& failure) {
+            return fail(kSaveError, formatted(translated("cannot save {1}: {2}"), {target, failure.what()}));
+        }
+        report.saved = target;
+        report.saving = "copy";
+        out << "  " << formatted(translated("nothing changed; {1} is an unchanged copy"), {shownTarget})
+            << "\n";
+        return;
+    }
+    const SaveDecision saving = decideSave(document->security(), saveRequest);
+    if (saving.refused)
+        return fail(kRefused, formatted(translated("{1}: not saved: {2}"), {input, saving.reason}));
+    try {
+        if (target == "-") {
+            auto* pdf = dynamic_cast<host::PdfDocument*>(document.get());
+            if (pdf == nullptr)
+                throw std::runtime_error(translated("this document cannot be written to standard output"));
+            writeOutput(pdf->saveToBytes(saving.mode), target);
+        } else {
+            document->save(target, saving.mode);
+        }
+    } catch (const std::exception& failure) {
+        return fail(kSaveError, formatted(translated("cannot save {1}: {2}"), {target, failure.what()}));
+    }
+    report.saved = target;
+    report.saving = saving.mode == host::SaveMode::full ? "full" : "incremental";
+    out << "  "
+        << formatted(saving.mode == host::SaveMode::full ? translated("saved {1} (full rewrite)")
+                                                         : translated("saved {1} (incremental update)"),
+                     {shownTarget})
+        << "\n";
+    warn(saving.notices);
+}
+
+void printReportJson(std::ostream& out, const SetReport& report, bool dryRun) {
+    out << "{\"file\": " << jsonString(report.input) << ", \"dry_run\": " << (dryRun ? "true" : "false");
+    if (report.ran) {
+        out << ", \"pages\": " << report.pages << ", \"changed\": " << report.changed << ", \"changes\": [";
+        for (size_t i = 0; i < report.changes.size(); ++i) {
+            const Change& change = report.changes[i];
+            out << (i == 0 ? "" : ", ") << "{\"pages\": [" << change.first << ", " << change.last
+                << "], \"box\": \"" << host::pageBoxName(change.box)
+                << "\", \"before\": " << change.beforeJson << ", \"after\": " << change.afterJson << "}";
+        }
+        out << "], \"grown\": [";
+        for (size_t i = 0; i < report.grown.size(); ++i)
+            out << (i == 0 ? "" : ", ") << "{\"pages\": [" << report.grown[i].first << ", "
+                << report.grown[i].last << "], \"box\": \"" << host::pageBoxName(report.grown[i].box)
+                << "\"}";
+        out << "]";
+    }
+    out << ", \"saved\": " << (report.saved.empty() ? "null" : jsonString(report.saved)) << ", \"saving\": \""
+        << report.saving << "\", \"warnings\": [";
+    for (size_t i = 0; i < report.warnings.size(); ++i)
+        out << (i == 0 ? "" : ", ") << jsonString(report.warnings[i]);
+    out << "], \"error\": " << (report.error.empty() ? "null" : jsonString(report.error))
+        << ", \"exit\": " << report.exitCode << "}";
+}
+
+} // namespace
+
+int runSet(const Options& options) {
+    const std::vector<std::string>& args = options.arguments;
+    std::vector<BoxSpec> specs;
+    size_t first = 1;
+    for (; first < args.size() && looksLikeBoxSpec(args[first]); ++first) {
+        BoxSpec spec;
+        std::string error;
+        if (!parseBoxSpec(args[first], spec, error))
+            throw UsageError(error);
+        specs.push_back(spec);
+    }
+    const std::vector<std::string> inputs(args.begin() + static_cast<long>(first), args.end());
+    OutputBatch outputs(options.output, inputs.size());
+    if (std::string error; !outputs.usable(error)) {
+        tellError(error);
+        return kSaveError;
+    }
+    DocumentOpener opener(options.password, options.passwords);
+    int firstExitCode = kOk;
+    long failed = 0, changed = 0;
+    for (const std::string& input : inputs) {
+        SetReport report;
+        report.input = input;
+        std::string requested;
+        if (!outputs.requestFor(input, requested, report.error)) {
+            report.exitCode = kRefused;
+            tellError(report.error);
+        } else {
+            setOne(options, specs, opener, requested, &input == &inputs.back(), report);
+        }
+        changed += report.changed;
+        if (report.exitCode != kOk)
+            ++failed;
+        if (&input == &inputs.front())
+            firstExitCode = report.exitCode;
+        if (options.json) {
+            data() << (&input == &inputs.front() ? "[\n" : ",\n");
+            printReportJson(data(), report, options.dryRun);
+            data().flush();
+        }
+    }
+    if (options.json)
+        data() << "\n]\n";
+    if (failed > 0)
+        return inputs.size() > 1 ? kSomeFilesFailed : firstExitCode;
+    return changed > 0 ? kOk : kNothingToChange;
+}
+
+} // namespace cli
