@@ -17,6 +17,7 @@
 #include <mupdf/pdf.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace host {
 
@@ -183,6 +184,13 @@ void PdfDocument::save(const std::string& path, SaveMode mode) {
     FileDestination destination(mState->ctx, file.path(), path);
     writeChecked(*mState, mode, destination, path);
     file.commit();
+}
+
+void PdfDocument::saveInto(const std::string& path, SaveMode mode, ReplacingGroup& group) {
+    auto file = std::make_unique<ReplacingFile>(path); // removes the temporary unless committed
+    FileDestination destination(mState->ctx, file->path(), path);
+    writeChecked(*mState, mode, destination, path);
+    group.add(std::move(file));
 }
 
 std::string PdfDocument::saveToBytes(SaveMode mode) {

@@ -10,12 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <csignal>
 #include <map>
 #include <regex>
 #include <sstream>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -443,6 +445,99 @@ TEST(CliCrop, AnInterruptedSaveLeavesNothingBehind) {
         ASSERT_EQ(waitpid(child, &status, WNOHANG), -1) << "the run ended";
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
         EXPECT_EQ(folder.entries(), std::vector<std::string>()) << "no temporary file, no output";
+    }
+}
+
+// A batch killed outright (kill -9) at any moment leaves each target whole, either as it was or as the crop
+// makes it, never a mix of the two and never missing, whether it saves in place or over older results;
+// the next run finishes the batch and removes the temporary files the killed one left. The kills land at
+// moments spread over the time a whole run took here (measured only to choose them).
+TEST(CliCrop, ABatchKilledAtAnyMomentLeavesEachTargetItsOldOrItsNewBytes) {
+    constexpr int kFiles = 200, kRounds = 8;
+    kalvet_test::TempFolder work;
+    const std::string sources = work.join("sources"), expected = work.join("expected");
+    fs::create_directories(sources);
+    fs::create_directories(expected);
+    std::vector<std::string> names, oldBytes, newBytes;
+    for (int i = 0; i < kFiles; ++i) {
+        names.push_back("file-" + std::to_string(100 + i) + ".pdf");
+        oldBytes.push_back(kalvet_test::boxedPdf(20, static_cast<unsigned>(i)));
+        kalvet_test::writeBytes(sources + "/" + names.back(), oldBytes.back());
+    }
+    auto inputsIn = [&names](const std::string& folder) {
+        std::vector<std::string> paths;
+        for (const std::string& name : names)
+            paths.push_back(folder + "/" + name);
+        return paths;
+    };
+    auto crop = [](std::vector<std::string> inputs, const std::vector<std::string>& output) {
+        std::vector<std::string> arguments = {
+            "env", "HOME=" + testHome(), KALVET_HOST_PATH, "crop", "trim", "--quiet"};
+        arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+        arguments.insert(arguments.end(), output.begin(), output.end());
+        return arguments;
+    };
+    // The new bytes, as a whole run writes them (twice the same: the comparison below relies on it).
+    const auto started = std::chrono::steady_clock::now();
+    const CommandResult whole = kalvet_test::run(crop(inputsIn(sources), {"-o", expected}));
+    const auto wholeRun = std::chrono::steady_clock::now() - started;
+    ASSERT_EQ(whole.exitCode, 0) << whole.output;
+    for (const std::string& name : names)
+        newBytes.push_back(kalvet_test::readBytes(expected + "/" + name));
+    ASSERT_NE(newBytes.front(), oldBytes.front());
+    {
+        kalvet_test::TempFolder again;
+        ASSERT_EQ(kalvet_test::run(crop(inputsIn(sources), {"-o", again.path()})).exitCode, 0);
+        ASSERT_EQ(kalvet_test::readBytes(again.join(names.back())), newBytes.back());
+    }
+
+    for (const bool inPlace : {true, false}) {
+        for (int round = 0; round < kRounds; ++round) {
+            SCOPED_TRACE(std::string(inPlace ? "--in-place" : "-o") + ", round " + std::to_string(round));
+            kalvet_test::TempFolder targets;
+            // In place the targets are the inputs; with -o they are older results, which the run replaces.
+            for (int i = 0; i < kFiles; ++i)
+                kalvet_test::writeBytes(targets.join(names[static_cast<size_t>(i)]),
+                                        inPlace ? oldBytes[static_cast<size_t>(i)] : "an older result");
+            const std::vector<std::string> arguments = inPlace
+                                                           ? crop(inputsIn(targets.path()), {"--in-place"})
+                                                           : crop(inputsIn(sources), {"-o", targets.path()});
+            std::vector<char*> argv;
+            for (const std::string& argument : arguments)
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                execv("/usr/bin/env", argv.data());
+                _exit(127);
+            }
+            std::this_thread::sleep_for(wholeRun * (2 * round + 1) / (2 * kRounds));
+            kill(child, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            int replaced = 0;
+            for (size_t i = 0; i < names.size(); ++i) {
+                const std::string target = targets.join(names[i]);
+                ASSERT_TRUE(fs::exists(target)) << names[i];
+                const std::string now = kalvet_test::readBytes(target);
+                const bool isNew = now == newBytes[i];
+                EXPECT_TRUE(isNew || now == (inPlace ? oldBytes[i] : std::string("an older result")))
+                    << names[i] << ": " << now.size() << " bytes, neither the old nor the new ones";
+                replaced += isNew ? 1 : 0;
+            }
+            SCOPED_TRACE(std::to_string(replaced) + " of the files were replaced when the run was killed");
+
+            // The next run finishes the batch and takes away what the killed one left behind.
+            const CommandResult next = kalvet_test::run(arguments);
+            EXPECT_TRUE(next.exitCode == 0 || next.exitCode == 7) << next.output;
+            const std::vector<std::string> left = targets.entries();
+            if (replaced < kFiles) {
+                EXPECT_EQ(left, std::vector<std::string>(names.begin(), names.end()));
+            }
+            for (size_t i = 0; i < names.size(); ++i)
+                EXPECT_EQ(kalvet_test::readBytes(targets.join(names[i])), newBytes[i]) << names[i];
+        }
     }
 }
 
