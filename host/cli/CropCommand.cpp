@@ -258,7 +258,7 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
     const cli::SaveRequest saveRequest{options.full, options.breakSignatures};
     progress.clear();
     warn(cli::documentWarnings(*backend, {kind.boxName}));
-    if (lastFile)
+    if (lastFile && !options.staysOpen)
         backend->endsWithProcess();
     host::HostWindow* window = session.host.openDocument(std::move(backend), input);
     host::HostDocument& document = *window->document;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
@@ -82,7 +83,7 @@ TEST(CliDocs, TheCompletionAndTheManualPageOfferTheValuesAndCommandsOfHelp) {
             commands.insert(match[1]);
     }
     ASSERT_EQ(values.size(), 3u) << help.output;
-    ASSERT_EQ(commands.size(), 8u) << help.output;
+    ASSERT_EQ(commands.size(), 9u) << help.output;
 
     const std::string script = kalvet_test::readBytes(kShare + "/kalvet-host.bash");
     const std::string page =
@@ -135,7 +136,7 @@ TEST(CliDocs, BashCompletesCommandsOptionsAndTheirValues) {
         const char* words; // as bash splits it into COMP_WORDS
         const char* offers;
     } cases[] = {
-        {"kalvet-host ", "kalvet-host ''", "crop boxes render menus choose about info help"},
+        {"kalvet-host ", "kalvet-host ''", "crop boxes render menus choose about info serve help"},
         {"kalvet-host crop ", "kalvet-host crop ''", "trim bleed"},
         {"kalvet-host --plugin x.acroplugin crop ", "kalvet-host --plugin x.acroplugin crop ''",
          "trim bleed"},
@@ -249,6 +250,27 @@ TEST(CliDocs, TheReadmesExamplesRunAsWritten) {
         EXPECT_EQ(result.output.find("try 'kalvet-host --help'"), std::string::npos) << result.output;
     }
     EXPECT_GE(examples, 15) << "the examples are found";
+}
+
+// README's Python script for serve runs as written, with kalvet-host on the path, on a copy of the sample.
+TEST(CliDocs, TheReadmesPythonScriptForServeRunsAsWritten) {
+    const std::string readme = kalvet_test::readBytes(KALVET_SOURCE_DIR "/README.md");
+    const size_t start = readme.find("```python\n");
+    ASSERT_NE(start, std::string::npos);
+    const size_t end = readme.find("```\n", start + 10);
+    ASSERT_NE(end, std::string::npos);
+    kalvet_test::TempFolder folder;
+    kalvet_test::writeBytes(folder.join("a.pdf"), kalvet_test::readBytes(KALVET_SAMPLE_PDF));
+    kalvet_test::makeFolder(folder.join("done"));
+    kalvet_test::writeBytes(folder.join("serve.py"), readme.substr(start + 10, end - start - 10));
+    const std::string programs = std::filesystem::path(KALVET_HOST_PATH).parent_path().string();
+    const CommandResult result =
+        kalvet_test::run({"sh", "-c",
+                          "cd '" + folder.path() + "' && HOME='" + folder.path() + "' PATH='" + programs +
+                              "':\"$PATH\" /usr/bin/python3 serve.py"});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output, "3 pages cropped\n");
+    EXPECT_TRUE(kalvet_test::exists(folder.join("done/a.pdf")));
 }
 
 } // namespace
