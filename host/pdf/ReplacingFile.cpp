@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include <dirent.h>
@@ -225,6 +227,8 @@ namespace {
 constexpr size_t kGroupFiles = 64;
 constexpr uint64_t kGroupBytes = 256ull << 20;
 constexpr std::chrono::milliseconds kGroupWait{1000};
+// How many flushes of a group are made at once.
+constexpr size_t kFlushers = 8;
 
 // `path` as replaces() compares it: with every link followed, the folders made absolute.
 std::string resolved(const std::string& path) {
@@ -291,14 +295,35 @@ std::vector<ReplacingGroup::Outcome> ReplacingGroup::commitFiles(const std::vect
     }
     // One pass over the disk for them all: each file's writing is started first, so that the file
     // system gathers them all into the one journal commit the first flush waits for, and the flushes
-    // after it find their data written already. The data reaches the disk before a rename makes it
-    // visible under the target's name, so a crash cannot leave a target that is renamed but empty.
+    // after it find their data written already; those are made side by side, so that the disk's cache
+    // flushes they each end with are merged rather than waited for one after the other. The data
+    // reaches the disk before a rename makes it visible under the target's name, so a crash cannot
+    // leave a target that is renamed but empty.
     for (size_t i = 0; i < count; ++i)
         if (outcomes[i].error.empty())
             (void)sync_file_range(fds[i], 0, 0, SYNC_FILE_RANGE_WRITE);
+    std::vector<int> flushErrors(count, 0);
+    std::atomic<size_t> nextToFlush{0};
+    auto flushSome = [&] {
+        for (size_t i; (i = nextToFlush++) < count;)
+            if (outcomes[i].error.empty() && fsync(fds[i]) != 0)
+                flushErrors[i] = errno;
+    };
+    std::vector<std::thread> flushers;
+    for (size_t n = 1; n < std::min<size_t>(count, kFlushers); ++n) {
+        try {
+            flushers.emplace_back(flushSome);
+        } catch (const std::system_error&) {
+            break; // the flushes not taken are made by those there are
+        }
+    }
+    flushSome();
+    for (std::thread& flusher : flushers)
+        flusher.join();
     for (size_t i = 0; i < count; ++i)
-        if (outcomes[i].error.empty() && fsync(fds[i]) != 0)
-            outcomes[i].error = failure(outcomes[i].target, "cannot flush " + files[i]->mTemp, errno);
+        if (flushErrors[i] != 0)
+            outcomes[i].error =
+                failure(outcomes[i].target, "cannot flush " + files[i]->mTemp, flushErrors[i]);
     for (int fd : fds)
         if (fd >= 0)
             close(fd);
