@@ -6,11 +6,14 @@
 //
 //   kalvet-bench [--runs N] [--folder DIR] [--peers] [PAGES...]
 //
-// --peers then runs the tools a prepress user would pick instead on the same generated files, where
-// installed (bench/peers/install-peers): mutool run with bench/peers/crop.js, a pikepdf script
+// --peers then runs the tools a prepress user would pick instead on generated files, where installed
+// (bench/peers/install-peers): mutool run with a script that saves the whole file (bench/peers/crop.js)
+// and one that appends an incremental update (crop-incremental.js), a pikepdf script
 // (bench/peers/crop.py), a plain qpdf copy (no change: the floor of reading and writing the file) and
-// Ghostscript's pdfwrite with -dUseTrimBox. Three jobs: the largest file of PAGES; 300 files of 20 pages
-// in one process; the same files one process per file, as a shell loop runs them.
+// Ghostscript's pdfwrite with -dUseTrimBox. The jobs: the largest file of PAGES; 300 files of 20 pages,
+// each page with its own TrimBox and BleedBox, in one process, on disk (in --folder) and in memory
+// (/dev/shm); the same files one process per file, as a shell loop runs them; and, for kalvet-host, one
+// job of `kalvet-host serve` per file. The heading names the machine.
 #include "tests/support/LargePdf.h"
 
 #include <sys/resource.h>
@@ -20,9 +23,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,8 +37,10 @@ struct Measure {
     long peakKilobytes = 0;
 };
 
-// Runs `arguments` with its output dropped; its wall time and peak resident set.
-bool runOnce(const std::vector<std::string>& arguments, double& seconds, long& peakKilobytes) {
+// Runs `arguments` with its output dropped (and standard input from `input`, when given); its wall time
+// and peak resident set.
+bool runOnce(const std::vector<std::string>& arguments, double& seconds, long& peakKilobytes,
+             const std::string& input = std::string()) {
     // Whatever the table has buffered is written now, or the child would write it again.
     std::fflush(stdout);
     auto start = std::chrono::steady_clock::now();
@@ -42,7 +48,8 @@ bool runOnce(const std::vector<std::string>& arguments, double& seconds, long& p
     if (child < 0)
         return false;
     if (child == 0) {
-        if (!freopen("/dev/null", "w", stdout))
+        if (!freopen("/dev/null", "w", stdout) ||
+            !freopen(input.empty() ? "/dev/null" : input.c_str(), "r", stdin))
             _exit(126);
         std::vector<char*> argv;
         for (const std::string& argument : arguments)
@@ -60,11 +67,12 @@ bool runOnce(const std::vector<std::string>& arguments, double& seconds, long& p
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool measure(const std::vector<std::string>& arguments, int runs, Measure& best) {
+bool measure(const std::vector<std::string>& arguments, int runs, Measure& best,
+             const std::string& input = std::string()) {
     for (int run = 0; run < runs; ++run) {
         double seconds = 0;
         long peak = 0;
-        if (!runOnce(arguments, seconds, peak))
+        if (!runOnce(arguments, seconds, peak, input))
             return false;
         best.seconds = std::min(best.seconds, seconds);
         best.peakKilobytes = std::max(best.peakKilobytes, peak);
@@ -74,6 +82,23 @@ bool measure(const std::vector<std::string>& arguments, int runs, Measure& best)
 
 bool installed(const char* program) {
     return access(program, X_OK) == 0;
+}
+
+// This machine as the table's heading names it: its processors (as nproc counts them), its CPU model
+// and how busy it was when the run started.
+std::string machine() {
+    std::string model = "an unknown CPU";
+    std::ifstream cpus("/proc/cpuinfo");
+    for (std::string line; std::getline(cpus, line);)
+        if (line.rfind("model name", 0) == 0 && line.find(':') != std::string::npos) {
+            model = line.substr(line.find(':') + 2);
+            break;
+        }
+    std::string load;
+    std::ifstream loads("/proc/loadavg");
+    std::getline(loads, load);
+    return std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " processors (nproc), " + model +
+           "; load average at the start " + load.substr(0, load.find(' '));
 }
 
 // A peer: how it is started on pairs of input and output files, and how many pairs one process takes.
@@ -94,16 +119,38 @@ std::string cell(bool done, double value, const char* unit) {
     return text;
 }
 
-// The peers on the same files as kalvet-host: the largest file, a batch in one process, and one
-// process per file. A failed run is reported and leaves its cell empty.
+// 300 small files as prepress files come, in `folder`/in: 20 pages each, every page with its own TrimBox
+// and BleedBox of its own size and a line of text. Their paths, and those of their outputs in
+// `folder`/out.
+void writeBatch(const std::string& folder, std::vector<std::string>& inputs,
+                std::vector<std::string>& outputs) {
+    std::filesystem::create_directories(folder + "/in");
+    std::filesystem::create_directories(folder + "/out");
+    for (unsigned i = 0; i < 300; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/file-%03u.pdf", i);
+        inputs.push_back(folder + "/in" + name);
+        outputs.push_back(folder + "/out" + name);
+        std::ofstream(inputs.back(), std::ios::binary) << kalvet_test::boxedPdf(20, 1000 + i);
+    }
+}
+
+// The peers on the same files as kalvet-host: the largest file, a batch in one process on disk (in
+// `folder`) and in memory (/dev/shm), one process per file, and, for kalvet-host, one job of serve per
+// file. A failed run is reported and leaves its cell empty.
 void comparePeers(const std::string& folder, int bigPages, int runs) {
     const std::string peers = KALVET_BENCH_PEERS_DIR;
     const bool pikepdf = installed("/usr/bin/python3") &&
                          std::system("/usr/bin/python3 -c 'import pikepdf' >/dev/null 2>&1") == 0;
     const std::vector<Peer> all = {
         {"kalvet-host", {KALVET_HOST_PATH, "crop", "trim"}, true, true, true},
-        {"mutool run",
+        {"mutool run, full save",
          {"/usr/bin/mutool", "run", peers + "/crop.js"},
+         installed("/usr/bin/mutool"),
+         true,
+         true},
+        {"mutool run, incremental save",
+         {"/usr/bin/mutool", "run", peers + "/crop-incremental.js"},
          installed("/usr/bin/mutool"),
          true,
          true},
@@ -137,27 +184,31 @@ void comparePeers(const std::string& folder, int bigPages, int runs) {
     };
 
     const std::string big = kalvet_test::writeLargePdf(folder, bigPages);
-    const std::string small = kalvet_test::writeLargePdf(folder, 20);
-    const std::string batchIn = folder + "/peers-in", batchOut = folder + "/peers-out";
-    std::filesystem::create_directories(batchIn);
-    std::filesystem::create_directories(batchOut);
-    std::vector<std::string> inputs, outputs;
-    for (int i = 0; i < 300; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "/file-%03d.pdf", i);
-        inputs.push_back(batchIn + name);
-        outputs.push_back(batchOut + name);
-        std::filesystem::copy_file(small, inputs.back(), std::filesystem::copy_options::overwrite_existing);
+    std::vector<std::string> inputs, outputs, memoryInputs, memoryOutputs;
+    const std::string onDisk = folder + "/kalvet-bench-batch";
+    writeBatch(onDisk, inputs, outputs);
+    std::string inMemory;
+    if (std::filesystem::is_directory("/dev/shm")) {
+        inMemory = "/dev/shm/kalvet-bench-batch-" + std::to_string(getpid());
+        writeBatch(inMemory, memoryInputs, memoryOutputs);
+    }
+    // serve's jobs, one file each, and an empty list: the difference is what the jobs cost.
+    const std::string jobs = onDisk + "/jobs", noJobs = onDisk + "/no-jobs";
+    {
+        std::ofstream lines(jobs);
+        for (size_t i = 0; i < inputs.size(); ++i)
+            lines << "[\"crop\", \"trim\", \"" << inputs[i] << "\", \"-o\", \"" << outputs[i] << "\"]\n";
+        std::ofstream(noJobs).flush();
     }
 
-    std::printf("\n| job |");
+    std::printf("\nOn %s; best of %d runs.\n\n| job |", machine().c_str(), runs);
     for (const Peer& peer : all)
         std::printf(" %s |", peer.name);
     std::printf("\n|---|");
     for (size_t i = 0; i < all.size(); ++i)
         std::printf("---:|");
     std::printf("\n");
-    std::vector<std::string> bigRow, batchRow, eachRow;
+    std::vector<std::string> bigRow, diskRow, memoryRow, eachRow, serveRow;
     for (const Peer& peer : all) {
         Measure measured;
         const bool bigDone = peer.present && peer.bigFiles &&
@@ -165,10 +216,16 @@ void comparePeers(const std::string& folder, int bigPages, int runs) {
         bigRow.push_back(bigDone ? cell(true, measured.seconds, "s") + ", " +
                                        cell(true, measured.peakKilobytes / 1024.0, "MB")
                                  : cell(false, 0, ""));
-        Measure batch;
-        const bool batchDone =
-            peer.present && peer.batches && measure(command(peer, inputs, outputs), runs, batch);
-        batchRow.push_back(cell(batchDone, batch.seconds, "s"));
+        Measure disk, memory;
+        const bool diskDone =
+            peer.present && peer.batches && measure(command(peer, inputs, outputs), runs, disk);
+        diskRow.push_back(cell(diskDone, disk.seconds, "s"));
+        const bool memoryDone = peer.present && peer.batches && !inMemory.empty() &&
+                                measure(command(peer, memoryInputs, memoryOutputs), runs, memory);
+        char ratio[48] = "";
+        if (memoryDone && diskDone)
+            std::snprintf(ratio, sizeof ratio, " (on disk %.2f×)", disk.seconds / memory.seconds);
+        memoryRow.push_back(memoryDone ? cell(true, memory.seconds, "s") + ratio : cell(false, 0, ""));
         double total = 0;
         bool eachDone = peer.present;
         for (size_t i = 0; i < inputs.size() && eachDone; ++i) {
@@ -177,6 +234,12 @@ void comparePeers(const std::string& folder, int bigPages, int runs) {
             total += one.seconds;
         }
         eachRow.push_back(cell(eachDone, total * 1000 / static_cast<double>(inputs.size()), "ms"));
+        Measure served, started;
+        const bool serveDone = peer.command[0] == KALVET_HOST_PATH &&
+                               measure({KALVET_HOST_PATH, "serve"}, runs, served, jobs) &&
+                               measure({KALVET_HOST_PATH, "serve"}, runs, started, noJobs);
+        serveRow.push_back(cell(
+            serveDone, (served.seconds - started.seconds) * 1000 / static_cast<double>(inputs.size()), "ms"));
         if (peer.present && (!bigDone && peer.bigFiles))
             std::fprintf(stderr, "kalvet-bench: %s failed on the %d-page file\n", peer.name, bigPages);
     }
@@ -187,10 +250,13 @@ void comparePeers(const std::string& folder, int bigPages, int runs) {
         std::printf("\n");
     };
     row(std::to_string(bigPages) + " pages, one file (wall, peak memory)", bigRow);
-    row("300 files of 20 pages, one process", batchRow);
-    row("the same 300 files, one process per file (a file)", eachRow);
-    std::filesystem::remove_all(batchIn);
-    std::filesystem::remove_all(batchOut);
+    row("300 files of 20 pages, one process, on disk", diskRow);
+    row("the same 300 files, one process, in memory (/dev/shm)", memoryRow);
+    row("the same 300 files, one process per file (a file, on disk)", eachRow);
+    row("the same 300 files, one kalvet-host serve job each (a job, on disk)", serveRow);
+    std::filesystem::remove_all(onDisk);
+    if (!inMemory.empty())
+        std::filesystem::remove_all(inMemory);
     std::remove((big + ".peer.pdf").c_str());
 }
 

@@ -40,7 +40,7 @@ int runBoxes(const Options& options) {
             failedFile(args[i], openError);
             continue;
         }
-        if (i + 1 == args.size())
+        if (i + 1 == args.size() && !options.staysOpen)
             document->endsWithProcess();
         std::vector<int> pages;
         std::string error;

@@ -12,6 +12,7 @@ namespace {
 bool gQuiet = false;
 bool gDataOnStandardOutput = false;
 bool gJson = false;
+std::vector<std::string>* gErrors = nullptr;
 
 // Takes what is written and keeps none of it.
 class Sink : public std::streambuf {
@@ -49,6 +50,12 @@ bool quietRun() {
 
 void tellError(const std::string& text) {
     std::cerr << "kalvet-host: " << text << "\n";
+    if (gErrors != nullptr)
+        gErrors->push_back(text);
+}
+
+void collectErrors(std::vector<std::string>* errors) {
+    gErrors = errors;
 }
 
 void tellWarnings(const std::string& file, const std::vector<std::string>& warnings) {

@@ -23,8 +23,10 @@ std::ostream& results();
 std::ostream& data();
 bool quietRun();
 
-// "kalvet-host: TEXT" on standard error, always.
+// "kalvet-host: TEXT" on standard error, always; kept in `errors` too while collectErrors gives one.
 void tellError(const std::string& text);
+// Keeps every error told from now on in `errors` as well (null: no more).
+void collectErrors(std::vector<std::string>* errors);
 // "kalvet-host: warning: FILE: TEXT" on standard error, one line for each warning, unless quiet.
 void tellWarnings(const std::string& file, const std::vector<std::string>& warnings);
 // "kalvet-host: TEXT" on standard error, unless quiet: what is worth knowing but is no result.

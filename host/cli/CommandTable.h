@@ -39,7 +39,11 @@
          "TrimBox\")"),                                                                                      \
       true, runChoose)                                                                                       \
     X(about, N_("about"), N_("the About box"), true, runAbout)                                               \
-    X(info, N_("info"), N_("load the plug-in and report it"), true, runInfo)
+    X(info, N_("info"), N_("load the plug-in and report it"), true, runInfo)                                 \
+    X(serve, N_("serve < JOBS"),                                                                             \
+      N_("stay open for jobs: each line of standard input a command line as a JSON array of strings, each "  \
+         "answered by one line of JSON on standard output; end of input ends it"),                           \
+      true, runServeCommand)
 
 namespace cli {
 

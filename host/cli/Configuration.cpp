@@ -120,6 +120,9 @@ void checkConfiguration(Options& options) {
         return checkArgumentCount(options, 0, 0, N_("about takes no arguments"));
     case CommandId::info:
         return checkArgumentCount(options, 0, 0, N_("info takes no arguments"));
+    case CommandId::serve:
+        return checkArgumentCount(
+            options, 0, 0, N_("serve takes no arguments: its jobs come on standard input, one a line"));
     }
 }
 

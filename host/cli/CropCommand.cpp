@@ -9,10 +9,13 @@
 #include "host/core/PageBoxes.h"
 #include "host/core/Translation.h"
 #include "host/pdf/PdfDocument.h"
+#include "host/pdf/ReplacingFile.h"
 #include "plugin/CommandList.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
+#include <memory>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
@@ -207,11 +210,18 @@ struct CropReport {
     std::string saved;           // where the result went ("-": standard output), or ""
     const char* saving = "none"; // "incremental", "full", "copy" (nothing changed), "none"
     int exitCode = kOk;
+    // The report for people, shown once the file is done (its result on disk, when it waits in a group).
+    std::ostringstream text;
+    // The result waits in the run's group of saves: `savedLine` ends the text once it replaced its target.
+    bool waiting = false;
+    std::string savedLine;
 };
 
-// One file: open, crop, tell, save. The result is in `result`, its exit code included.
+// One file: open, crop, tell, save. The result is in `result`, its exit code included. A result saved to
+// a file goes into `group`, which puts it in place (and flushes it to the disk) with others; until then
+// the file's report waits.
 void cropOne(Session& session, const CropKind& kind, const std::string& requested, bool lastFile,
-             CropReport& result) {
+             CropReport& result, host::ReplacingGroup& group) {
     const Options& options = session.options;
     const std::string& input = result.input;
     Tally& tally = result.tally;
@@ -233,7 +243,7 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
             return fail(plan == OutputPlan::cannotWrite ? kSaveError : kRefused,
                         formatted(translated("{1}: not written: {2}"), {input, refusal}));
     }
-    std::ostream& report = results();
+    std::ostream& report = result.text;
     const std::string shownTarget = target == "-" ? translated("standard output") : target;
     progress.step(formatted(translated("opening {1}"), {input}));
     std::string openError;
@@ -248,7 +258,7 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
     const cli::SaveRequest saveRequest{options.full, options.breakSignatures};
     progress.clear();
     warn(cli::documentWarnings(*backend, {kind.boxName}));
-    if (lastFile)
+    if (lastFile && !options.staysOpen)
         backend->endsWithProcess();
     host::HostWindow* window = session.host.openDocument(std::move(backend), input);
     host::HostDocument& document = *window->document;
@@ -321,14 +331,18 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
             return;
         }
         try {
-            writeOutput(session.bytesOf(input), target);
+            result.waiting = writeOutput(session.bytesOf(input), target, &group);
         } catch (const std::exception& error) {
             return fail(kSaveError, formatted(translated("cannot save {1}: {2}"), {target, error.what()}));
         }
         result.saved = target;
         result.saving = "copy";
-        report << "  " << formatted(translated("nothing changed; {1} is an unchanged copy"), {shownTarget})
-               << "\n";
+        const std::string line =
+            "  " + formatted(translated("nothing changed; {1} is an unchanged copy"), {shownTarget}) + "\n";
+        if (result.waiting)
+            result.savedLine = line;
+        else
+            report << line;
         return;
     }
 
@@ -339,12 +353,15 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
         return fail(kRefused, formatted(translated("{1}: not saved: {2}"), {input, saving.reason}));
     progress.step(formatted(translated("saving {1}"), {target}));
     try {
+        auto* pdf = dynamic_cast<host::PdfDocument*>(document.backend.get());
         if (target == "-") {
             // Written into memory and read back there, then to standard output.
-            auto* pdf = dynamic_cast<host::PdfDocument*>(document.backend.get());
             if (pdf == nullptr)
                 throw std::runtime_error(translated("this document cannot be written to standard output"));
             writeOutput(pdf->saveToBytes(saving.mode), target);
+        } else if (pdf != nullptr) {
+            pdf->saveInto(target, saving.mode, group);
+            result.waiting = true;
         } else {
             document.backend->save(target, saving.mode);
         }
@@ -355,15 +372,42 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
     progress.clear();
     result.saved = target;
     result.saving = saving.mode == host::SaveMode::full ? "full" : "incremental";
-    report << "  "
-           << formatted(saving.mode == host::SaveMode::full ? translated("saved {1} (full rewrite)")
-                                                            : translated("saved {1} (incremental update)"),
-                        {shownTarget})
-           << "\n";
+    const std::string line =
+        "  " +
+        formatted(saving.mode == host::SaveMode::full ? translated("saved {1} (full rewrite)")
+                                                      : translated("saved {1} (incremental update)"),
+                  {shownTarget}) +
+        "\n";
     std::vector<std::string> notices = saving.notices;
-    if (saving.mode == host::SaveMode::full && target != "-")
-        fullRewriteGrowth(input, target, notices);
+    if (result.waiting) {
+        result.savedLine = line;
+    } else {
+        report << line;
+        if (saving.mode == host::SaveMode::full && target != "-")
+            fullRewriteGrowth(input, target, notices);
+    }
     warn(notices);
+}
+
+// What became of a file whose result waited in the group: it replaced its target (`error` is empty), and
+// its report ends with the saved line, or it did not, and the file failed as any save that failed does.
+void settle(CropReport& result, const std::string& error) {
+    result.waiting = false;
+    if (!error.empty()) {
+        result.error = formatted(translated("cannot save {1}: {2}"), {result.saved, error});
+        result.exitCode = kSaveError;
+        result.saved.clear();
+        result.saving = "none";
+        tellError(result.error);
+        return;
+    }
+    result.text << result.savedLine;
+    // A full rewrite that grew much is worth a word, once it is in place to be measured.
+    std::vector<std::string> notices;
+    if (std::string(result.saving) == "full")
+        fullRewriteGrowth(result.input, result.saved, notices);
+    tellWarnings(result.input, notices);
+    result.warnings.insert(result.warnings.end(), notices.begin(), notices.end());
 }
 
 // How many pages were left alone for each reason, as a JSON object.
@@ -413,31 +457,65 @@ int runCrop(Session& session) {
 
     int firstExitCode = kOk; // the exit status when there is one file
     long failed = 0, cropped = 0, pages = 0;
-    for (const std::string& input : inputs) {
-        std::string requested;
-        CropReport report;
-        report.input = input;
-        // Two inputs of the same name would have the second result replace the first.
-        if (!outputs.requestFor(input, requested, report.error)) {
-            report.exitCode = kRefused;
-            tellError(report.error);
-        } else {
-            cropOne(session, kind, requested, &input == &inputs.back(), report);
-            cropped += report.tally.cropped;
-            pages += report.tally.pages;
-        }
+    // The results saved to files wait in `group` and replace their targets together, sharing the
+    // flushes to the disk (ReplacingGroup). A file's report waits with it, and the reports of the files
+    // after it wait behind it, so that they still come in the order given; errors and warnings go to
+    // standard error as they are found.
+    host::ReplacingGroup group;
+    std::deque<std::unique_ptr<CropReport>> done;
+    size_t shown = 0;
+    auto show = [&](CropReport& report) {
         if (report.exitCode != kOk)
             ++failed;
-        if (&input == &inputs.front())
+        if (shown == 0)
             firstExitCode = report.exitCode;
+        results() << report.text.str();
         if (options.json) {
-            data() << (&input == &inputs.front() ? "[\n" : ",\n");
+            data() << (shown == 0 ? "[\n" : ",\n");
             printReportJson(data(), report, kind, options.dryRun);
             data().flush();
         }
+        ++shown;
+    };
+    // Puts the group's results in place, settles the files waiting, and shows every report done.
+    auto commitAndShow = [&] {
+        const std::vector<host::ReplacingGroup::Outcome> outcomes = group.commit();
+        size_t next = 0;
+        for (const std::unique_ptr<CropReport>& report : done)
+            if (report->waiting && next < outcomes.size())
+                settle(*report, outcomes[next++].error);
+        for (const std::unique_ptr<CropReport>& report : done)
+            show(*report);
+        done.clear();
+    };
+    for (const std::string& input : inputs) {
+        std::string requested;
+        std::string duplicate;
+        // Two inputs of the same name would have the second result replace the first.
+        const bool own = outputs.requestFor(input, requested, duplicate);
+        // A file that reads or writes what a waiting result is to replace comes after it is in place,
+        // as the file would without the wait (the same file twice with --in-place, say).
+        if (group.size() > 0 &&
+            (group.replaces(input) || group.replaces(requested.empty() ? input : requested)))
+            commitAndShow();
+        auto report = std::make_unique<CropReport>();
+        report->input = input;
+        if (!own) {
+            report->error = duplicate;
+            report->exitCode = kRefused;
+            tellError(report->error);
+        } else {
+            cropOne(session, kind, requested, &input == &inputs.back(), *report, group);
+            cropped += report->tally.cropped;
+            pages += report->tally.pages;
+        }
+        done.push_back(std::move(report));
+        if (group.size() == 0 || group.due())
+            commitAndShow();
     }
+    commitAndShow();
     if (options.json)
-        data() << "\n]\n";
+        data() << (shown == 0 ? "[" : "") << "\n]\n";
     if (inputs.size() > 1)
         results() << formatted(
                          options.dryRun

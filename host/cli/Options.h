@@ -85,6 +85,9 @@ struct Options {
     bool quiet = false;         // --quiet: errors only
     bool help = false;          // --help, -h or the command help
     bool version = false;       // --version
+    // The process goes on after the command (a job of serve): documents are freed when they close,
+    // not left to the end of the process.
+    bool staysOpen = false;
 };
 
 // The editor's code for the language `value` names ("deu", "DEU"), or "" when the editor has no such

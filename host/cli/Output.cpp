@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 
@@ -87,23 +88,28 @@ std::string outputInFolder(const std::string& folder, const std::string& input) 
     return (fs::path(folder) / fs::path(input).filename()).string();
 }
 
-void writeOutput(const std::string& bytes, const std::string& target) {
+bool writeOutput(const std::string& bytes, const std::string& target, host::ReplacingGroup* group) {
     if (target == "-") {
         std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         std::cout.flush();
         if (!std::cout)
             throw std::runtime_error(translated("cannot write to standard output"));
-        return;
+        return false;
     }
-    host::ReplacingFile file(target);
+    auto file = std::make_unique<host::ReplacingFile>(target);
     {
-        std::ofstream to(file.path(), std::ios::binary | std::ios::trunc);
+        std::ofstream to(file->path(), std::ios::binary | std::ios::trunc);
         to.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         to.flush();
         if (!to)
-            throw std::runtime_error(formatted(translated("cannot write {1}"), {file.path()}));
+            throw std::runtime_error(formatted(translated("cannot write {1}"), {file->path()}));
     }
-    file.commit();
+    if (group == nullptr) {
+        file->commit();
+        return false;
+    }
+    group->add(std::move(file));
+    return true;
 }
 
 bool isFolder(const std::string& path) {

@@ -5,6 +5,10 @@
 #include <set>
 #include <string>
 
+namespace host {
+class ReplacingGroup;
+}
+
 namespace cli {
 
 // What planOutput found.
@@ -25,8 +29,9 @@ OutputPlan planOutput(const std::string& input, const std::string& requested, bo
 std::string outputInFolder(const std::string& folder, const std::string& input);
 
 // Writes `bytes` to `target`, through a temporary file renamed into place; "-" is standard output.
-// Throws with the reason when it cannot.
-void writeOutput(const std::string& bytes, const std::string& target);
+// Throws with the reason when it cannot. With `group`, the temporary is handed to it, to replace the
+// target when the group commits; true then (false when the bytes went where they belong already).
+bool writeOutput(const std::string& bytes, const std::string& target, host::ReplacingGroup* group = nullptr);
 
 // True when `path` names an existing folder.
 bool isFolder(const std::string& path);

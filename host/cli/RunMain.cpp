@@ -9,6 +9,7 @@
 #include "UndoCommand.h"
 #include "Options.h"
 #include "RenderCommand.h"
+#include "ServeCommand.h"
 #include "Session.h"
 #include "Start.h"
 #include "host/core/Translation.h"
@@ -55,9 +56,11 @@ int runUndoCommand(Session& session) {
     return runUndo(session.options);
 }
 
-int runCommand(Options& options) {
-    Session session(options);
-    switch (options.command->id) {
+int runServeCommand(Session& session);
+
+// Runs the command of `session.options` in the session.
+int runInSession(Session& session) {
+    switch (session.options.command->id) {
 #define KALVET_RUN_COMMAND(id, synopsis, description, needsPlugin, run)                                      \
     case CommandId::id:                                                                                      \
         return run(session);
@@ -65,6 +68,15 @@ int runCommand(Options& options) {
 #undef KALVET_RUN_COMMAND
     }
     return kUsageError;
+}
+
+int runServeCommand(Session& session) {
+    return runServe(session, runInSession);
+}
+
+int runCommand(Options& options) {
+    Session session(options);
+    return runInSession(session);
 }
 
 } // namespace

@@ -74,6 +74,8 @@ Session::Session(const Options& opts)
 }
 
 bool Session::loadPlugin() {
+    if (mLoaded)
+        return true;
     std::string error;
     if (!loader.load(options.plugin, error)) {
         tellError(formatted(translated("the plug-in was not loaded: {1}"), {error}));
@@ -81,7 +83,22 @@ bool Session::loadPlugin() {
     }
     for (const host::CaughtException& caught : host.caughtExceptions())
         tellError(formatted(translated("{1} raised: {2}"), {caught.callback, caught.message}));
+    mLoaded = true;
     return true;
+}
+
+void Session::startJob(const Options& job) {
+    options = job;
+    units = sizeUnitsOfOption(job.units);
+    mOpener = DocumentOpener(job.password, job.passwords);
+    const host::HostSettings wanted = hostSettingsOf(job);
+    host.settings().preferences[avpPageUnits] = wanted.preferences.at(avpPageUnits);
+    host.settings().viewState = wanted.viewState;
+    host.trace().setEnabled(job.trace);
+    host.trace().clear();
+    // What earlier jobs' commands raised was told with them.
+    host.forgetCaughtExceptions();
+    mCaughtBefore = 0;
 }
 
 bool Session::runCommand(const std::string& name, int popUpEntry) {

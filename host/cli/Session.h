@@ -22,8 +22,12 @@ class Session {
   public:
     explicit Session(const Options& options);
 
-    // Loads the plug-in; false, with the reason told on standard error, when it did not load.
+    // Loads the plug-in (once: a session that has it loaded keeps it); false, with the reason told on
+    // standard error, when it did not load.
     bool loadPlugin();
+    // Sets the session up for one job of a run that serves many (serve): `job` becomes its options, with
+    // its units, passwords, trace and view; the plug-in and what it keeps stay loaded.
+    void startJob(const Options& job);
     // The document at `path` through MuPDF ("-": standard input, read once); null, with the reason
     // told on standard error and put in `error` when given, when it cannot be opened.
     std::unique_ptr<host::DocumentBackend> open(const std::string& path, std::string* error = nullptr) {
@@ -44,13 +48,14 @@ class Session {
     // `otherwise` when there is no such item.
     std::string menuItemTitle(const std::string& name, const std::string& otherwise);
 
-    const Options& options;
+    Options options;
     host::Host host;
     host::PluginLoader loader;
     cli::SizeUnits units; // --units, points when not given
 
   private:
     size_t mCaughtBefore = 0;
+    bool mLoaded = false;
     DocumentOpener mOpener;
 };
 

@@ -10,6 +10,15 @@ namespace cli {
 using host::formatted;
 using host::translated;
 
+std::string versionText(const Options& options) {
+    return formatted(translated("kalvet-host {1}, the test host of the Kalvet plug-in {2}; it reports "
+                                "itself to the plug-in as host version {3}"),
+                     {KALVET_VERSION, KALVET_VERSION,
+                      std::to_string(options.settings.versionMajor) + "." +
+                          std::to_string(options.settings.versionMinor)}) +
+           "\n";
+}
+
 int startKalvetHost(int argc, char** argv, int (*run)(Options& options)) {
     // The language comes first, so that even a mistake on the command line is told in it.
     const std::string language = userLanguage(argc, argv);
@@ -24,13 +33,7 @@ int startKalvetHost(int argc, char** argv, int (*run)(Options& options)) {
             return kOk;
         }
         if (options.version) {
-            std::cout << formatted(translated(
-                                       "kalvet-host {1}, the test host of the Kalvet plug-in {2}; it reports "
-                                       "itself to the plug-in as host version {3}"),
-                                   {KALVET_VERSION, KALVET_VERSION,
-                                    std::to_string(options.settings.versionMajor) + "." +
-                                        std::to_string(options.settings.versionMinor)})
-                      << "\n";
+            std::cout << versionText(options);
             return kOk;
         }
         checkConfiguration(options);

@@ -6,6 +6,9 @@
 
 namespace cli {
 
+// What --version prints, with its newline.
+std::string versionText(const Options& options);
+
 // Runs the command line `argv` with `run` for the command; returns the exit code.
 int startKalvetHost(int argc, char** argv, int (*run)(Options& options));
 

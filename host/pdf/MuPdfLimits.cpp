@@ -86,7 +86,10 @@ std::atomic<bool> gRenderingStopped{false};
 } // namespace
 
 void limitMuPdfMemory(std::size_t bytes) {
-    gMuPdfBudget = bytes;
+    // A context counts against the budget or not from when it is made: those kept from closed documents
+    // go when that changes.
+    if ((gMuPdfBudget.exchange(bytes) == 0) != (bytes == 0))
+        pdf::dropSpareContexts();
 }
 
 const fz_alloc_context* pdf::muPdfAllocator() {

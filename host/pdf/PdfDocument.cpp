@@ -42,11 +42,9 @@ constexpr uintptr_t pageTag = uintptr_t(1) << (sizeof(uintptr_t) * 8 - 1);
 // A MuPDF context for one document, quiet, counting against the memory budget when there is one.
 // MuPDF gives none back only when it cannot allocate one.
 fz_context* newContext(const std::string& path) {
-    fz_context* ctx = fz_new_context(muPdfAllocator(), nullptr, FZ_STORE_DEFAULT);
+    fz_context* ctx = takeContext();
     if (!ctx)
         throw HostException(HostError::general, path + ": cannot create a MuPDF context: out of memory");
-    fz_set_warning_callback(ctx, quiet, nullptr);
-    fz_set_error_callback(ctx, quiet, nullptr);
     return ctx;
 }
 
@@ -54,7 +52,7 @@ fz_context* newContext(const std::string& path) {
 // with MuPDF's reason, or memory running out.
 [[noreturn]] void failReading(fz_context* ctx, const MuPdfOutcome& failure, const std::string& path) {
     const std::string reason = muPdfReason(ctx, failure);
-    fz_drop_context(ctx);
+    giveBackContext(ctx);
     throw HostException(failure.outOfMemory() ? HostError::general : HostError::badDocument,
                         path + ": " + reason);
 }
@@ -135,7 +133,7 @@ std::unique_ptr<DocumentBackend> openDocument(const std::string& path, fz_contex
             }))
             headLength = 0; // unread: the file is then told damaged, not "no PDF"
         muPdfRelease(ctx, [&] { fz_drop_stream(ctx, stream); });
-        fz_drop_context(ctx);
+        giveBackContext(ctx);
         const std::string start(reinterpret_cast<const char*>(head), headLength);
         throw HostException(HostError::badDocument, path + ": " + whyNotOpened(reason, start));
     }

@@ -10,6 +10,8 @@
 
 namespace host {
 
+class ReplacingGroup;
+
 namespace pdf {
 // The state of one open file (PdfDocumentState.h), which users of this header need not see.
 struct DocumentState;
@@ -76,6 +78,9 @@ class PdfDocument : public DocumentBackend {
     // Writes the document to a temporary file beside `path`, reads it back (checkSavedFile) and only then
     // renames it over `path`; a file that fails the check is removed and raises fileWrite.
     void save(const std::string& path, SaveMode mode) override;
+    // Writes the document to a temporary file beside `path` and reads it back as save does, then hands
+    // the temporary to `group`, which renames it over `path` (and flushes it first) when it commits.
+    void saveInto(const std::string& path, SaveMode mode, ReplacingGroup& group);
     // Writes the document as save does, into memory, and reads it back the same way.
     std::string saveToBytes(SaveMode mode);
     // Opens the PDF file at `path`, saved from this document, on its own as a reader would, with the

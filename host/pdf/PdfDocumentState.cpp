@@ -36,7 +36,7 @@ DocumentState::~DocumentState() {
             pdf_drop_page_tree(ctx, doc);
         pdf_drop_document(ctx, doc);
     });
-    fz_drop_context(ctx);
+    giveBackContext(ctx);
 }
 
 void DocumentState::failMuPdf(const MuPdfOutcome& failure, HostError code, const std::string& what) const {

@@ -18,6 +18,7 @@
 #include <mupdf/pdf.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace host {
 
@@ -199,9 +200,20 @@ void PdfDocument::save(const std::string& path, SaveMode mode) {
     file.commit();
 }
 
+void PdfDocument::saveInto(const std::string& path, SaveMode mode, ReplacingGroup& group) {
+    auto file = std::make_unique<ReplacingFile>(path); // removes the temporary unless committed
+    FileDestination destination(mState->ctx, file->path(), path);
+    writeChecked(*mState, mode, destination, path);
+    group.add(std::move(file));
+}
+
 std::string PdfDocument::saveToBytes(SaveMode mode) {
     const std::string target = mState->path + " in memory";
-    MemoryDestination destination(mState->ctx, target);
+    // The input and a little more: an incremental save writes the input's bytes, then the update.
+    const int64_t input = mState->doc->file_size;
+    const size_t expected =
+        input > 0 ? static_cast<size_t>(input) + static_cast<size_t>(input) / 8 + 4096 : 0;
+    MemoryDestination destination(mState->ctx, target, expected);
     writeChecked(*mState, mode, destination, target);
     return std::move(destination.bytes());
 }

@@ -39,6 +39,17 @@ void quiet(void*, const char*);
 // The allocator a new MuPDF context is given: the one that counts against limitMuPdfMemory's budget
 // (MuPdfLimits.h), or null (MuPDF's own) without a budget.
 const fz_alloc_context* muPdfAllocator();
+// A MuPDF context for one document, quiet (see quiet), with muPdfAllocator's allocator: one a closed
+// document gave back when there is one, else a new one; null when memory runs out. Making a context
+// allocates and clears its store's table of 4,096 entries, a quarter of a megabyte, which under
+// AddressSanitizer is a fresh mapping each time, filled and unmapped again: most of what opening a
+// small file costs there. A context given back holds nothing of its document: its store and glyph cache
+// are emptied.
+fz_context* takeContext();
+// Gives back `ctx`, whose document is dropped, for a later document (or drops it).
+void giveBackContext(fz_context* ctx);
+// Drops the contexts given back (their allocator is no longer the one new documents get).
+void dropSpareContexts();
 // The cookie every page is drawn with, whose abort flag stopRendering sets.
 fz_cookie* renderCookie();
 

@@ -7,11 +7,15 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include <dirent.h>
+#include <filesystem>
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -88,36 +92,66 @@ void removeTemporariesOfKilledSaves(const std::string& folder, const std::string
     closedir(entries);
 }
 
-// The temporary file being written now, removed when the process is interrupted (Ctrl-C, SIGTERM,
+// The temporary files being written now, removed when the process is interrupted (Ctrl-C, SIGTERM,
 // SIGHUP) so that an interrupted save leaves nothing behind; kill -9 cannot be caught, and the next
-// process that saves into the folder removes what it left. A fixed buffer, as the handler may only make
-// async-signal-safe calls.
-char gInterruptedTemp[4096];
-volatile sig_atomic_t gTempPending = 0;
+// process that saves into the folder removes what they left. Each slot points at the name a
+// ReplacingFile holds, or is null; the handler may only make async-signal-safe calls, and reading an
+// atomic pointer is one. A batch keeps up to a group's files waiting at once (ReplacingGroup::due), well
+// below the slots; a temporary that finds none free is still removed by the next run.
+constexpr int kInterruptSlots = 256;
+std::atomic<const char*> gInterruptedTemps[kInterruptSlots];
+static_assert(std::atomic<const char*>::is_always_lock_free, "the signal handler reads the slots");
 
-extern "C" void removeTempAndDie(int signalNumber) {
-    if (gTempPending)
-        unlink(gInterruptedTemp);
+extern "C" void removeTempsAndDie(int signalNumber) {
+    for (std::atomic<const char*>& slot : gInterruptedTemps)
+        if (const char* temp = slot.load())
+            unlink(temp);
     signal(signalNumber, SIG_DFL);
     raise(signalNumber);
 }
 
-// Removes `temp` on SIGINT, SIGTERM and SIGHUP, where their action is still the default one.
-void removeOnInterrupt(const std::string& temp) {
-    gTempPending = 0;
-    if (temp.size() >= sizeof gInterruptedTemp)
-        return;
-    std::memcpy(gInterruptedTemp, temp.c_str(), temp.size() + 1);
-    gTempPending = 1;
+// Notes `temp` (which must stay in place until released) to be removed on SIGINT, SIGTERM and SIGHUP,
+// where their action is still the default one; the slot it took, or -1 when none was free.
+int removeOnInterrupt(const char* temp) {
+    int taken = -1;
+    for (int slot = 0; slot < kInterruptSlots && taken < 0; ++slot) {
+        const char* empty = nullptr;
+        if (gInterruptedTemps[slot].compare_exchange_strong(empty, temp))
+            taken = slot;
+    }
     for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction current;
         if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
             struct sigaction removing = {};
-            removing.sa_handler = removeTempAndDie;
+            removing.sa_handler = removeTempsAndDie;
             sigemptyset(&removing.sa_mask);
             sigaction(signalNumber, &removing, nullptr);
         }
     }
+    return taken;
+}
+
+void releaseSlot(int& slot) {
+    if (slot >= 0)
+        gInterruptedTemps[slot].store(nullptr);
+    slot = -1;
+}
+
+// `what` about `target`, with the system's reason.
+std::string failure(const std::string& target, const std::string& what, int error) {
+    return target + ": " + what + ": " + std::strerror(error);
+}
+
+// Flushes the folder at `folder` to the disk, so that the names renamed into it are there; "" or why not.
+// A file system that cannot flush a folder (EINVAL) keeps its names by other means.
+std::string flushFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return std::strerror(errno);
+    const int flushed = fsync(fd);
+    const int error = errno;
+    close(fd);
+    return flushed != 0 && error != EINVAL ? std::strerror(error) : std::string();
 }
 
 } // namespace
@@ -153,7 +187,7 @@ ReplacingFile::ReplacingFile(std::string target) : mTarget(std::move(target)) {
     }
     if (fd >= 0) {
         close(fd);
-        removeOnInterrupt(mTemp);
+        mSlot = removeOnInterrupt(mTemp.c_str());
     }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (fd < 0)
@@ -174,38 +208,153 @@ ReplacingFile::ReplacingFile(std::string target) : mTarget(std::move(target)) {
 }
 
 ReplacingFile::~ReplacingFile() {
-    gTempPending = 0;
+    releaseSlot(mSlot);
     if (!mCommitted)
         unlink(mTemp.c_str());
 }
 
 void ReplacingFile::commit() {
-    // The data reaches the disk before the rename makes it visible under the target's name, so a
-    // crash cannot leave a target that is renamed but empty.
-    const int fd = open(mTemp.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        fail(mTarget, "cannot reopen " + mTemp, errno);
-    if (fsync(fd) != 0) {
-        const int error = errno;
-        close(fd);
-        fail(mTarget, "cannot flush " + mTemp, error);
+    const std::vector<ReplacingGroup::Outcome> outcomes = ReplacingGroup::commitFiles({this});
+    if (!outcomes.front().error.empty())
+        throw HostException(HostError::fileWrite, outcomes.front().error);
+}
+
+namespace {
+
+// How many files, and how many bytes, a group holds at most before it is committed, and how long its
+// first file waits at most. Past a few dozen files the shared flush saves little more, and a batch of
+// slow or large files still reports its files as it goes.
+constexpr size_t kGroupFiles = 64;
+constexpr uint64_t kGroupBytes = 256ull << 20;
+constexpr std::chrono::milliseconds kGroupWait{1000};
+// How many flushes of a group are made at once.
+constexpr size_t kFlushers = 8;
+
+// `path` as replaces() compares it: with every link followed, the folders made absolute.
+std::string resolved(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::weakly_canonical(path, error);
+    return error ? path : full.string();
+}
+
+} // namespace
+
+void ReplacingGroup::add(std::unique_ptr<ReplacingFile> file) {
+    if (mFiles.empty())
+        mFirstAdded = std::chrono::steady_clock::now();
+    struct stat written;
+    if (stat(file->path().c_str(), &written) == 0)
+        mBytes += static_cast<uint64_t>(written.st_size);
+    mResolved.push_back(resolved(file->target()));
+    mFiles.push_back(std::move(file));
+}
+
+bool ReplacingGroup::due() const {
+    return mFiles.size() >= kGroupFiles || mBytes >= kGroupBytes ||
+           (!mFiles.empty() && std::chrono::steady_clock::now() - mFirstAdded >= kGroupWait);
+}
+
+bool ReplacingGroup::replaces(const std::string& path) const {
+    if (mFiles.empty())
+        return false;
+    const std::string wanted = resolved(path);
+    return std::find(mResolved.begin(), mResolved.end(), wanted) != mResolved.end();
+}
+
+std::vector<ReplacingGroup::Outcome> ReplacingGroup::commit() {
+    std::vector<ReplacingFile*> files;
+    for (const std::unique_ptr<ReplacingFile>& file : mFiles)
+        files.push_back(file.get());
+    std::vector<Outcome> outcomes = commitFiles(files);
+    mFiles.clear(); // removes the temporaries that did not replace their targets
+    mResolved.clear();
+    mBytes = 0;
+    return outcomes;
+}
+
+std::vector<ReplacingGroup::Outcome> ReplacingGroup::commitFiles(const std::vector<ReplacingFile*>& files) {
+    const size_t count = files.size();
+    std::vector<Outcome> outcomes(count);
+    std::vector<int> fds(count, -1);
+    // Each temporary gets the permissions (and, where this user may give them, the owner and group) of
+    // the file it replaces before the flush, so that they reach the disk with the data: the owner and
+    // group first, since a change of owner clears the set-user and set-group bits.
+    for (size_t i = 0; i < count; ++i) {
+        const ReplacingFile& file = *files[i];
+        outcomes[i].target = file.mTarget;
+        fds[i] = open(file.mTemp.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fds[i] < 0) {
+            outcomes[i].error = failure(file.mTarget, "cannot reopen " + file.mTemp, errno);
+            continue;
+        }
+        if (file.mTargetOwner >= 0 &&
+            fchown(fds[i], static_cast<uid_t>(file.mTargetOwner), static_cast<gid_t>(file.mTargetGroup)) != 0)
+            (void)!fchown(fds[i], static_cast<uid_t>(-1), static_cast<gid_t>(file.mTargetGroup));
+        if (fchmod(fds[i], static_cast<mode_t>(file.mTargetMode)) != 0)
+            outcomes[i].error = failure(file.mTarget, "cannot set the permissions of " + file.mTemp, errno);
     }
-    // A file saved over an existing one keeps that file's owner and group where this user may give
-    // them (root may; others keep their own), and its permissions, set after the owner since a change
-    // of owner clears the set-user and set-group bits.
-    if (mTargetOwner >= 0 &&
-        fchown(fd, static_cast<uid_t>(mTargetOwner), static_cast<gid_t>(mTargetGroup)) != 0)
-        (void)!fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(mTargetGroup));
-    if (fchmod(fd, static_cast<mode_t>(mTargetMode)) != 0) {
-        const int error = errno;
-        close(fd);
-        fail(mTarget, "cannot set the permissions of " + mTemp, error);
+    // One pass over the disk for them all: each file's writing is started first, so that the file
+    // system gathers them all into the one journal commit the first flush waits for, and the flushes
+    // after it find their data written already; those are made side by side, so that the disk's cache
+    // flushes they each end with are merged rather than waited for one after the other. The data
+    // reaches the disk before a rename makes it visible under the target's name, so a crash cannot
+    // leave a target that is renamed but empty.
+    for (size_t i = 0; i < count; ++i)
+        if (outcomes[i].error.empty())
+            (void)sync_file_range(fds[i], 0, 0, SYNC_FILE_RANGE_WRITE);
+    std::vector<int> flushErrors(count, 0);
+    std::atomic<size_t> nextToFlush{0};
+    auto flushSome = [&] {
+        for (size_t i; (i = nextToFlush++) < count;)
+            if (outcomes[i].error.empty() && fsync(fds[i]) != 0)
+                flushErrors[i] = errno;
+    };
+    std::vector<std::thread> flushers;
+    for (size_t n = 1; n < std::min<size_t>(count, kFlushers); ++n) {
+        try {
+            flushers.emplace_back(flushSome);
+        } catch (const std::system_error&) {
+            break; // the flushes not taken are made by those there are
+        }
     }
-    close(fd);
-    if (rename(mTemp.c_str(), mTarget.c_str()) != 0)
-        fail(mTarget, "cannot replace it with " + mTemp, errno);
-    gTempPending = 0;
-    mCommitted = true;
+    flushSome();
+    for (std::thread& flusher : flushers)
+        flusher.join();
+    for (size_t i = 0; i < count; ++i)
+        if (flushErrors[i] != 0)
+            outcomes[i].error =
+                failure(outcomes[i].target, "cannot flush " + files[i]->mTemp, flushErrors[i]);
+    for (int fd : fds)
+        if (fd >= 0)
+            close(fd);
+    // Then the renames, and each folder once.
+    std::vector<std::string> folders;
+    std::vector<size_t> renamed;
+    for (size_t i = 0; i < count; ++i) {
+        ReplacingFile& file = *files[i];
+        if (!outcomes[i].error.empty())
+            continue;
+        if (rename(file.mTemp.c_str(), file.mTarget.c_str()) != 0) {
+            outcomes[i].error = failure(file.mTarget, "cannot replace it with " + file.mTemp, errno);
+            continue;
+        }
+        releaseSlot(file.mSlot);
+        file.mCommitted = true;
+        renamed.push_back(i);
+        const std::string folder = folderOf(file.mTarget);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    for (const std::string& folder : folders) {
+        const std::string error = flushFolder(folder);
+        if (error.empty())
+            continue;
+        for (size_t i : renamed)
+            if (folderOf(outcomes[i].target) == folder)
+                outcomes[i].error = outcomes[i].target + ": replaced, but its folder " + folder +
+                                    " could not be flushed to the disk: " + error;
+    }
+    return outcomes;
 }
 
 } // namespace host

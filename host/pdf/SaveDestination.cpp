@@ -132,8 +132,9 @@ fz_stream* FileDestination::openWritten() {
     return openFileStream(mCtx, mPath.c_str());
 }
 
-MemoryDestination::MemoryDestination(fz_context* ctx, std::string target)
-    : mCtx(ctx), mTarget(std::move(target)), mFile(std::make_unique<MemoryFile>()) {}
+MemoryDestination::MemoryDestination(fz_context* ctx, std::string target, size_t expectedSize)
+    : mCtx(ctx), mTarget(std::move(target)), mFile(std::make_unique<MemoryFile>()),
+      mExpectedSize(expectedSize) {}
 
 MemoryDestination::~MemoryDestination() {
     release();
@@ -151,7 +152,7 @@ void MemoryDestination::release() {
 fz_output* MemoryDestination::output() {
     MemoryFile* file = mFile.get();
     const MuPdfOutcome made = muPdfTry(mCtx, [&] {
-        file->buffer = fz_new_buffer(mCtx, 4096);
+        file->buffer = fz_new_buffer(mCtx, std::max<size_t>(4096, mExpectedSize));
         mOutput = fz_new_output(mCtx, 0, file, memoryFileWrite, nullptr, nullptr);
         mOutput->seek = memoryFileSeek;
         mOutput->tell = memoryFileTell;
@@ -185,7 +186,8 @@ void MemoryDestination::replaceTail(int64_t offset, const std::string& bytes) {
 }
 
 fz_stream* MemoryDestination::openWritten() {
-    return openBytes(mCtx, mBytes);
+    // Read where they are: the bytes stay as they are while the stream reads them.
+    return fz_open_memory(mCtx, reinterpret_cast<const unsigned char*>(mBytes.data()), mBytes.size());
 }
 
 } // namespace host::pdf

@@ -59,7 +59,9 @@ class FileDestination : public SaveDestination {
 // Memory, called `target` in messages; bytes() holds what was written.
 class MemoryDestination : public SaveDestination {
   public:
-    MemoryDestination(fz_context* ctx, std::string target);
+    // `expectedSize`: about how many bytes the save writes (an incremental save writes the whole input
+    // first), so that the memory is taken at once rather than grown by doubling and copying.
+    MemoryDestination(fz_context* ctx, std::string target, size_t expectedSize = 0);
     ~MemoryDestination() override;
     MemoryDestination(const MemoryDestination&) = delete;
     MemoryDestination& operator=(const MemoryDestination&) = delete;
@@ -82,6 +84,7 @@ class MemoryDestination : public SaveDestination {
     // MuPDF writes into a buffer of its own, so that what the save spends counts as MuPDF's memory; the
     // bytes move into mBytes when it is done.
     std::unique_ptr<MemoryFile> mFile;
+    size_t mExpectedSize;
     fz_output* mOutput = nullptr;
     std::string mBytes;
 };

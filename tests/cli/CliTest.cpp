@@ -10,12 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <csignal>
 #include <map>
 #include <regex>
 #include <sstream>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -450,6 +453,210 @@ TEST(CliCrop, AnInterruptedSaveLeavesNothingBehind) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
         EXPECT_EQ(folder.entries(), std::vector<std::string>()) << "no temporary file, no output";
     }
+}
+
+// A batch killed outright (kill -9) at any moment leaves each target whole, either as it was or as the crop
+// makes it, never a mix of the two and never missing, whether it saves in place or over older results;
+// the next run finishes the batch and removes the temporary files the killed one left. The kills land at
+// moments spread over the time a whole run took here (measured only to choose them).
+TEST(CliCrop, ABatchKilledAtAnyMomentLeavesEachTargetItsOldOrItsNewBytes) {
+    constexpr int kFiles = 200, kRounds = 8;
+    kalvet_test::TempFolder work;
+    const std::string sources = work.join("sources"), expected = work.join("expected");
+    fs::create_directories(sources);
+    fs::create_directories(expected);
+    std::vector<std::string> names, oldBytes, newBytes;
+    for (int i = 0; i < kFiles; ++i) {
+        names.push_back("file-" + std::to_string(100 + i) + ".pdf");
+        oldBytes.push_back(kalvet_test::boxedPdf(20, static_cast<unsigned>(i)));
+        kalvet_test::writeBytes(sources + "/" + names.back(), oldBytes.back());
+    }
+    auto inputsIn = [&names](const std::string& folder) {
+        std::vector<std::string> paths;
+        for (const std::string& name : names)
+            paths.push_back(folder + "/" + name);
+        return paths;
+    };
+    auto crop = [](std::vector<std::string> inputs, const std::vector<std::string>& output) {
+        std::vector<std::string> arguments = {
+            "env",  "-u",   "XDG_CONFIG_HOME", "HOME=" + testHome(), KALVET_HOST_PATH,
+            "crop", "trim", "--quiet"};
+        arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+        arguments.insert(arguments.end(), output.begin(), output.end());
+        return arguments;
+    };
+    // The new bytes, as a whole run writes them (twice the same: the comparison below relies on it).
+    const auto started = std::chrono::steady_clock::now();
+    const CommandResult whole = kalvet_test::run(crop(inputsIn(sources), {"-o", expected}));
+    const auto wholeRun = std::chrono::steady_clock::now() - started;
+    ASSERT_EQ(whole.exitCode, 0) << whole.output;
+    for (const std::string& name : names)
+        newBytes.push_back(kalvet_test::readBytes(expected + "/" + name));
+    ASSERT_NE(newBytes.front(), oldBytes.front());
+    {
+        kalvet_test::TempFolder again;
+        ASSERT_EQ(kalvet_test::run(crop(inputsIn(sources), {"-o", again.path()})).exitCode, 0);
+        ASSERT_EQ(kalvet_test::readBytes(again.join(names.back())), newBytes.back());
+    }
+
+    for (const bool inPlace : {true, false}) {
+        for (int round = 0; round < kRounds; ++round) {
+            SCOPED_TRACE(std::string(inPlace ? "--in-place" : "-o") + ", round " + std::to_string(round));
+            kalvet_test::TempFolder targets;
+            // In place the targets are the inputs; with -o they are older results, which the run replaces.
+            for (int i = 0; i < kFiles; ++i)
+                kalvet_test::writeBytes(targets.join(names[static_cast<size_t>(i)]),
+                                        inPlace ? oldBytes[static_cast<size_t>(i)] : "an older result");
+            const std::vector<std::string> arguments = inPlace
+                                                           ? crop(inputsIn(targets.path()), {"--in-place"})
+                                                           : crop(inputsIn(sources), {"-o", targets.path()});
+            std::vector<char*> argv;
+            for (const std::string& argument : arguments)
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                execv("/usr/bin/env", argv.data());
+                _exit(127);
+            }
+            std::this_thread::sleep_for(wholeRun * (2 * round + 1) / (2 * kRounds));
+            kill(child, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            int replaced = 0;
+            for (size_t i = 0; i < names.size(); ++i) {
+                const std::string target = targets.join(names[i]);
+                ASSERT_TRUE(fs::exists(target)) << names[i];
+                const std::string now = kalvet_test::readBytes(target);
+                const bool isNew = now == newBytes[i];
+                EXPECT_TRUE(isNew || now == (inPlace ? oldBytes[i] : std::string("an older result")))
+                    << names[i] << ": " << now.size() << " bytes, neither the old nor the new ones";
+                replaced += isNew ? 1 : 0;
+            }
+            SCOPED_TRACE(std::to_string(replaced) + " of the files were replaced when the run was killed");
+
+            // The next run finishes the batch and takes away what the killed one left behind.
+            const CommandResult next = kalvet_test::run(arguments);
+            EXPECT_TRUE(next.exitCode == 0 || next.exitCode == 7) << next.output;
+            const std::vector<std::string> left = targets.entries();
+            if (replaced < kFiles) {
+                EXPECT_EQ(left, std::vector<std::string>(names.begin(), names.end()));
+            }
+            for (size_t i = 0; i < names.size(); ++i)
+                EXPECT_EQ(kalvet_test::readBytes(targets.join(names[i])), newBytes[i]) << names[i];
+        }
+    }
+}
+
+// serve answers every line of its input with one line of JSON on standard output, in order, with the
+// plug-in loaded once: a job runs as the command would on its own (its --json report, its exit status),
+// while a line that is no job, a usage mistake, a job that names standard input, serve within serve and
+// a job that fails end that job alone, with the error in its answer. End of input ends serve with exit
+// status 0. What a person reads goes to standard error; standard output holds the answers alone.
+TEST(CliServe, AnswersEachJobOnOneLineAndABadOrFailedJobEndsThatJobAlone) {
+    kalvet_test::TempFolder folder;
+    const std::string out = folder.join("out"), a = folder.join("out/a.pdf");
+    fs::create_directories(out);
+    // A name outside ASCII, given in the job as a \u escape.
+    kalvet_test::writeBytes(folder.join("\xc3\xa4.pdf"), kalvet_test::readBytes(fixture("mixed.pdf")));
+    using nlohmann::json;
+    struct Job {
+        std::string line;
+        int status;
+        std::string error; // a part of the answer's "error", or "" for none
+        std::function<void(const json& answer)> check;
+    };
+    auto quoted = [](const std::string& text) { return json(text).dump(); };
+    const std::vector<Job> jobs = {
+        {"[\"crop\", \"trim\", " + quoted(fixture("own-trimbox.pdf")) + ", \"-o\", " + quoted(a) + "]", 0, "",
+         [&](const json& answer) {
+             ASSERT_EQ(answer["report"].size(), 1u);
+             EXPECT_EQ(answer["report"][0]["cropped"], 3);
+             EXPECT_EQ(answer["report"][0]["saved"], a);
+             EXPECT_EQ(answer["output"], "");
+         }},
+        {"crop trim a.pdf", 1, "a job is a JSON array of strings", nullptr},
+        {"[\"crop\", \"trim\", 3]", 1, "holds something else, or its JSON is broken", nullptr},
+        {"[\"crop\", \"trim\"] []", 1, "something follows it", nullptr},
+        {"", 1, "a job is a JSON array of strings", nullptr},
+        {"[]", 1, "the job is empty", nullptr},
+        {"[\"crop\", \"trim\", " + quoted(fixture("not-a-pdf.pdf")) + ", \"-o\", " +
+             quoted(folder.join("out/b.pdf")) + "]",
+         2, "is not a PDF file",
+         [&](const json& answer) {
+             ASSERT_EQ(answer["report"].size(), 1u);
+             EXPECT_EQ(answer["report"][0]["exit"], 2);
+             EXPECT_FALSE(fs::exists(folder.join("out/b.pdf")));
+         }},
+        {"[\"crop\", \"trim\", " + quoted(fixture("own-trimbox.pdf")) + ", \"--dryrun\"]", 1,
+         "unknown option --dryrun", nullptr},
+        {"[\"serve\"]", 1, "serve does not run as a job of serve", nullptr},
+        {"[\"crop\", \"trim\", \"-\", \"-o\", " + quoted(folder.join("out/c.pdf")) + "]", 1,
+         "cannot read standard input", nullptr},
+        {"[\"boxes\", " + quoted(fixture("own-trimbox.pdf")) + ", \"-o\", \"-\"]", 1, "takes no option -o",
+         nullptr},
+        {"[\"--language=DEU\", \"info\"]", 1, "--language is given to serve itself", nullptr},
+        // The job after a failed one runs, and sees what the jobs before it saved.
+        {"[\"crop\", \"trim\", " + quoted(a) + ", \"--in-place\"]", 7, "",
+         [&](const json& answer) { EXPECT_EQ(answer["report"][0]["already_at_box"], 3); }},
+        {"[\"boxes\", \"--pages=2\", " + quoted(folder.path() + "/") + " \"\\u00e4.pdf\"]", 1,
+         "holds something else", nullptr},
+        {"[\"boxes\", \"--pages=2\", \"" + folder.path() + "/\\u00e4.pdf\"]", 0, "",
+         [&](const json& answer) {
+             ASSERT_EQ(answer["report"].size(), 1u);
+             EXPECT_EQ(answer["report"][0]["file"], folder.join("\xc3\xa4.pdf"));
+             EXPECT_EQ(answer["report"][0]["pages"][0]["page"], 2);
+         }},
+        {"[\"info\"]", 0, "",
+         [&](const json& answer) {
+             EXPECT_TRUE(answer["report"].is_null());
+             EXPECT_TRUE(contains(answer["output"].get<std::string>(), "extension:")) << answer;
+         }},
+    };
+    std::string input;
+    for (const Job& job : jobs)
+        input += job.line + "\n";
+    kalvet_test::writeBytes(folder.join("jobs"), input);
+    const std::string host =
+        std::string("env -u XDG_CONFIG_HOME HOME=") + testHome() + " " + KALVET_HOST_PATH;
+    const CommandResult served = kalvet_test::run(
+        {"sh", "-c", host + " serve < " + folder.join("jobs") + " 2> " + folder.join("errors")},
+        kalvet_test::Streams::standardOutput);
+    EXPECT_EQ(served.exitCode, 0) << served.output;
+    std::vector<std::string> lines;
+    std::istringstream answers(served.output);
+    for (std::string line; std::getline(answers, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), jobs.size()) << served.output;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        SCOPED_TRACE(jobs[i].line);
+        const json answer = json::parse(lines[i], nullptr, false);
+        ASSERT_FALSE(answer.is_discarded()) << lines[i];
+        EXPECT_EQ(answer["status"], jobs[i].status) << lines[i];
+        if (jobs[i].error.empty()) {
+            EXPECT_TRUE(answer["error"].is_null()) << lines[i];
+        } else {
+            ASSERT_TRUE(answer["error"].is_string()) << lines[i];
+            EXPECT_TRUE(contains(answer["error"].get<std::string>(), jobs[i].error)) << lines[i];
+        }
+        if (jobs[i].check)
+            jobs[i].check(answer);
+    }
+    expectCropped(fixture("own-trimbox.pdf"), a, "TrimBox");
+    // The messages went to standard error, each as kalvet-host tells it.
+    EXPECT_TRUE(contains(kalvet_test::readBytes(folder.join("errors")),
+                         "kalvet-host: serve does not run as a job of serve\n"));
+
+    // No input: no answer, and the end at once.
+    const CommandResult nothing =
+        kalvet_test::run({"sh", "-c", host + " serve < /dev/null"}, kalvet_test::Streams::standardOutput);
+    EXPECT_EQ(nothing.exitCode, 0);
+    EXPECT_EQ(nothing.output, "");
+    // serve's own command line is checked as any other.
+    const CommandResult arguments = kalvetHost({"serve", "jobs.txt"});
+    EXPECT_EQ(arguments.exitCode, 1);
+    EXPECT_TRUE(contains(arguments.output, "serve takes no arguments")) << arguments.output;
 }
 
 // "-" reads the PDF from standard input and, as -o, writes the result to standard output; what a person

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
@@ -139,7 +140,8 @@ TEST(CliDocs, BashCompletesCommandsOptionsAndTheirValues) {
         const char* words; // as bash splits it into COMP_WORDS
         const char* offers;
     } cases[] = {
-        {"kalvet-host ", "kalvet-host ''", "crop boxes check set undo render menus choose about info help"},
+        {"kalvet-host ", "kalvet-host ''",
+         "crop boxes check set undo render menus choose about info serve help"},
         {"kalvet-host render a.pdf --box t", "kalvet-host render a.pdf --box t", "trim"},
         {"kalvet-host crop ", "kalvet-host crop ''", "trim bleed"},
         {"kalvet-host --plugin x.acroplugin crop ", "kalvet-host --plugin x.acroplugin crop ''",
@@ -306,6 +308,28 @@ TEST(CliDocs, WhatTheReadmeSaysTheProgramPrintsItPrints) {
     for (size_t i = 0; i < listed.size(); ++i)
         EXPECT_EQ(listed[i], static_cast<int>(i)) << "--help lists the statuses in order";
     EXPECT_EQ(statusNumbers(readme, "Exit status:"), listed);
+}
+
+// README's Python script for serve runs as written, with kalvet-host on the path, on a copy of the
+// sample.
+TEST(CliDocs, TheReadmesPythonScriptForServeRunsAsWritten) {
+    const std::string readme = kalvet_test::readBytes(KALVET_SOURCE_DIR "/README.md");
+    const size_t start = readme.find("```python\n");
+    ASSERT_NE(start, std::string::npos);
+    const size_t end = readme.find("```\n", start + 10);
+    ASSERT_NE(end, std::string::npos);
+    kalvet_test::TempFolder folder;
+    kalvet_test::writeBytes(folder.join("a.pdf"), kalvet_test::readBytes(KALVET_SAMPLE_PDF));
+    kalvet_test::makeFolder(folder.join("done"));
+    kalvet_test::writeBytes(folder.join("serve.py"), readme.substr(start + 10, end - start - 10));
+    const std::string programs = std::filesystem::path(KALVET_HOST_PATH).parent_path().string();
+    const CommandResult result =
+        kalvet_test::run({"sh", "-c",
+                          "cd '" + folder.path() + "' && unset XDG_CONFIG_HOME && HOME='" + folder.path() +
+                              "' PATH='" + programs + "':\"$PATH\" /usr/bin/python3 serve.py"});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output, "3 pages cropped\n");
+    EXPECT_TRUE(kalvet_test::exists(folder.join("done/a.pdf")));
 }
 
 } // namespace

@@ -386,6 +386,54 @@ TEST(PdfSave, aSavedFileKeepsThePermissionsOfTheFileItReplaces) {
     EXPECT_EQ(qpdfCheck(target).exitCode, 0);
 }
 
+// Saves into a group replace nothing until the group commits; then each replaces its target with the
+// permissions of the file it replaces, in one pass. A file that cannot replace its target (here the
+// target is a folder with something in it) leaves it as it was, says why, and takes its temporary away,
+// and stops none of the others; nothing else is left in the folders.
+TEST(PdfSave, aGroupOfSavesReplacesItsTargetsTogetherAndOneThatFailsStopsNoOther) {
+    namespace fs = std::filesystem;
+    const TempFolder folder;
+    fs::create_directory(folder.join("other"));
+    const std::string existing = folder.join("existing.pdf"), fresh = folder.join("other/new.pdf");
+    const std::string blocked = folder.join("blocked.pdf");
+    kalvet_test::writeBytes(existing, "old");
+    fs::permissions(existing, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_directory(blocked);
+    kalvet_test::writeBytes(blocked + "/inside", "keep");
+
+    host::ReplacingGroup group;
+    for (const std::string& target : {existing, blocked, fresh}) {
+        const auto document = open(fixture("own-trimbox.pdf"));
+        document->setBox(0, "CropBox", fixedRect({36, 36, 576, 756}));
+        document->saveInto(target, SaveMode::incremental, group);
+    }
+    EXPECT_EQ(group.size(), 3u);
+    EXPECT_TRUE(group.replaces(folder.join("other/../existing.pdf")));
+    EXPECT_FALSE(group.replaces(folder.join("elsewhere.pdf")));
+    EXPECT_EQ(readBytes(existing), "old");
+    EXPECT_FALSE(kalvet_test::exists(fresh));
+
+    const std::vector<host::ReplacingGroup::Outcome> outcomes = group.commit();
+    ASSERT_EQ(outcomes.size(), 3u);
+    EXPECT_EQ(outcomes[0].target, existing);
+    EXPECT_EQ(outcomes[0].error, "");
+    EXPECT_EQ(outcomes[1].target, blocked);
+    EXPECT_NE(outcomes[1].error.find(blocked + ": cannot replace it with "), std::string::npos)
+        << outcomes[1].error;
+    EXPECT_EQ(outcomes[2].error, "");
+    EXPECT_EQ(group.size(), 0u);
+    for (const std::string& target : {existing, fresh})
+        expectArray(qpdfPageDictionary(target, 0), "CropBox", {36, 36, 576, 756});
+    EXPECT_EQ(fs::status(existing).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(readBytes(blocked + "/inside"), "keep");
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"blocked.pdf", "existing.pdf", "other"}));
+    std::vector<std::string> other;
+    for (const auto& entry : fs::directory_iterator(folder.join("other")))
+        other.push_back(entry.path().filename().string());
+    EXPECT_EQ(other, std::vector<std::string>{"new.pdf"});
+}
+
 // A save killed with kill -9 leaves its temporary file; the next save into the same folder removes
 // the ones of this machine whose process no longer runs, and nothing else.
 TEST(PdfSave, theNextSaveRemovesTheTemporaryFilesOfKilledSaves) {

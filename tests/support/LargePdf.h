@@ -15,4 +15,9 @@ std::string writeLargePdf(const std::string& folder, int pages);
 // [36 36 576 756], and /Rotate 90 on the top node, for the page to inherit. Returns its path.
 std::string writeDeepPdf(const std::string& folder, int depth);
 
+// The bytes of a small PDF of `pages` pages as prepress files come: each page with its own MediaBox,
+// BleedBox and TrimBox (the bleed 3 to 7 mm around the trim, the paper 3 to 7 mm more), and a line of
+// text naming the page and `seed`. The sizes vary from page to page and, by `seed`, from file to file.
+std::string boxedPdf(int pages, unsigned seed);
+
 } // namespace kalvet_test

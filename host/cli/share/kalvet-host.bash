@@ -37,7 +37,7 @@ _kalvet_host() {
         esac
     done
     if [[ -z $command ]]; then
-        COMPREPLY=($(compgen -W "crop boxes check set undo render menus choose about info help" -- "$cur"))
+        COMPREPLY=($(compgen -W "crop boxes check set undo render menus choose about info serve help" -- "$cur"))
     elif [[ $command == crop && $after -eq 0 ]]; then
         COMPREPLY=($(compgen -W "trim bleed" -- "$cur"))
     elif [[ $command == choose && $after -eq 0 ]]; then
