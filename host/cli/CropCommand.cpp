@@ -489,6 +489,7 @@ int runCrop(Session& session) {
         done.clear();
     };
     for (const std::string& input : inputs) {
+        sayHowFarOnInterruption(inputs, static_cast<size_t>(&input - inputs.data()));
         std::string requested;
         std::string duplicate;
         // Two inputs of the same name would have the second result replace the first.

@@ -1,6 +1,7 @@
 #include "Output.h"
 
 #include "host/core/Translation.h"
+#include "host/pdf/Interruption.h"
 #include "host/pdf/ReplacingFile.h"
 
 #include <cerrno>
@@ -137,6 +138,15 @@ bool OutputBatch::requestFor(const std::string& input, std::string& requested, s
         formatted(translated("{1}: not written: {2} already holds the result of another file of this run"),
                   {input, requested});
     return false;
+}
+
+void sayHowFarOnInterruption(const std::vector<std::string>& inputs, size_t next) {
+    host::catchInterruptions();
+    host::setInterruptionNotice(
+        "kalvet-host: " +
+        formatted(translated("interrupted while working on {1} ({2} of {3}): the files reported saved are "
+                             "saved, every other file is as it was"),
+                  {inputs[next], std::to_string(next + 1), std::to_string(inputs.size())}));
 }
 
 } // namespace cli

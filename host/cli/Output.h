@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace host {
 class ReplacingGroup;
@@ -35,6 +36,11 @@ bool writeOutput(const std::string& bytes, const std::string& target, host::Repl
 
 // True when `path` names an existing folder.
 bool isFolder(const std::string& path);
+
+// Makes an interruption of the run (Ctrl-C, SIGTERM, SIGHUP) end with a line saying how far it got:
+// that it was working on inputs[next], the files reported saved are saved, every other file is as it
+// was. Called before each file of a command that writes files.
+void sayHowFarOnInterruption(const std::vector<std::string>& inputs, size_t next);
 
 // Where the outputs of a run that writes one file for each input go: -o names the file (one input) or
 // a folder (several inputs, or one input when it names an existing folder).

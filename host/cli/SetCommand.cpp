@@ -473,6 +473,7 @@ int runSet(const Options& options) {
     int firstExitCode = kOk;
     long failed = 0, changed = 0;
     for (const std::string& input : inputs) {
+        sayHowFarOnInterruption(inputs, static_cast<size_t>(&input - inputs.data()));
         SetReport report;
         report.input = input;
         std::string requested;

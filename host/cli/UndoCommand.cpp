@@ -233,6 +233,7 @@ int runUndo(const Options& options) {
     int firstExitCode = kOk;
     long failed = 0;
     for (const std::string& input : inputs) {
+        sayHowFarOnInterruption(inputs, static_cast<size_t>(&input - inputs.data()));
         UndoReport report;
         report.input = input;
         std::string requested;

@@ -1,5 +1,7 @@
 #include "host/pdf/ReplacingFile.h"
 
+#include "host/pdf/Interruption.h"
+
 #include "host/core/HostException.h"
 
 #include <algorithm>
@@ -102,14 +104,6 @@ constexpr int kInterruptSlots = 256;
 std::atomic<const char*> gInterruptedTemps[kInterruptSlots];
 static_assert(std::atomic<const char*>::is_always_lock_free, "the signal handler reads the slots");
 
-extern "C" void removeTempsAndDie(int signalNumber) {
-    for (std::atomic<const char*>& slot : gInterruptedTemps)
-        if (const char* temp = slot.load())
-            unlink(temp);
-    signal(signalNumber, SIG_DFL);
-    raise(signalNumber);
-}
-
 // Notes `temp` (which must stay in place until released) to be removed on SIGINT, SIGTERM and SIGHUP,
 // where their action is still the default one; the slot it took, or -1 when none was free.
 int removeOnInterrupt(const char* temp) {
@@ -119,15 +113,7 @@ int removeOnInterrupt(const char* temp) {
         if (gInterruptedTemps[slot].compare_exchange_strong(empty, temp))
             taken = slot;
     }
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction current;
-        if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
-            struct sigaction removing = {};
-            removing.sa_handler = removeTempsAndDie;
-            sigemptyset(&removing.sa_mask);
-            sigaction(signalNumber, &removing, nullptr);
-        }
-    }
+    catchInterruptions();
     return taken;
 }
 
@@ -355,6 +341,12 @@ std::vector<ReplacingGroup::Outcome> ReplacingGroup::commitFiles(const std::vect
                                     " could not be flushed to the disk: " + error;
     }
     return outcomes;
+}
+
+void removeInterruptedTemporaries() {
+    for (std::atomic<const char*>& slot : gInterruptedTemps)
+        if (const char* temp = slot.load())
+            unlink(temp);
 }
 
 } // namespace host

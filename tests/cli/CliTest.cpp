@@ -19,6 +19,7 @@
 #include <regex>
 #include <sstream>
 #include <thread>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -418,7 +419,8 @@ TEST(CliUsage, OptionsAndTheirMistakes) {
     }
 }
 
-// A save interrupted by SIGTERM or Ctrl-C (SIGINT) removes its temporary file and ends by the signal;
+// A save interrupted by SIGTERM or Ctrl-C (SIGINT) removes its temporary file, says on standard error
+// that it was interrupted and how far it got, and ends by the signal (a shell sees 128 + the signal);
 // the target is never written. The signal is sent once the temporary file is there, that is during the
 // save of a 100,000-page file.
 TEST(CliCrop, AnInterruptedSaveLeavesNothingBehind) {
@@ -428,9 +430,12 @@ TEST(CliCrop, AnInterruptedSaveLeavesNothingBehind) {
         SCOPED_TRACE(signalNumber);
         kalvet_test::TempFolder folder;
         const std::string out = folder.join("out.pdf");
+        const std::string errors = source.join("errors.txt");
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            const int told = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(told, STDERR_FILENO);
             execl(KALVET_HOST_PATH, KALVET_HOST_PATH, "crop", "trim", input.c_str(), "-o", out.c_str(),
                   "--quiet", static_cast<char*>(nullptr));
             _exit(127);
@@ -452,6 +457,9 @@ TEST(CliCrop, AnInterruptedSaveLeavesNothingBehind) {
         ASSERT_EQ(waitpid(child, &status, WNOHANG), -1) << "the run ended";
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
         EXPECT_EQ(folder.entries(), std::vector<std::string>()) << "no temporary file, no output";
+        EXPECT_EQ(kalvet_test::readBytes(errors),
+                  "kalvet-host: interrupted while working on " + input +
+                      " (1 of 1): the files reported saved are saved, every other file is as it was\n");
     }
 }
 
