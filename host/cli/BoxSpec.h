@@ -27,10 +27,10 @@ struct BoxSpec {
 };
 
 // True when `word` is written as BOX=... with one of the five box names: the words of `set` that are box
-// specifications rather than files.
+// settings rather than files.
 bool looksLikeBoxSpec(const std::string& word);
 
-// Reads `text`; false with the reason in `error` when it is no specification.
+// Reads `text`; false with the reason in `error` when it is no box setting.
 bool parseBoxSpec(const std::string& text, BoxSpec& spec, std::string& error);
 
 // The rectangle `spec` gives a page whose boxes, as a reader takes them, are `shown` (indexed by

@@ -189,8 +189,8 @@ void addGrowth(std::vector<Growth>& grown, int page, PageBox box) {
     grown.push_back(Growth{page + 1, page + 1, box});
 }
 
-// What the specifications make of one page's boxes. False with the reason in `error` when a
-// specification gives no box, a box it needs is malformed, or (without `force`) the result breaks
+// What the box settings make of one page's boxes. False with the reason in `error` when a
+// setting gives no box, a box it needs is malformed, or (without `force`) the result breaks
 // nesting where the page did not.
 bool setPage(const PageBoxEntries& page, const std::vector<BoxSpec>& specs, bool force, int index,
              PageBoxEntries& result, bool (&grew)[kBoxes], std::string& error) {
