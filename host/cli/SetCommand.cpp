@@ -1,6 +1,6 @@
 #include "SetCommand.h"
 
-#include "BoxSpec.h"
+#include "BoxSetting.h"
 #include "BoxTable.h"
 #include "Channel.h"
 #include "DocumentOpener.h"
@@ -192,14 +192,14 @@ void addGrowth(std::vector<Growth>& grown, int page, PageBox box) {
 // What the box settings make of one page's boxes. False with the reason in `error` when a
 // setting gives no box, a box it needs is malformed, or (without `force`) the result breaks
 // nesting where the page did not.
-bool setPage(const PageBoxEntries& page, const std::vector<BoxSpec>& specs, bool force, int index,
+bool setPage(const PageBoxEntries& page, const std::vector<BoxSetting>& settings, bool force, int index,
              PageBoxEntries& result, bool (&grew)[kBoxes], std::string& error) {
     result = page;
     bool setHere[kBoxes] = {false, false, false, false, false};
-    for (const BoxSpec& spec : specs) {
-        RuleBox& target = result[spec.box];
-        setHere[at(spec.box)] = true;
-        if (spec.kind == BoxSpec::Kind::none) {
+    for (const BoxSetting& setting : settings) {
+        RuleBox& target = result[setting.box];
+        setHere[at(setting.box)] = true;
+        if (setting.kind == BoxSetting::Kind::none) {
             // Only the page's own entry goes; one on the page tree stays where it is.
             if (!target.inherited)
                 target = RuleBox{};
@@ -213,12 +213,12 @@ bool setPage(const PageBoxEntries& page, const std::vector<BoxSpec>& specs, bool
             return false;
         }
         BoxRect rect;
-        if (!specRect(spec, shown, rect, error)) {
+        if (!settingRect(setting, shown, rect, error)) {
             error = host::pageLabel(index) + ": " + error;
             return false;
         }
         target = RuleBox{RuleBox::State::present, false, rect, {}};
-        if (spec.box == PageBox::media)
+        if (setting.box == PageBox::media)
             continue;
         // The paper grows to hold a box set beyond it, and so does a CropBox the page has.
         if (!within(rect, shown[at(PageBox::media)])) {
@@ -227,7 +227,8 @@ bool setPage(const PageBoxEntries& page, const std::vector<BoxSpec>& specs, bool
             grew[at(PageBox::media)] = true;
         }
         RuleBox& crop = result[PageBox::crop];
-        if (spec.box != PageBox::crop && crop.state == RuleBox::State::present && !within(rect, crop.rect)) {
+        if (setting.box != PageBox::crop && crop.state == RuleBox::State::present &&
+            !within(rect, crop.rect)) {
             crop = RuleBox{RuleBox::State::present, false, unionOf(crop.rect, rect), {}};
             grew[at(PageBox::crop)] = true;
         }
@@ -274,7 +275,7 @@ void writePage(host::DocumentBackend& document, int index, const PageBoxEntries&
     }
 }
 
-void setOne(const Options& options, const std::vector<BoxSpec>& specs, DocumentOpener& opener,
+void setOne(const Options& options, const std::vector<BoxSetting>& settings, DocumentOpener& opener,
             const std::string& requested, bool lastFile, SetReport& report) {
     const std::string& input = report.input;
     auto fail = [&report](int code, const std::string& message) {
@@ -322,7 +323,7 @@ void setOne(const Options& options, const std::vector<BoxSpec>& specs, DocumentO
             PageBoxEntries result;
             bool grew[kBoxes] = {false, false, false, false, false};
             std::string error;
-            if (!setPage(page, specs, options.force, index, result, grew, error))
+            if (!setPage(page, settings, options.force, index, result, grew, error))
                 return fail(error.find("--force") != std::string::npos ? kRefused : kDocumentError,
                             formatted(translated("{1}: not changed: {2}"), {input, error}));
             writePage(*document, index, page, result);
@@ -454,14 +455,14 @@ void printReportJson(std::ostream& out, const SetReport& report, bool dryRun) {
 
 int runSet(const Options& options) {
     const std::vector<std::string>& args = options.arguments;
-    std::vector<BoxSpec> specs;
+    std::vector<BoxSetting> settings;
     size_t first = 1;
-    for (; first < args.size() && looksLikeBoxSpec(args[first]); ++first) {
-        BoxSpec spec;
+    for (; first < args.size() && looksLikeBoxSetting(args[first]); ++first) {
+        BoxSetting setting;
         std::string error;
-        if (!parseBoxSpec(args[first], spec, error))
+        if (!parseBoxSetting(args[first], setting, error))
             throw UsageError(error);
-        specs.push_back(spec);
+        settings.push_back(setting);
     }
     const std::vector<std::string> inputs(args.begin() + static_cast<long>(first), args.end());
     OutputBatch outputs(options.output, inputs.size());
@@ -481,7 +482,7 @@ int runSet(const Options& options) {
             report.exitCode = kRefused;
             tellError(report.error);
         } else {
-            setOne(options, specs, opener, requested, &input == &inputs.back(), report);
+            setOne(options, settings, opener, requested, &input == &inputs.back(), report);
         }
         changed += report.changed;
         if (report.exitCode != kOk)
