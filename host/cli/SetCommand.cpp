@@ -4,6 +4,7 @@
 #include "BoxTable.h"
 #include "Channel.h"
 #include "DocumentOpener.h"
+#include "FileBatch.h"
 #include "Output.h"
 #include "PageRange.h"
 #include "SavePolicy.h"
@@ -143,16 +144,12 @@ struct Growth {
     PageBox box;
 };
 
-struct SetReport {
-    std::string input;
+struct SetReport : FileReport {
     bool ran = false;
     long pages = 0, changed = 0;
     std::vector<Change> changes;
     std::vector<Growth> grown;
-    std::vector<std::string> warnings;
-    std::string saved, error;
     const char* saving = "none";
-    int exitCode = kOk;
 };
 
 // Adds page `page`'s change to the runs in `changes`, joining the run of the page before when it
@@ -278,23 +275,9 @@ void writePage(host::DocumentBackend& document, int index, const PageBoxEntries&
 void setOne(const Options& options, const std::vector<BoxSetting>& settings, DocumentOpener& opener,
             const std::string& requested, bool lastFile, SetReport& report) {
     const std::string& input = report.input;
-    auto fail = [&report](int code, const std::string& message) {
-        tellError(message);
-        report.error = message;
-        report.exitCode = code;
-    };
-    auto warn = [&report, &input](const std::vector<std::string>& warnings) {
-        tellWarnings(input, warnings);
-        report.warnings.insert(report.warnings.end(), warnings.begin(), warnings.end());
-    };
     std::string target;
-    if (!options.dryRun) {
-        std::string refusal;
-        const OutputPlan plan = planOutput(input, requested, options.inPlace, target, refusal);
-        if (plan != OutputPlan::ok)
-            return fail(plan == OutputPlan::cannotWrite ? kSaveError : kRefused,
-                        formatted(translated("{1}: not written: {2}"), {input, refusal}));
-    }
+    if (!report.planTarget(options, requested, target))
+        return;
     std::string openError;
     std::unique_ptr<host::DocumentBackend> document = opener.open(input, &openError);
     if (!document) {
@@ -304,12 +287,12 @@ void setOne(const Options& options, const std::vector<BoxSetting>& settings, Doc
     }
     if (lastFile)
         document->endsWithProcess();
-    warn(document->notices());
+    report.warn(document->notices());
     std::vector<int> pages;
     if (options.pages.empty()) {
         pages = everyPage(*document);
     } else if (std::string error; !resolvePageRange(options.pages, document->pageCount(), pages, error)) {
-        return fail(kUsageError, input + ": " + error);
+        return report.fail(kUsageError, input + ": " + error);
     }
     std::sort(pages.begin(), pages.end());
     pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
@@ -324,8 +307,8 @@ void setOne(const Options& options, const std::vector<BoxSetting>& settings, Doc
             bool grew[kBoxes] = {false, false, false, false, false};
             std::string error;
             if (!setPage(page, settings, options.force, index, result, grew, error))
-                return fail(error.find("--force") != std::string::npos ? kRefused : kDocumentError,
-                            formatted(translated("{1}: not changed: {2}"), {input, error}));
+                return report.fail(error.find("--force") != std::string::npos ? kRefused : kDocumentError,
+                                   formatted(translated("{1}: not changed: {2}"), {input, error}));
             writePage(*document, index, page, result);
             if (!document->boxesChanged(index))
                 continue;
@@ -340,11 +323,14 @@ void setOne(const Options& options, const std::vector<BoxSetting>& settings, Doc
         }
     } catch (const host::HostException& failure) {
         if (failure.code() == host::HostError::permissionDenied)
-            return fail(kRefused, formatted(translated("{1}: not changed: {2}"),
-                                            {input, croppingRefusal(document->security(), saveRequest)}));
-        return fail(kDocumentError, formatted(translated("{1}: not changed: {2}"), {input, failure.what()}));
+            return report.fail(kRefused,
+                               formatted(translated("{1}: not changed: {2}"),
+                                         {input, croppingRefusal(document->security(), saveRequest)}));
+        return report.fail(kDocumentError,
+                           formatted(translated("{1}: not changed: {2}"), {input, failure.what()}));
     } catch (const std::exception& failure) {
-        return fail(kDocumentError, formatted(translated("{1}: not changed: {2}"), {input, failure.what()}));
+        return report.fail(kDocumentError,
+                           formatted(translated("{1}: not changed: {2}"), {input, failure.what()}));
     }
     if (report.changed > 0) {
         std::string refusal = croppingRefusal(document->security(), saveRequest);
@@ -352,7 +338,7 @@ void setOne(const Options& options, const std::vector<BoxSetting>& settings, Doc
         if (refusal.empty() && planned.refused)
             refusal = planned.reason;
         if (!refusal.empty())
-            return fail(kRefused, formatted(translated("{1}: not changed: {2}"), {input, refusal}));
+            return report.fail(kRefused, formatted(translated("{1}: not changed: {2}"), {input, refusal}));
     }
     std::ostream& out = results();
     const long unchanged = report.pages - report.changed;
@@ -393,7 +379,8 @@ void setOne(const Options& options, const std::vector<BoxSetting>& settings, Doc
         try {
             writeOutput(opener.bytesOf(input), target);
         } catch (const std::exception& failure) {
-            return fail(kSaveError, formatted(translated("cannot save {1}: {2}"), {target, failure.what()}));
+            return report.fail(kSaveError,
+                               formatted(translated("cannot save {1}: {2}"), {target, failure.what()}));
         }
         report.saved = target;
         report.saving = "copy";
@@ -403,7 +390,7 @@ void setOne(const Options& options, const std::vector<BoxSetting>& settings, Doc
     }
     const SaveDecision saving = decideSave(document->security(), saveRequest);
     if (saving.refused)
-        return fail(kRefused, formatted(translated("{1}: not saved: {2}"), {input, saving.reason}));
+        return report.fail(kRefused, formatted(translated("{1}: not saved: {2}"), {input, saving.reason}));
     try {
         if (target == "-") {
             auto* pdf = dynamic_cast<host::PdfDocument*>(document.get());
@@ -414,7 +401,8 @@ void setOne(const Options& options, const std::vector<BoxSetting>& settings, Doc
             document->save(target, saving.mode);
         }
     } catch (const std::exception& failure) {
-        return fail(kSaveError, formatted(translated("cannot save {1}: {2}"), {target, failure.what()}));
+        return report.fail(kSaveError,
+                           formatted(translated("cannot save {1}: {2}"), {target, failure.what()}));
     }
     report.saved = target;
     report.saving = saving.mode == host::SaveMode::full ? "full" : "incremental";
@@ -423,7 +411,7 @@ void setOne(const Options& options, const std::vector<BoxSetting>& settings, Doc
                                                          : translated("saved {1} (incremental update)"),
                      {shownTarget})
         << "\n";
-    warn(saving.notices);
+    report.warn(saving.notices);
 }
 
 void printReportJson(std::ostream& out, const SetReport& report, bool dryRun) {
@@ -471,34 +459,16 @@ int runSet(const Options& options) {
         return kSaveError;
     }
     DocumentOpener opener(options.password, options.passwords);
-    int firstExitCode = kOk;
-    long failed = 0, changed = 0;
-    for (const std::string& input : inputs) {
-        sayHowFarOnInterruption(inputs, static_cast<size_t>(&input - inputs.data()));
-        SetReport report;
-        report.input = input;
-        std::string requested;
-        if (!outputs.requestFor(input, requested, report.error)) {
-            report.exitCode = kRefused;
-            tellError(report.error);
-        } else {
-            setOne(options, settings, opener, requested, &input == &inputs.back(), report);
-        }
-        changed += report.changed;
-        if (report.exitCode != kOk)
-            ++failed;
-        if (&input == &inputs.front())
-            firstExitCode = report.exitCode;
-        if (options.json) {
-            data() << (&input == &inputs.front() ? "[\n" : ",\n");
-            printReportJson(data(), report, options.dryRun);
-            data().flush();
-        }
-    }
-    if (options.json)
-        data() << "\n]\n";
-    if (failed > 0)
-        return inputs.size() > 1 ? kSomeFilesFailed : firstExitCode;
+    long changed = 0;
+    const BatchOutcome outcome = forEachFile<SetReport>(
+        options, inputs, outputs,
+        [&](SetReport& report, const std::string& requested, bool last) {
+            setOne(options, settings, opener, requested, last, report);
+            changed += report.changed;
+        },
+        [&](std::ostream& out, const SetReport& report) { printReportJson(out, report, options.dryRun); });
+    if (outcome.failed > 0)
+        return outcome.exitStatus(inputs.size());
     return changed > 0 ? kOk : kNothingToChange;
 }
 
