@@ -40,8 +40,8 @@ int runBoxes(const Options& options) {
             failedFile(args[i], openError);
             continue;
         }
-        if (i + 1 == args.size() && !options.staysOpen)
-            document->endsWithProcess();
+        if (i + 1 == args.size())
+            leaveLastDocument(options, *document);
         std::vector<int> pages;
         std::string error;
         if (options.pages.empty()) {

@@ -366,7 +366,7 @@ int runCheck(const Options& options) {
             continue;
         }
         if (i + 1 == args.size())
-            document->endsWithProcess();
+            leaveLastDocument(options, *document);
         std::vector<int> pages;
         std::string error;
         if (options.pages.empty()) {

@@ -240,8 +240,8 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
     const cli::SaveRequest saveRequest{options.full, options.breakSignatures};
     progress.clear();
     result.warn(cli::documentWarnings(*backend, {kind.boxName}));
-    if (lastFile && !options.staysOpen)
-        backend->endsWithProcess();
+    if (lastFile)
+        leaveLastDocument(options, *backend);
     host::HostWindow* window = session.host.openDocument(std::move(backend), input);
     host::HostDocument& document = *window->document;
     struct Close {

@@ -286,7 +286,7 @@ void setOne(const Options& options, const std::vector<BoxSetting>& settings, Doc
         return;
     }
     if (lastFile)
-        document->endsWithProcess();
+        leaveLastDocument(options, *document);
     report.warn(document->notices());
     std::vector<int> pages;
     if (options.pages.empty()) {
