@@ -1,8 +1,6 @@
 #include "CheckCommand.h"
 
-#include "BoxTable.h"
-#include "DocumentOpener.h"
-#include "PageRange.h"
+#include "ReadEachFile.h"
 #include "host/core/BoxRules.h"
 #include "host/core/Translation.h"
 
@@ -340,67 +338,31 @@ void printJson(std::ostream& out, const std::string& path, const FileCheck& resu
 } // namespace
 
 int runCheck(const Options& options) {
-    const std::vector<std::string>& args = options.arguments;
-    DocumentOpener opener(options.password, options.passwords);
     const SizeUnits units = sizeUnitsOfOption(options.units);
-    // The report, like the JSON, is the command's result: it goes to standard output, --quiet or not.
-    const bool json = options.json;
-    const bool several = args.size() > 2;
-    int failed = 0, broke = 0;
-    if (json)
-        data() << "[";
-    bool firstFile = true;
-    auto failedFile = [&](const std::string& path, const std::string& why) {
-        ++failed;
-        if (!json)
-            return;
-        data() << (firstFile ? "\n" : ",\n") << "{\"file\": " << jsonString(path)
-               << ", \"error\": " << jsonString(why) << "}";
-        firstFile = false;
-    };
-    for (size_t i = 1; i < args.size(); ++i) {
-        std::string openError;
-        std::unique_ptr<DocumentBackend> document = opener.open(args[i], &openError);
-        if (!document) {
-            failedFile(args[i], openError);
-            continue;
-        }
-        if (i + 1 == args.size())
-            leaveLastDocument(options, *document);
-        std::vector<int> pages;
-        std::string error;
-        if (options.pages.empty()) {
-            pages = everyPage(*document);
-        } else if (!resolvePageRange(options.pages, document->pageCount(), pages, error)) {
-            tellError(args[i] + ": " + error);
-            failedFile(args[i], error);
-            continue;
-        }
-        const FileCheck result = checkDocument(*document, pages, options.check);
-        if (json) {
-            data() << (firstFile ? "\n" : ",\n");
-            printJson(data(), args[i], result, options, units);
-        } else {
-            printReport(data(), args[i], result, options, units);
-        }
-        firstFile = false;
+    int broke = 0;
+    const int failed = readEachFile(options, [&](const std::string& path, DocumentBackend& document,
+                                                 const std::vector<int>& pages, bool) {
+        const FileCheck result = checkDocument(document, pages, options.check);
+        if (options.json)
+            printJson(data(), path, result, options, units);
+        else
+            printReport(data(), path, result, options, units);
         if (!quietRun())
-            tellWarnings(args[i], document->notices());
+            tellWarnings(path, document.notices());
         // A page that cannot be read fails the file, as it fails boxes and crop; the others are checked.
         if (!result.unreadable.empty()) {
             const long unreadable = static_cast<long>(result.unreadable.size());
             tellError(formatted(
                 translatedPlural("{1}: {2} page cannot be read", "{1}: {2} pages cannot be read", unreadable),
-                {args[i], std::to_string(unreadable)}));
-            ++failed;
-        } else if (fails(result, options.check.strict)) {
-            ++broke;
+                {path, std::to_string(unreadable)}));
+            return false;
         }
-    }
-    if (json)
-        data() << "\n]\n";
+        if (fails(result, options.check.strict))
+            ++broke;
+        return true;
+    });
     if (failed > 0)
-        return several && failed < static_cast<int>(args.size()) - 1 ? kSomeFilesFailed : kDocumentError;
+        return readExitStatus(failed, options.arguments.size() - 1);
     return broke > 0 ? kCheckFailed : kOk;
 }
 
