@@ -249,23 +249,14 @@ void printReport(std::ostream& out, const std::string& path, const FileCheck& re
         out << "  " << unreadable.second << "\n";
 }
 
-std::string number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", value);
-    return text;
-}
-
-std::string numbers(double a, double b, double c, double d) {
-    return "[" + number(a) + ", " + number(b) + ", " + number(c) + ", " + number(d) + "]";
-}
-
 std::string boxJson(const RuleBox& box) {
     if (box.state == RuleBox::State::missing)
         return "{\"entry\": \"missing\"}";
     std::string json = std::string("{\"entry\": ") + (box.inherited ? "\"inherited\"" : "\"own\"");
     if (box.state == RuleBox::State::malformed)
         return json + ", \"malformed\": " + jsonString(box.problem) + "}";
-    return json + ", \"numbers\": " + numbers(box.rect.left, box.rect.bottom, box.rect.right, box.rect.top) +
+    return json +
+           ", \"numbers\": " + numbersJson(box.rect.left, box.rect.bottom, box.rect.right, box.rect.top) +
            "}";
 }
 
@@ -278,15 +269,15 @@ void printJson(std::ostream& out, const std::string& path, const FileCheck& resu
                                                         : "pass";
     out << "{\"file\": " << jsonString(path) << ", \"verdict\": \"" << verdict
         << "\", \"pages\": " << result.pageCount << ", \"checked\": " << result.pages.size()
-        << ", \"units\": \"" << units.name << "\", \"tolerance\": " << number(check.tolerance / units.points)
-        << ", \"bleed\": "
-        << (check.bleedAsked ? numbers(check.bleed.left / units.points, check.bleed.bottom / units.points,
-                                       check.bleed.right / units.points, check.bleed.top / units.points)
+        << ", \"units\": \"" << units.name
+        << "\", \"tolerance\": " << numberText(check.tolerance / units.points) << ", \"bleed\": "
+        << (check.bleedAsked ? numbersJson(check.bleed.left / units.points, check.bleed.bottom / units.points,
+                                           check.bleed.right / units.points, check.bleed.top / units.points)
                              : std::string("null"))
         << ", \"trim_size\": ";
     if (result.hasCommonSize)
-        out << "{\"width\": " << number(result.commonSize.width / units.points)
-            << ", \"height\": " << number(result.commonSize.height / units.points) << "}";
+        out << "{\"width\": " << numberText(result.commonSize.width / units.points)
+            << ", \"height\": " << numberText(result.commonSize.height / units.points) << "}";
     else
         out << "null";
     out << ", \"rotated\": [";
@@ -315,15 +306,16 @@ void printJson(std::ostream& out, const std::string& path, const FileCheck& resu
                     << "\": " << boxJson(finding.boxes[b].second);
             out << "}";
             if (info.rule == Rule::trimSizeDiffers)
-                out << ", \"width\": " << number(finding.size.width / units.points)
-                    << ", \"height\": " << number(finding.size.height / units.points)
+                out << ", \"width\": " << numberText(finding.size.width / units.points)
+                    << ", \"height\": " << numberText(finding.size.height / units.points)
                     << ", \"turned\": " << (finding.turned ? "true" : "false");
             if (info.rule == Rule::bleedTooSmall)
                 out << ", \"bleed\": "
-                    << (finding.hasBleed
-                            ? numbers(finding.bleed.left / units.points, finding.bleed.bottom / units.points,
-                                      finding.bleed.right / units.points, finding.bleed.top / units.points)
-                            : std::string("null"));
+                    << (finding.hasBleed ? numbersJson(finding.bleed.left / units.points,
+                                                       finding.bleed.bottom / units.points,
+                                                       finding.bleed.right / units.points,
+                                                       finding.bleed.top / units.points)
+                                         : std::string("null"));
             out << "}";
         }
         out << "]}";

@@ -100,12 +100,6 @@ std::string entryText(const RuleBox& box, const SizeUnits& units) {
     return box.inherited ? formatted(translated("inherited {1}"), {size}) : size;
 }
 
-std::string numberText(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", value);
-    return text;
-}
-
 std::string entryJson(const RuleBox& box) {
     if (box.state == RuleBox::State::missing)
         return "null";
@@ -113,8 +107,7 @@ std::string entryJson(const RuleBox& box) {
         return "\"malformed\"";
     if (box.inherited)
         return "\"inherited\"";
-    return "[" + numberText(box.rect.left) + ", " + numberText(box.rect.bottom) + ", " +
-           numberText(box.rect.right) + ", " + numberText(box.rect.top) + "]";
+    return numbersJson(box.rect.left, box.rect.bottom, box.rect.right, box.rect.top);
 }
 
 // Whether two entries are the same box. Numbers within a thousandth of a point are the same: the

@@ -29,23 +29,14 @@ struct EntryText {
     std::string text, json;
 };
 
-std::string numberText(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
 EntryText describeEntry(const host::BoxEntry& entry) {
     using Source = host::BoxEntry::Source;
     if (entry.source == Source::missing)
         return {translated("none"), "null"};
     if (entry.malformed)
         return {translated("malformed"), "\"malformed\""};
-    const std::string numbers[] = {numberText(entry.x0), numberText(entry.y0), numberText(entry.x1),
-                                   numberText(entry.y1)};
-    const std::string text = "[" + numbers[0] + " " + numbers[1] + " " + numbers[2] + " " + numbers[3] + "]";
-    const std::string json =
-        "[" + numbers[0] + ", " + numbers[1] + ", " + numbers[2] + ", " + numbers[3] + "]";
+    const std::string text = numbersText(entry.x0, entry.y0, entry.x1, entry.y1);
+    const std::string json = numbersJson(entry.x0, entry.y0, entry.x1, entry.y1);
     if (entry.source == Source::inherited)
         return {formatted(translated("inherited {1}"), {text}), "\"inherited\""};
     return {text, json};
