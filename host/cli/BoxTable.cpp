@@ -11,13 +11,21 @@ namespace cli {
 
 using namespace host;
 
-namespace {
-
-std::string number(double value) {
+std::string numberText(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", value);
     return text;
 }
+
+std::string numbersText(double x0, double y0, double x1, double y1) {
+    return "[" + numberText(x0) + " " + numberText(y0) + " " + numberText(x1) + " " + numberText(y1) + "]";
+}
+
+std::string numbersJson(double x0, double y0, double x1, double y1) {
+    return "[" + numberText(x0) + ", " + numberText(y0) + ", " + numberText(x1) + ", " + numberText(y1) + "]";
+}
+
+namespace {
 
 // A box's width and height in points, worked out in floating point: a box may reach from one end of
 // the fixed-point range to the other, which is more than a fixed number holds.
@@ -29,10 +37,6 @@ double height(const ASFixedRect& r) {
     return doubleFromFixed(r.top) - doubleFromFixed(r.bottom);
 }
 
-std::string rectText(double x0, double y0, double x1, double y1) {
-    return "[" + number(x0) + " " + number(y0) + " " + number(x1) + " " + number(y1) + "]";
-}
-
 std::string entryText(const BoxEntry& entry) {
     switch (entry.source) {
     case BoxEntry::Source::missing:
@@ -40,11 +44,11 @@ std::string entryText(const BoxEntry& entry) {
     case BoxEntry::Source::own:
         return entry.malformed
                    ? formatted(translated("own, malformed ({1})"), {entry.problem})
-                   : formatted(translated("own {1}"), {rectText(entry.x0, entry.y0, entry.x1, entry.y1)});
+                   : formatted(translated("own {1}"), {numbersText(entry.x0, entry.y0, entry.x1, entry.y1)});
     case BoxEntry::Source::inherited:
         return entry.malformed ? formatted(translated("inherited, malformed ({1})"), {entry.problem})
                                : formatted(translated("inherited {1}"),
-                                           {rectText(entry.x0, entry.y0, entry.x1, entry.y1)});
+                                           {numbersText(entry.x0, entry.y0, entry.x1, entry.y1)});
     }
     return std::string();
 }
@@ -140,8 +144,8 @@ int printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits&
             try {
                 ResolvedBox resolved = resolvePageBox(document, index, box);
                 const ASFixedRect& r = resolved.rect;
-                out << rectText(doubleFromFixed(r.left), doubleFromFixed(r.bottom), doubleFromFixed(r.right),
-                                doubleFromFixed(r.top))
+                out << numbersText(doubleFromFixed(r.left), doubleFromFixed(r.bottom),
+                                   doubleFromFixed(r.right), doubleFromFixed(r.top))
                     << (resolved.fromEntry ? "" : translated(" (default)"))
                     << (resolved.clipped ? translated(" (within the MediaBox)") : "") << "  "
                     << sizeText(width(r), units) << " x " << sizeText(height(r), units) << " " << units.name
@@ -174,10 +178,6 @@ std::string jsonString(const std::string& text) {
 
 namespace {
 
-std::string jsonNumbers(double a, double b, double c, double d) {
-    return "[" + number(a) + ", " + number(b) + ", " + number(c) + ", " + number(d) + "]";
-}
-
 std::string boxJson(DocumentBackend& document, int index, const char* box, const SizeUnits& units) {
     const BoxEntry entry = document.findBox(index, box);
     std::string json = "{\"entry\": ";
@@ -187,16 +187,16 @@ std::string boxJson(DocumentBackend& document, int index, const char* box, const
     if (entry.malformed)
         json += ", \"malformed\": " + jsonString(entry.problem);
     else if (entry.source != BoxEntry::Source::missing)
-        json += ", \"numbers\": " + jsonNumbers(entry.x0, entry.y0, entry.x1, entry.y1);
+        json += ", \"numbers\": " + numbersJson(entry.x0, entry.y0, entry.x1, entry.y1);
     try {
         const ResolvedBox resolved = resolvePageBox(document, index, box);
         const ASFixedRect& r = resolved.rect;
-        json += ", \"reported\": " + jsonNumbers(doubleFromFixed(r.left), doubleFromFixed(r.bottom),
+        json += ", \"reported\": " + numbersJson(doubleFromFixed(r.left), doubleFromFixed(r.bottom),
                                                  doubleFromFixed(r.right), doubleFromFixed(r.top));
         json += std::string(", \"default\": ") + (resolved.fromEntry ? "false" : "true");
         json += std::string(", \"taken_as_intersection\": ") + (resolved.clipped ? "true" : "false");
-        json += ", \"width\": " + number(width(r) / units.points);
-        json += ", \"height\": " + number(height(r) / units.points);
+        json += ", \"width\": " + numberText(width(r) / units.points);
+        json += ", \"height\": " + numberText(height(r) / units.points);
         json += std::string(", \"units\": \"") + units.name + "\"";
     } catch (const std::exception& error) {
         json += ", \"error\": " + jsonString(error.what());

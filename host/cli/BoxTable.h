@@ -51,6 +51,12 @@ size_t characterCount(const std::string& text);
 // `text` filled with spaces to `width` characters.
 std::string padded(std::string text, size_t width);
 
+// A box's number as tables and JSON show it: six significant digits, "612", "8.50394".
+std::string numberText(double value);
+// Four such numbers as tables show a box, "[0 0 612 792]", and as a JSON array, "[0, 0, 612, 792]".
+std::string numbersText(double x0, double y0, double x1, double y1);
+std::string numbersJson(double x0, double y0, double x1, double y1);
+
 // `text` as a JSON string, quoted and escaped.
 std::string jsonString(const std::string& text);
 

@@ -1,8 +1,6 @@
 #include "CheckCommand.h"
 
-#include "BoxTable.h"
-#include "DocumentOpener.h"
-#include "PageRange.h"
+#include "ReadEachFile.h"
 #include "host/core/BoxRules.h"
 #include "host/core/Translation.h"
 
@@ -251,23 +249,14 @@ void printReport(std::ostream& out, const std::string& path, const FileCheck& re
         out << "  " << unreadable.second << "\n";
 }
 
-std::string number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", value);
-    return text;
-}
-
-std::string numbers(double a, double b, double c, double d) {
-    return "[" + number(a) + ", " + number(b) + ", " + number(c) + ", " + number(d) + "]";
-}
-
 std::string boxJson(const RuleBox& box) {
     if (box.state == RuleBox::State::missing)
         return "{\"entry\": \"missing\"}";
     std::string json = std::string("{\"entry\": ") + (box.inherited ? "\"inherited\"" : "\"own\"");
     if (box.state == RuleBox::State::malformed)
         return json + ", \"malformed\": " + jsonString(box.problem) + "}";
-    return json + ", \"numbers\": " + numbers(box.rect.left, box.rect.bottom, box.rect.right, box.rect.top) +
+    return json +
+           ", \"numbers\": " + numbersJson(box.rect.left, box.rect.bottom, box.rect.right, box.rect.top) +
            "}";
 }
 
@@ -280,15 +269,15 @@ void printJson(std::ostream& out, const std::string& path, const FileCheck& resu
                                                         : "pass";
     out << "{\"file\": " << jsonString(path) << ", \"verdict\": \"" << verdict
         << "\", \"pages\": " << result.pageCount << ", \"checked\": " << result.pages.size()
-        << ", \"units\": \"" << units.name << "\", \"tolerance\": " << number(check.tolerance / units.points)
-        << ", \"bleed\": "
-        << (check.bleedAsked ? numbers(check.bleed.left / units.points, check.bleed.bottom / units.points,
-                                       check.bleed.right / units.points, check.bleed.top / units.points)
+        << ", \"units\": \"" << units.name
+        << "\", \"tolerance\": " << numberText(check.tolerance / units.points) << ", \"bleed\": "
+        << (check.bleedAsked ? numbersJson(check.bleed.left / units.points, check.bleed.bottom / units.points,
+                                           check.bleed.right / units.points, check.bleed.top / units.points)
                              : std::string("null"))
         << ", \"trim_size\": ";
     if (result.hasCommonSize)
-        out << "{\"width\": " << number(result.commonSize.width / units.points)
-            << ", \"height\": " << number(result.commonSize.height / units.points) << "}";
+        out << "{\"width\": " << numberText(result.commonSize.width / units.points)
+            << ", \"height\": " << numberText(result.commonSize.height / units.points) << "}";
     else
         out << "null";
     out << ", \"rotated\": [";
@@ -317,15 +306,16 @@ void printJson(std::ostream& out, const std::string& path, const FileCheck& resu
                     << "\": " << boxJson(finding.boxes[b].second);
             out << "}";
             if (info.rule == Rule::trimSizeDiffers)
-                out << ", \"width\": " << number(finding.size.width / units.points)
-                    << ", \"height\": " << number(finding.size.height / units.points)
+                out << ", \"width\": " << numberText(finding.size.width / units.points)
+                    << ", \"height\": " << numberText(finding.size.height / units.points)
                     << ", \"turned\": " << (finding.turned ? "true" : "false");
             if (info.rule == Rule::bleedTooSmall)
                 out << ", \"bleed\": "
-                    << (finding.hasBleed
-                            ? numbers(finding.bleed.left / units.points, finding.bleed.bottom / units.points,
-                                      finding.bleed.right / units.points, finding.bleed.top / units.points)
-                            : std::string("null"));
+                    << (finding.hasBleed ? numbersJson(finding.bleed.left / units.points,
+                                                       finding.bleed.bottom / units.points,
+                                                       finding.bleed.right / units.points,
+                                                       finding.bleed.top / units.points)
+                                         : std::string("null"));
             out << "}";
         }
         out << "]}";
@@ -340,67 +330,31 @@ void printJson(std::ostream& out, const std::string& path, const FileCheck& resu
 } // namespace
 
 int runCheck(const Options& options) {
-    const std::vector<std::string>& args = options.arguments;
-    DocumentOpener opener(options.password, options.passwords);
     const SizeUnits units = sizeUnitsOfOption(options.units);
-    // The report, like the JSON, is the command's result: it goes to standard output, --quiet or not.
-    const bool json = options.json;
-    const bool several = args.size() > 2;
-    int failed = 0, broke = 0;
-    if (json)
-        data() << "[";
-    bool firstFile = true;
-    auto failedFile = [&](const std::string& path, const std::string& why) {
-        ++failed;
-        if (!json)
-            return;
-        data() << (firstFile ? "\n" : ",\n") << "{\"file\": " << jsonString(path)
-               << ", \"error\": " << jsonString(why) << "}";
-        firstFile = false;
-    };
-    for (size_t i = 1; i < args.size(); ++i) {
-        std::string openError;
-        std::unique_ptr<DocumentBackend> document = opener.open(args[i], &openError);
-        if (!document) {
-            failedFile(args[i], openError);
-            continue;
-        }
-        if (i + 1 == args.size())
-            document->endsWithProcess();
-        std::vector<int> pages;
-        std::string error;
-        if (options.pages.empty()) {
-            pages = everyPage(*document);
-        } else if (!resolvePageRange(options.pages, document->pageCount(), pages, error)) {
-            tellError(args[i] + ": " + error);
-            failedFile(args[i], error);
-            continue;
-        }
-        const FileCheck result = checkDocument(*document, pages, options.check);
-        if (json) {
-            data() << (firstFile ? "\n" : ",\n");
-            printJson(data(), args[i], result, options, units);
-        } else {
-            printReport(data(), args[i], result, options, units);
-        }
-        firstFile = false;
+    int broke = 0;
+    const int failed = readEachFile(options, [&](const std::string& path, DocumentBackend& document,
+                                                 const std::vector<int>& pages, bool) {
+        const FileCheck result = checkDocument(document, pages, options.check);
+        if (options.json)
+            printJson(data(), path, result, options, units);
+        else
+            printReport(data(), path, result, options, units);
         if (!quietRun())
-            tellWarnings(args[i], document->notices());
+            tellWarnings(path, document.notices());
         // A page that cannot be read fails the file, as it fails boxes and crop; the others are checked.
         if (!result.unreadable.empty()) {
             const long unreadable = static_cast<long>(result.unreadable.size());
             tellError(formatted(
                 translatedPlural("{1}: {2} page cannot be read", "{1}: {2} pages cannot be read", unreadable),
-                {args[i], std::to_string(unreadable)}));
-            ++failed;
-        } else if (fails(result, options.check.strict)) {
-            ++broke;
+                {path, std::to_string(unreadable)}));
+            return false;
         }
-    }
-    if (json)
-        data() << "\n]\n";
+        if (fails(result, options.check.strict))
+            ++broke;
+        return true;
+    });
     if (failed > 0)
-        return several && failed < static_cast<int>(args.size()) - 1 ? kSomeFilesFailed : kDocumentError;
+        return readExitStatus(failed, options.arguments.size() - 1);
     return broke > 0 ? kCheckFailed : kOk;
 }
 

@@ -24,7 +24,7 @@
     X(check, N_("check FILE.pdf..."),                                                                        \
       N_("judge each page's boxes as prepress does: which boxes, how they nest, the bleed, one trim size"),  \
       false, runCheckCommand)                                                                                \
-    X(set, N_("set BOX=SPEC... FILE.pdf... (-o OUT | --in-place | --dry-run)"),                              \
+    X(set, N_("set BOX=VALUE... FILE.pdf... (-o OUT | --in-place | --dry-run)"),                             \
       N_("set, copy or remove page boxes (trim=10,10,200,287mm, crop=trim, bleed=trim+3mm, "                 \
          "trim=210x297mm@media, art=none) and save"),                                                        \
       false, runSetCommand)                                                                                  \

@@ -1,7 +1,7 @@
 // What kalvet-host checks of a command line before any work: the command, the options it takes, its
 // arguments, and how the options combine. Every mistake found here is a UsageError: one line, then
 // "try 'kalvet-host --help'", exit status 1, whatever the command.
-#include "BoxSpec.h"
+#include "BoxSetting.h"
 #include "Options.h"
 #include "Suggestion.h"
 
@@ -43,19 +43,23 @@ void checkCrop(const Options& options) {
 
 void checkSet(const Options& options) {
     const std::vector<std::string>& args = options.arguments;
-    size_t specs = 0;
-    for (size_t i = 1; i < args.size() && looksLikeBoxSpec(args[i]); ++i, ++specs) {
-        BoxSpec spec;
+    size_t settings = 0;
+    for (size_t i = 1; i < args.size() && looksLikeBoxSetting(args[i]); ++i, ++settings) {
+        BoxSetting setting;
         std::string error;
-        if (!parseBoxSpec(args[i], spec, error))
+        if (!parseBoxSetting(args[i], setting, error))
             throw UsageError(error);
     }
-    if (specs == 0 && args.size() >= 2 && args[1].find('=') != std::string::npos)
-        throw UsageError(formatted(translated("{1} is no box setting: write BOX=SPEC, BOX one of {2}"),
-                                   {args[1], "media, crop, bleed, trim, art"}));
-    require(specs > 0, N_("set wants at least one box setting, such as trim=10,10,200,287mm"));
-    require(args.size() >= 2 + specs, N_("set wants at least one PDF file after its box settings"));
-    checkOutputs(options, args.size() - 1 - specs,
+    if (settings == 0 && args.size() >= 2 && args[1].find('=') != std::string::npos) {
+        // A word such as trimm=crop: the reader of box settings says why it is none.
+        BoxSetting setting;
+        std::string error;
+        parseBoxSetting(args[1], setting, error);
+        throw UsageError(error);
+    }
+    require(settings > 0, N_("set wants at least one box setting, such as trim=10,10,200,287mm"));
+    require(args.size() >= 2 + settings, N_("set wants at least one PDF file after its box settings"));
+    checkOutputs(options, args.size() - 1 - settings,
                  N_("set wants exactly one of -o, --in-place and --dry-run"));
 }
 

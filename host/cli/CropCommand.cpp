@@ -1,6 +1,7 @@
 #include "CropCommand.h"
 
 #include "BoxTable.h"
+#include "FileBatch.h"
 #include "Output.h"
 #include "Progress.h"
 #include "SavePolicy.h"
@@ -201,15 +202,10 @@ void fullRewriteGrowth(const std::string& input, const std::string& target,
 }
 
 // What the crop of one file did, for the summary and for --json.
-struct CropReport {
-    std::string input;
+struct CropReport : FileReport {
     Tally tally;
-    bool ran = false; // the command ran over the document
-    std::vector<std::string> warnings;
-    std::string error;           // why the file failed, or ""
-    std::string saved;           // where the result went ("-": standard output), or ""
+    bool ran = false;            // the command ran over the document
     const char* saving = "none"; // "incremental", "full", "copy" (nothing changed), "none"
-    int exitCode = kOk;
     // The report for people, shown once the file is done (its result on disk, when it waits in a group).
     std::ostringstream text;
     // The result waits in the run's group of saves: `savedLine` ends the text once it replaced its target.
@@ -225,24 +221,10 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
     const Options& options = session.options;
     const std::string& input = result.input;
     Tally& tally = result.tally;
-    auto fail = [&result](int code, const std::string& message) {
-        tellError(message);
-        result.error = message;
-        result.exitCode = code;
-    };
-    auto warn = [&result, &input](const std::vector<std::string>& warnings) {
-        tellWarnings(input, warnings);
-        result.warnings.insert(result.warnings.end(), warnings.begin(), warnings.end());
-    };
     Progress progress(options.quiet);
     std::string target;
-    if (!options.dryRun) {
-        std::string refusal;
-        const OutputPlan plan = planOutput(input, requested, options.inPlace, target, refusal);
-        if (plan != OutputPlan::ok)
-            return fail(plan == OutputPlan::cannotWrite ? kSaveError : kRefused,
-                        formatted(translated("{1}: not written: {2}"), {input, refusal}));
-    }
+    if (!result.planTarget(options, requested, target))
+        return;
     std::ostream& report = result.text;
     const std::string shownTarget = target == "-" ? translated("standard output") : target;
     progress.step(formatted(translated("opening {1}"), {input}));
@@ -257,9 +239,9 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
     // has shown which pages it changes: a file that would not change is not refused.
     const cli::SaveRequest saveRequest{options.full, options.breakSignatures};
     progress.clear();
-    warn(cli::documentWarnings(*backend, {kind.boxName}));
-    if (lastFile && !options.staysOpen)
-        backend->endsWithProcess();
+    result.warn(cli::documentWarnings(*backend, {kind.boxName}));
+    if (lastFile)
+        leaveLastDocument(options, *backend);
     host::HostWindow* window = session.host.openDocument(std::move(backend), input);
     host::HostDocument& document = *window->document;
     struct Close {
@@ -284,24 +266,26 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
     session.printTrace();
     std::string failure = session.lastFailure();
     if (!failure.empty() && session.lastFailureCode() == host::HostError::permissionDenied)
-        return fail(kRefused,
-                    formatted(translated("{1} is not cropped: {2}"),
-                              {input, cli::croppingRefusal(document.backend->security(), saveRequest)}));
+        return result.fail(
+            kRefused, formatted(translated("{1} is not cropped: {2}"),
+                                {input, cli::croppingRefusal(document.backend->security(), saveRequest)}));
     if (!failure.empty()) {
         const std::string title = session.menuItemTitle(kind.itemName, kind.title);
-        return fail(kDocumentError,
-                    document.lastAcquiredPage >= 0
-                        ? formatted(translated("{1}: \"{2}\" failed at page {3}: {4}; nothing was saved"),
-                                    {input, title, std::to_string(document.lastAcquiredPage + 1), failure})
-                        : formatted(translated("{1}: \"{2}\" failed: {3}; nothing was saved"),
-                                    {input, title, failure}));
+        return result.fail(
+            kDocumentError,
+            document.lastAcquiredPage >= 0
+                ? formatted(translated("{1}: \"{2}\" failed at page {3}: {4}; nothing was saved"),
+                            {input, title, std::to_string(document.lastAcquiredPage + 1), failure})
+                : formatted(translated("{1}: \"{2}\" failed: {3}; nothing was saved"),
+                            {input, title, failure}));
     }
     if (!ran)
-        return fail(kPluginError,
-                    formatted(options.via == Via::button
-                                  ? translated("the plug-in offers no \"{1}\" in its tool button's pop-up")
-                                  : translated("the plug-in offers no \"{1}\" menu item"),
-                              {kind.title}));
+        return result.fail(
+            kPluginError,
+            formatted(options.via == Via::button
+                          ? translated("the plug-in offers no \"{1}\" in its tool button's pop-up")
+                          : translated("the plug-in offers no \"{1}\" menu item"),
+                      {kind.title}));
     result.ran = true;
     tally = tallyPages(document, kind.boxName);
     if (options.boxTables) {
@@ -316,7 +300,7 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
         if (refusal.empty() && planned.refused)
             refusal = planned.reason;
         if (!refusal.empty())
-            return fail(kRefused, formatted(translated("{1} is not cropped: {2}"), {input, refusal}));
+            return result.fail(kRefused, formatted(translated("{1} is not cropped: {2}"), {input, refusal}));
     }
     printTally(report, input, tally, kind, options.dryRun);
     if (options.dryRun || options.sizes)
@@ -333,7 +317,8 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
         try {
             result.waiting = writeOutput(session.bytesOf(input), target, &group);
         } catch (const std::exception& error) {
-            return fail(kSaveError, formatted(translated("cannot save {1}: {2}"), {target, error.what()}));
+            return result.fail(kSaveError,
+                               formatted(translated("cannot save {1}: {2}"), {target, error.what()}));
         }
         result.saved = target;
         result.saving = "copy";
@@ -350,7 +335,7 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
     // appended: how to save is decided again now.
     const cli::SaveDecision saving = cli::decideSave(document.backend->security(), saveRequest);
     if (saving.refused)
-        return fail(kRefused, formatted(translated("{1}: not saved: {2}"), {input, saving.reason}));
+        return result.fail(kRefused, formatted(translated("{1}: not saved: {2}"), {input, saving.reason}));
     progress.step(formatted(translated("saving {1}"), {target}));
     try {
         auto* pdf = dynamic_cast<host::PdfDocument*>(document.backend.get());
@@ -367,7 +352,7 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
         }
     } catch (const std::exception& error) {
         progress.clear();
-        return fail(kSaveError, formatted(translated("cannot save {1}: {2}"), {target, error.what()}));
+        return result.fail(kSaveError, formatted(translated("cannot save {1}: {2}"), {target, error.what()}));
     }
     progress.clear();
     result.saved = target;
@@ -386,7 +371,7 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
         if (saving.mode == host::SaveMode::full && target != "-")
             fullRewriteGrowth(input, target, notices);
     }
-    warn(notices);
+    result.warn(notices);
 }
 
 // What became of a file whose result waited in the group: it replaced its target (`error` is empty), and
@@ -394,20 +379,17 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
 void settle(CropReport& result, const std::string& error) {
     result.waiting = false;
     if (!error.empty()) {
-        result.error = formatted(translated("cannot save {1}: {2}"), {result.saved, error});
-        result.exitCode = kSaveError;
+        const std::string message = formatted(translated("cannot save {1}: {2}"), {result.saved, error});
         result.saved.clear();
         result.saving = "none";
-        tellError(result.error);
-        return;
+        return result.fail(kSaveError, message);
     }
     result.text << result.savedLine;
     // A full rewrite that grew much is worth a word, once it is in place to be measured.
     std::vector<std::string> notices;
     if (std::string(result.saving) == "full")
         fullRewriteGrowth(result.input, result.saved, notices);
-    tellWarnings(result.input, notices);
-    result.warnings.insert(result.warnings.end(), notices.begin(), notices.end());
+    result.warn(notices);
 }
 
 // How many pages were left alone for each reason, as a JSON object.

@@ -1,6 +1,7 @@
 #include "DocumentOpener.h"
 
 #include "Channel.h"
+#include "Options.h"
 
 #include "host/core/HostException.h"
 #include "host/core/Translation.h"
@@ -92,6 +93,11 @@ std::unique_ptr<host::DocumentBackend> DocumentOpener::openBytes(const std::stri
     const std::string& password = passwordFor(path);
     return opened(name, password, error,
                   [&] { return host::openPdfDocumentFromBytes(bytes, name, password); });
+}
+
+void leaveLastDocument(const Options& options, host::DocumentBackend& document) {
+    if (!options.staysOpen)
+        document.endsWithProcess();
 }
 
 } // namespace cli

@@ -10,6 +10,13 @@
 
 namespace cli {
 
+struct Options;
+
+// Leaves the document of the run's last file to the end of the process (endsWithProcess: freeing a large
+// one object by object takes a tenth of a second), unless the process goes on after the command, as in
+// a job of serve, where every document is freed when it closes.
+void leaveLastDocument(const Options& options, host::DocumentBackend& document);
+
 class DocumentOpener {
   public:
     // `password` opens every file; `passwords` holds the passwords of particular files, by their paths

@@ -219,8 +219,7 @@ int renderDocument(Session& session) {
         return kDocumentError;
     tellWarnings(input, document->notices());
     const int pageCount = document->pageCount();
-    if (!session.options.staysOpen)
-        document->endsWithProcess(); // the one document of the run
+    leaveLastDocument(session.options, *document); // the one document of the run
     HostWindow* window = hostApp.openDocument(std::move(document), input);
     HostPageView& view = window->pageView;
     if (!render.box.empty())

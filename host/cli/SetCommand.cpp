@@ -1,9 +1,10 @@
 #include "SetCommand.h"
 
-#include "BoxSpec.h"
+#include "BoxSetting.h"
 #include "BoxTable.h"
 #include "Channel.h"
 #include "DocumentOpener.h"
+#include "FileBatch.h"
 #include "Output.h"
 #include "PageRange.h"
 #include "SavePolicy.h"
@@ -99,12 +100,6 @@ std::string entryText(const RuleBox& box, const SizeUnits& units) {
     return box.inherited ? formatted(translated("inherited {1}"), {size}) : size;
 }
 
-std::string numberText(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", value);
-    return text;
-}
-
 std::string entryJson(const RuleBox& box) {
     if (box.state == RuleBox::State::missing)
         return "null";
@@ -112,8 +107,7 @@ std::string entryJson(const RuleBox& box) {
         return "\"malformed\"";
     if (box.inherited)
         return "\"inherited\"";
-    return "[" + numberText(box.rect.left) + ", " + numberText(box.rect.bottom) + ", " +
-           numberText(box.rect.right) + ", " + numberText(box.rect.top) + "]";
+    return numbersJson(box.rect.left, box.rect.bottom, box.rect.right, box.rect.top);
 }
 
 // Whether two entries are the same box. Numbers within a thousandth of a point are the same: the
@@ -143,16 +137,12 @@ struct Growth {
     PageBox box;
 };
 
-struct SetReport {
-    std::string input;
+struct SetReport : FileReport {
     bool ran = false;
     long pages = 0, changed = 0;
     std::vector<Change> changes;
     std::vector<Growth> grown;
-    std::vector<std::string> warnings;
-    std::string saved, error;
     const char* saving = "none";
-    int exitCode = kOk;
 };
 
 // Adds page `page`'s change to the runs in `changes`, joining the run of the page before when it
@@ -192,14 +182,14 @@ void addGrowth(std::vector<Growth>& grown, int page, PageBox box) {
 // What the box settings make of one page's boxes. False with the reason in `error` when a
 // setting gives no box, a box it needs is malformed, or (without `force`) the result breaks
 // nesting where the page did not.
-bool setPage(const PageBoxEntries& page, const std::vector<BoxSpec>& specs, bool force, int index,
+bool setPage(const PageBoxEntries& page, const std::vector<BoxSetting>& settings, bool force, int index,
              PageBoxEntries& result, bool (&grew)[kBoxes], std::string& error) {
     result = page;
     bool setHere[kBoxes] = {false, false, false, false, false};
-    for (const BoxSpec& spec : specs) {
-        RuleBox& target = result[spec.box];
-        setHere[at(spec.box)] = true;
-        if (spec.kind == BoxSpec::Kind::none) {
+    for (const BoxSetting& setting : settings) {
+        RuleBox& target = result[setting.box];
+        setHere[at(setting.box)] = true;
+        if (setting.kind == BoxSetting::Kind::none) {
             // Only the page's own entry goes; one on the page tree stays where it is.
             if (!target.inherited)
                 target = RuleBox{};
@@ -213,12 +203,12 @@ bool setPage(const PageBoxEntries& page, const std::vector<BoxSpec>& specs, bool
             return false;
         }
         BoxRect rect;
-        if (!specRect(spec, shown, rect, error)) {
+        if (!settingRect(setting, shown, rect, error)) {
             error = host::pageLabel(index) + ": " + error;
             return false;
         }
         target = RuleBox{RuleBox::State::present, false, rect, {}};
-        if (spec.box == PageBox::media)
+        if (setting.box == PageBox::media)
             continue;
         // The paper grows to hold a box set beyond it, and so does a CropBox the page has.
         if (!within(rect, shown[at(PageBox::media)])) {
@@ -227,7 +217,8 @@ bool setPage(const PageBoxEntries& page, const std::vector<BoxSpec>& specs, bool
             grew[at(PageBox::media)] = true;
         }
         RuleBox& crop = result[PageBox::crop];
-        if (spec.box != PageBox::crop && crop.state == RuleBox::State::present && !within(rect, crop.rect)) {
+        if (setting.box != PageBox::crop && crop.state == RuleBox::State::present &&
+            !within(rect, crop.rect)) {
             crop = RuleBox{RuleBox::State::present, false, unionOf(crop.rect, rect), {}};
             grew[at(PageBox::crop)] = true;
         }
@@ -274,26 +265,12 @@ void writePage(host::DocumentBackend& document, int index, const PageBoxEntries&
     }
 }
 
-void setOne(const Options& options, const std::vector<BoxSpec>& specs, DocumentOpener& opener,
+void setOne(const Options& options, const std::vector<BoxSetting>& settings, DocumentOpener& opener,
             const std::string& requested, bool lastFile, SetReport& report) {
     const std::string& input = report.input;
-    auto fail = [&report](int code, const std::string& message) {
-        tellError(message);
-        report.error = message;
-        report.exitCode = code;
-    };
-    auto warn = [&report, &input](const std::vector<std::string>& warnings) {
-        tellWarnings(input, warnings);
-        report.warnings.insert(report.warnings.end(), warnings.begin(), warnings.end());
-    };
     std::string target;
-    if (!options.dryRun) {
-        std::string refusal;
-        const OutputPlan plan = planOutput(input, requested, options.inPlace, target, refusal);
-        if (plan != OutputPlan::ok)
-            return fail(plan == OutputPlan::cannotWrite ? kSaveError : kRefused,
-                        formatted(translated("{1}: not written: {2}"), {input, refusal}));
-    }
+    if (!report.planTarget(options, requested, target))
+        return;
     std::string openError;
     std::unique_ptr<host::DocumentBackend> document = opener.open(input, &openError);
     if (!document) {
@@ -302,13 +279,13 @@ void setOne(const Options& options, const std::vector<BoxSpec>& specs, DocumentO
         return;
     }
     if (lastFile)
-        document->endsWithProcess();
-    warn(document->notices());
+        leaveLastDocument(options, *document);
+    report.warn(document->notices());
     std::vector<int> pages;
     if (options.pages.empty()) {
         pages = everyPage(*document);
     } else if (std::string error; !resolvePageRange(options.pages, document->pageCount(), pages, error)) {
-        return fail(kUsageError, input + ": " + error);
+        return report.fail(kUsageError, input + ": " + error);
     }
     std::sort(pages.begin(), pages.end());
     pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
@@ -322,9 +299,9 @@ void setOne(const Options& options, const std::vector<BoxSpec>& specs, DocumentO
             PageBoxEntries result;
             bool grew[kBoxes] = {false, false, false, false, false};
             std::string error;
-            if (!setPage(page, specs, options.force, index, result, grew, error))
-                return fail(error.find("--force") != std::string::npos ? kRefused : kDocumentError,
-                            formatted(translated("{1}: not changed: {2}"), {input, error}));
+            if (!setPage(page, settings, options.force, index, result, grew, error))
+                return report.fail(error.find("--force") != std::string::npos ? kRefused : kDocumentError,
+                                   formatted(translated("{1}: not changed: {2}"), {input, error}));
             writePage(*document, index, page, result);
             if (!document->boxesChanged(index))
                 continue;
@@ -339,11 +316,14 @@ void setOne(const Options& options, const std::vector<BoxSpec>& specs, DocumentO
         }
     } catch (const host::HostException& failure) {
         if (failure.code() == host::HostError::permissionDenied)
-            return fail(kRefused, formatted(translated("{1}: not changed: {2}"),
-                                            {input, croppingRefusal(document->security(), saveRequest)}));
-        return fail(kDocumentError, formatted(translated("{1}: not changed: {2}"), {input, failure.what()}));
+            return report.fail(kRefused,
+                               formatted(translated("{1}: not changed: {2}"),
+                                         {input, croppingRefusal(document->security(), saveRequest)}));
+        return report.fail(kDocumentError,
+                           formatted(translated("{1}: not changed: {2}"), {input, failure.what()}));
     } catch (const std::exception& failure) {
-        return fail(kDocumentError, formatted(translated("{1}: not changed: {2}"), {input, failure.what()}));
+        return report.fail(kDocumentError,
+                           formatted(translated("{1}: not changed: {2}"), {input, failure.what()}));
     }
     if (report.changed > 0) {
         std::string refusal = croppingRefusal(document->security(), saveRequest);
@@ -351,7 +331,7 @@ void setOne(const Options& options, const std::vector<BoxSpec>& specs, DocumentO
         if (refusal.empty() && planned.refused)
             refusal = planned.reason;
         if (!refusal.empty())
-            return fail(kRefused, formatted(translated("{1}: not changed: {2}"), {input, refusal}));
+            return report.fail(kRefused, formatted(translated("{1}: not changed: {2}"), {input, refusal}));
     }
     std::ostream& out = results();
     const long unchanged = report.pages - report.changed;
@@ -392,7 +372,8 @@ void setOne(const Options& options, const std::vector<BoxSpec>& specs, DocumentO
         try {
             writeOutput(opener.bytesOf(input), target);
         } catch (const std::exception& failure) {
-            return fail(kSaveError, formatted(translated("cannot save {1}: {2}"), {target, failure.what()}));
+            return report.fail(kSaveError,
+                               formatted(translated("cannot save {1}: {2}"), {target, failure.what()}));
         }
         report.saved = target;
         report.saving = "copy";
@@ -402,7 +383,7 @@ void setOne(const Options& options, const std::vector<BoxSpec>& specs, DocumentO
     }
     const SaveDecision saving = decideSave(document->security(), saveRequest);
     if (saving.refused)
-        return fail(kRefused, formatted(translated("{1}: not saved: {2}"), {input, saving.reason}));
+        return report.fail(kRefused, formatted(translated("{1}: not saved: {2}"), {input, saving.reason}));
     try {
         if (target == "-") {
             auto* pdf = dynamic_cast<host::PdfDocument*>(document.get());
@@ -413,7 +394,8 @@ void setOne(const Options& options, const std::vector<BoxSpec>& specs, DocumentO
             document->save(target, saving.mode);
         }
     } catch (const std::exception& failure) {
-        return fail(kSaveError, formatted(translated("cannot save {1}: {2}"), {target, failure.what()}));
+        return report.fail(kSaveError,
+                           formatted(translated("cannot save {1}: {2}"), {target, failure.what()}));
     }
     report.saved = target;
     report.saving = saving.mode == host::SaveMode::full ? "full" : "incremental";
@@ -422,7 +404,7 @@ void setOne(const Options& options, const std::vector<BoxSpec>& specs, DocumentO
                                                          : translated("saved {1} (incremental update)"),
                      {shownTarget})
         << "\n";
-    warn(saving.notices);
+    report.warn(saving.notices);
 }
 
 void printReportJson(std::ostream& out, const SetReport& report, bool dryRun) {
@@ -454,14 +436,14 @@ void printReportJson(std::ostream& out, const SetReport& report, bool dryRun) {
 
 int runSet(const Options& options) {
     const std::vector<std::string>& args = options.arguments;
-    std::vector<BoxSpec> specs;
+    std::vector<BoxSetting> settings;
     size_t first = 1;
-    for (; first < args.size() && looksLikeBoxSpec(args[first]); ++first) {
-        BoxSpec spec;
+    for (; first < args.size() && looksLikeBoxSetting(args[first]); ++first) {
+        BoxSetting setting;
         std::string error;
-        if (!parseBoxSpec(args[first], spec, error))
+        if (!parseBoxSetting(args[first], setting, error))
             throw UsageError(error);
-        specs.push_back(spec);
+        settings.push_back(setting);
     }
     const std::vector<std::string> inputs(args.begin() + static_cast<long>(first), args.end());
     OutputBatch outputs(options.output, inputs.size());
@@ -470,34 +452,16 @@ int runSet(const Options& options) {
         return kSaveError;
     }
     DocumentOpener opener(options.password, options.passwords);
-    int firstExitCode = kOk;
-    long failed = 0, changed = 0;
-    for (const std::string& input : inputs) {
-        sayHowFarOnInterruption(inputs, static_cast<size_t>(&input - inputs.data()));
-        SetReport report;
-        report.input = input;
-        std::string requested;
-        if (!outputs.requestFor(input, requested, report.error)) {
-            report.exitCode = kRefused;
-            tellError(report.error);
-        } else {
-            setOne(options, specs, opener, requested, &input == &inputs.back(), report);
-        }
-        changed += report.changed;
-        if (report.exitCode != kOk)
-            ++failed;
-        if (&input == &inputs.front())
-            firstExitCode = report.exitCode;
-        if (options.json) {
-            data() << (&input == &inputs.front() ? "[\n" : ",\n");
-            printReportJson(data(), report, options.dryRun);
-            data().flush();
-        }
-    }
-    if (options.json)
-        data() << "\n]\n";
-    if (failed > 0)
-        return inputs.size() > 1 ? kSomeFilesFailed : firstExitCode;
+    long changed = 0;
+    const BatchOutcome outcome = forEachFile<SetReport>(
+        options, inputs, outputs,
+        [&](SetReport& report, const std::string& requested, bool last) {
+            setOne(options, settings, opener, requested, last, report);
+            changed += report.changed;
+        },
+        [&](std::ostream& out, const SetReport& report) { printReportJson(out, report, options.dryRun); });
+    if (outcome.failed > 0)
+        return outcome.exitStatus(inputs.size());
     return changed > 0 ? kOk : kNothingToChange;
 }
 

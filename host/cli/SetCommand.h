@@ -1,4 +1,4 @@
-// kalvet-host set: sets, copies or removes page boxes (BoxSpec.h says how they are written), in the order
+// kalvet-host set: sets, copies or removes page boxes (BoxSetting.h says how they are written), in the order
 // written, each from the boxes the page has at that moment, and saves as crop does. A box set beyond the
 // MediaBox grows the MediaBox (and the CropBox, when the page has one) to hold it. A result that breaks
 // the nesting of the boxes where it did not before (a TrimBox outside the BleedBox, say) is refused with

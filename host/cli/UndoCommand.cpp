@@ -3,6 +3,7 @@
 #include "BoxTable.h"
 #include "Channel.h"
 #include "DocumentOpener.h"
+#include "FileBatch.h"
 #include "Output.h"
 
 #include "host/core/Translation.h"
@@ -28,23 +29,14 @@ struct EntryText {
     std::string text, json;
 };
 
-std::string numberText(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
 EntryText describeEntry(const host::BoxEntry& entry) {
     using Source = host::BoxEntry::Source;
     if (entry.source == Source::missing)
         return {translated("none"), "null"};
     if (entry.malformed)
         return {translated("malformed"), "\"malformed\""};
-    const std::string numbers[] = {numberText(entry.x0), numberText(entry.y0), numberText(entry.x1),
-                                   numberText(entry.y1)};
-    const std::string text = "[" + numbers[0] + " " + numbers[1] + " " + numbers[2] + " " + numbers[3] + "]";
-    const std::string json =
-        "[" + numbers[0] + ", " + numbers[1] + ", " + numbers[2] + ", " + numbers[3] + "]";
+    const std::string text = numbersText(entry.x0, entry.y0, entry.x1, entry.y1);
+    const std::string json = numbersJson(entry.x0, entry.y0, entry.x1, entry.y1);
     if (entry.source == Source::inherited)
         return {formatted(translated("inherited {1}"), {text}), "\"inherited\""};
     return {text, json};
@@ -117,42 +109,31 @@ std::string refusalText(const EarlierRevision& revision) {
     return revision.detail;
 }
 
-struct UndoReport {
-    std::string input;
+struct UndoReport : FileReport {
     bool found = false;
     int64_t updateBytes = 0, earlierBytes = 0;
     std::vector<BoxChange> changes;
-    std::string saved, error;
-    int exitCode = kOk;
 };
 
 void undoOne(const Options& options, DocumentOpener& opener, const std::string& requested,
              UndoReport& report) {
     const std::string& input = report.input;
-    auto fail = [&report](int code, const std::string& message) {
-        tellError(message);
-        report.error = message;
-        report.exitCode = code;
-    };
     std::string target;
-    if (!options.dryRun) {
-        std::string refusal;
-        const OutputPlan plan = planOutput(input, requested, options.inPlace, target, refusal);
-        if (plan != OutputPlan::ok)
-            return fail(plan == OutputPlan::cannotWrite ? kSaveError : kRefused,
-                        formatted(translated("{1}: not written: {2}"), {input, refusal}));
-    }
+    if (!report.planTarget(options, requested, target))
+        return;
     std::string bytes;
     try {
         bytes = opener.bytesOf(input);
     } catch (const std::exception& failure) {
-        return fail(kDocumentError, failure.what());
+        return report.fail(kDocumentError, failure.what());
     }
     const EarlierRevision revision = host::pdf::earlierRevisionOf(bytes);
     if (revision.refusal == EarlierRevision::Refusal::unreadable)
-        return fail(kDocumentError, formatted(translated("cannot open {1}: {2}"), {input, revision.detail}));
+        return report.fail(kDocumentError,
+                           formatted(translated("cannot open {1}: {2}"), {input, revision.detail}));
     if (revision.refusal != EarlierRevision::Refusal::none)
-        return fail(kRefused, formatted(translated("{1}: not undone: {2}"), {input, refusalText(revision)}));
+        return report.fail(kRefused,
+                           formatted(translated("{1}: not undone: {2}"), {input, refusalText(revision)}));
     report.found = true;
     report.earlierBytes = revision.length;
     report.updateBytes = static_cast<int64_t>(bytes.size()) - revision.length;
@@ -192,7 +173,8 @@ void undoOne(const Options& options, DocumentOpener& opener, const std::string& 
     try {
         writeOutput(earlier, target);
     } catch (const std::exception& failure) {
-        return fail(kSaveError, formatted(translated("cannot save {1}: {2}"), {target, failure.what()}));
+        return report.fail(kSaveError,
+                           formatted(translated("cannot save {1}: {2}"), {target, failure.what()}));
     }
     report.saved = target;
     out << formatted(translated("{1}: kalvet-host's last update removed ({2})"), {input, sizes}) << "\n"
@@ -230,34 +212,13 @@ int runUndo(const Options& options) {
         return kSaveError;
     }
     DocumentOpener opener(options.password, options.passwords);
-    int firstExitCode = kOk;
-    long failed = 0;
-    for (const std::string& input : inputs) {
-        sayHowFarOnInterruption(inputs, static_cast<size_t>(&input - inputs.data()));
-        UndoReport report;
-        report.input = input;
-        std::string requested;
-        if (!outputs.requestFor(input, requested, report.error)) {
-            report.exitCode = kRefused;
-            tellError(report.error);
-        } else {
+    const BatchOutcome outcome = forEachFile<UndoReport>(
+        options, inputs, outputs,
+        [&](UndoReport& report, const std::string& requested, bool) {
             undoOne(options, opener, requested, report);
-        }
-        if (report.exitCode != kOk)
-            ++failed;
-        if (&input == &inputs.front())
-            firstExitCode = report.exitCode;
-        if (options.json) {
-            data() << (&input == &inputs.front() ? "[\n" : ",\n");
-            printReportJson(data(), report, options.dryRun);
-            data().flush();
-        }
-    }
-    if (options.json)
-        data() << "\n]\n";
-    if (failed == 0)
-        return kOk;
-    return inputs.size() > 1 ? kSomeFilesFailed : firstExitCode;
+        },
+        [&](std::ostream& out, const UndoReport& report) { printReportJson(out, report, options.dryRun); });
+    return outcome.exitStatus(inputs.size());
 }
 
 } // namespace cli

@@ -85,6 +85,17 @@ bool holdsAlready(DocumentState& document, int index, pdf_obj* page, pdf_obj* ke
     return same;
 }
 
+// Raises permissionDenied, saying that the page's box cannot be written or removed (`change`), when
+// the document's permissions forbid changes and the owner password was not given.
+void requireChangesAllowed(const DocumentState& document, int index, const char* change,
+                           const char* boxName) {
+    if (!document.security.changesAllowed)
+        throw HostException(
+            HostError::permissionDenied,
+            document.path + ": " + pageName(index) + ": cannot " + change + " /" + boxName +
+                ": the document's permissions do not allow changes without the owner password");
+}
+
 } // namespace
 
 BoxEntry PdfDocument::findBox(int index, const char* boxName) {
@@ -154,11 +165,7 @@ void PdfDocument::setBox(int index, const char* boxName, const ASFixedRect& rect
     if (holdsAlready(*mState, index, page, key, boxName, values))
         return;
     // Checked only for a change that would really happen.
-    if (!mState->security.changesAllowed)
-        throw HostException(
-            HostError::permissionDenied,
-            mState->path + ": " + pageName(index) + ": cannot write /" + boxName +
-                ": the document's permissions do not allow changes without the owner password");
+    requireChangesAllowed(*mState, index, "write", boxName);
     pdf_document* doc = mState->doc;
     pdf_obj* array = nullptr;
     int error = FZ_ERROR_NONE;
@@ -198,11 +205,7 @@ void PdfDocument::removeBox(int index, const char* boxName) {
                           mState->path + ": " + pageName(index) + ": cannot read /" + boxName);
     if (!present)
         return;
-    if (!mState->security.changesAllowed)
-        throw HostException(
-            HostError::permissionDenied,
-            mState->path + ": " + pageName(index) + ": cannot remove /" + boxName +
-                ": the document's permissions do not allow changes without the owner password");
+    requireChangesAllowed(*mState, index, "remove", boxName);
     if (const MuPdfOutcome removed = muPdfTry(ctx, [&] { pdf_dict_del(ctx, page, key); }); !removed)
         mState->failMuPdf(removed, HostError::general,
                           mState->path + ": " + pageName(index) + ": cannot remove /" + boxName);

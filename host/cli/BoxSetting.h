@@ -1,4 +1,4 @@
-// What `kalvet-host set` is asked to do to a box: BOX=SPEC, read from the command line.
+// What `kalvet-host set` is asked to do to a box: BOX=VALUE, read from the command line.
 //   trim=10,10,200,287mm        four numbers (left bottom right top; any two opposite corners), the unit
 //                               after them holding for all four, points without one
 //   crop=trim                   another box of the page
@@ -15,7 +15,7 @@
 
 namespace cli {
 
-struct BoxSpec {
+struct BoxSetting {
     enum class Kind { rectangle, otherBox, margin, size, none };
     host::PageBox box = host::PageBox::trim; // the box set
     Kind kind = Kind::none;
@@ -28,14 +28,14 @@ struct BoxSpec {
 
 // True when `word` is written as BOX=... with one of the five box names: the words of `set` that are box
 // settings rather than files.
-bool looksLikeBoxSpec(const std::string& word);
+bool looksLikeBoxSetting(const std::string& word);
 
 // Reads `text`; false with the reason in `error` when it is no box setting.
-bool parseBoxSpec(const std::string& text, BoxSpec& spec, std::string& error);
+bool parseBoxSetting(const std::string& text, BoxSetting& setting, std::string& error);
 
-// The rectangle `spec` gives a page whose boxes, as a reader takes them, are `shown` (indexed by
+// The rectangle `setting` gives a page whose boxes, as a reader takes them, are `shown` (indexed by
 // PageBox); false with the reason in `error` when it gives no box with area. Not for Kind::none.
-bool specRect(const BoxSpec& spec, const host::BoxRect (&shown)[host::kPageBoxCount], host::BoxRect& rect,
-              std::string& error);
+bool settingRect(const BoxSetting& setting, const host::BoxRect (&shown)[host::kPageBoxCount],
+                 host::BoxRect& rect, std::string& error);
 
 } // namespace cli

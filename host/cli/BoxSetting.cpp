@@ -1,4 +1,4 @@
-#include "BoxSpec.h"
+#include "BoxSetting.h"
 
 #include "Lengths.h"
 
@@ -40,18 +40,18 @@ std::string boxWords() {
 
 } // namespace
 
-bool looksLikeBoxSpec(const std::string& word) {
+bool looksLikeBoxSetting(const std::string& word) {
     PageBox box;
     const size_t equals = word.find('=');
     return equals != std::string::npos && boxNamed(word.substr(0, equals), box);
 }
 
-bool parseBoxSpec(const std::string& text, BoxSpec& spec, std::string& error) {
-    spec = BoxSpec{};
-    spec.text = text;
+bool parseBoxSetting(const std::string& text, BoxSetting& setting, std::string& error) {
+    setting = BoxSetting{};
+    setting.text = text;
     const size_t equals = text.find('=');
-    if (equals == std::string::npos || !boxNamed(text.substr(0, equals), spec.box)) {
-        error = formatted(translated("{1} is no box setting: write BOX=SPEC, BOX one of {2}"),
+    if (equals == std::string::npos || !boxNamed(text.substr(0, equals), setting.box)) {
+        error = formatted(translated("{1} is no box setting: write BOX=VALUE, BOX one of {2}"),
                           {text, boxWords()});
         return false;
     }
@@ -61,9 +61,9 @@ bool parseBoxSpec(const std::string& text, BoxSpec& spec, std::string& error) {
         return false;
     };
     if (value == "none") {
-        if (spec.box == PageBox::media)
+        if (setting.box == PageBox::media)
             return fail(translated("a page always has a MediaBox; it cannot be removed"));
-        spec.kind = BoxSpec::Kind::none;
+        setting.kind = BoxSetting::Kind::none;
         return true;
     }
     std::vector<double> numbers;
@@ -71,7 +71,7 @@ bool parseBoxSpec(const std::string& text, BoxSpec& spec, std::string& error) {
     if (const size_t at = value.find('@'); at != std::string::npos) {
         std::string size = value.substr(0, at);
         const size_t x = size.find('x');
-        if (!boxNamed(value.substr(at + 1), spec.from) || x == std::string::npos)
+        if (!boxNamed(value.substr(at + 1), setting.from) || x == std::string::npos)
             return fail(
                 formatted(translated("a size is written WIDTHxHEIGHT@BOX, such as 210x297mm@media, BOX one "
                                      "of {1}"),
@@ -81,16 +81,16 @@ bool parseBoxSpec(const std::string& text, BoxSpec& spec, std::string& error) {
             return fail(error);
         if (numbers.size() != 2 || numbers[0] <= 0 || numbers[1] <= 0)
             return fail(translated("a size has a width and a height, both more than 0"));
-        spec.kind = BoxSpec::Kind::size;
-        spec.numbers[0] = numbers[0];
-        spec.numbers[1] = numbers[1];
+        setting.kind = BoxSetting::Kind::size;
+        setting.numbers[0] = numbers[0];
+        setting.numbers[1] = numbers[1];
         return true;
     }
     // Another box, alone or with a margin: BOX, BOX+LENGTHS, BOX-LENGTHS.
     const size_t sign = value.find_first_of("+-");
-    if (boxNamed(value.substr(0, sign), spec.from)) {
+    if (boxNamed(value.substr(0, sign), setting.from)) {
         if (sign == std::string::npos) {
-            spec.kind = BoxSpec::Kind::otherBox;
+            setting.kind = BoxSetting::Kind::otherBox;
             return true;
         }
         if (!parseLengths(value.substr(sign + 1), false, numbers, error))
@@ -100,9 +100,9 @@ bool parseBoxSpec(const std::string& text, BoxSpec& spec, std::string& error) {
                 translated("a margin is one length for every edge or four (left, bottom, right, top)"));
         if (numbers.size() == 1)
             numbers.assign(4, numbers[0]);
-        spec.kind = BoxSpec::Kind::margin;
+        setting.kind = BoxSetting::Kind::margin;
         for (int i = 0; i < 4; ++i)
-            spec.numbers[i] =
+            setting.numbers[i] =
                 value[sign] == '+' ? numbers[static_cast<size_t>(i)] : -numbers[static_cast<size_t>(i)];
         return true;
     }
@@ -113,40 +113,40 @@ bool parseBoxSpec(const std::string& text, BoxSpec& spec, std::string& error) {
                               {error, boxWords()}));
     if (numbers.size() != 4)
         return fail(translated("a rectangle is four numbers: left, bottom, right, top"));
-    spec.kind = BoxSpec::Kind::rectangle;
-    spec.numbers[0] = std::min(numbers[0], numbers[2]);
-    spec.numbers[1] = std::min(numbers[1], numbers[3]);
-    spec.numbers[2] = std::max(numbers[0], numbers[2]);
-    spec.numbers[3] = std::max(numbers[1], numbers[3]);
+    setting.kind = BoxSetting::Kind::rectangle;
+    setting.numbers[0] = std::min(numbers[0], numbers[2]);
+    setting.numbers[1] = std::min(numbers[1], numbers[3]);
+    setting.numbers[2] = std::max(numbers[0], numbers[2]);
+    setting.numbers[3] = std::max(numbers[1], numbers[3]);
     return true;
 }
 
-bool specRect(const BoxSpec& spec, const host::BoxRect (&shown)[host::kPageBoxCount], host::BoxRect& rect,
-              std::string& error) {
-    const host::BoxRect& from = shown[static_cast<int>(spec.from)];
-    switch (spec.kind) {
-    case BoxSpec::Kind::rectangle:
-        rect = {spec.numbers[0], spec.numbers[1], spec.numbers[2], spec.numbers[3]};
+bool settingRect(const BoxSetting& setting, const host::BoxRect (&shown)[host::kPageBoxCount],
+                 host::BoxRect& rect, std::string& error) {
+    const host::BoxRect& from = shown[static_cast<int>(setting.from)];
+    switch (setting.kind) {
+    case BoxSetting::Kind::rectangle:
+        rect = {setting.numbers[0], setting.numbers[1], setting.numbers[2], setting.numbers[3]};
         break;
-    case BoxSpec::Kind::otherBox:
+    case BoxSetting::Kind::otherBox:
         rect = from;
         break;
-    case BoxSpec::Kind::margin:
-        rect = {from.left - spec.numbers[0], from.bottom - spec.numbers[1], from.right + spec.numbers[2],
-                from.top + spec.numbers[3]};
+    case BoxSetting::Kind::margin:
+        rect = {from.left - setting.numbers[0], from.bottom - setting.numbers[1],
+                from.right + setting.numbers[2], from.top + setting.numbers[3]};
         break;
-    case BoxSpec::Kind::size: {
+    case BoxSetting::Kind::size: {
         const double x = (from.left + from.right) / 2, y = (from.bottom + from.top) / 2;
-        rect = {x - spec.numbers[0] / 2, y - spec.numbers[1] / 2, x + spec.numbers[0] / 2,
-                y + spec.numbers[1] / 2};
+        rect = {x - setting.numbers[0] / 2, y - setting.numbers[1] / 2, x + setting.numbers[0] / 2,
+                y + setting.numbers[1] / 2};
         break;
     }
-    case BoxSpec::Kind::none:
+    case BoxSetting::Kind::none:
         return false;
     }
     if (rect.width() > 0 && rect.height() > 0)
         return true;
-    error = formatted(translated("{1} gives a box without area"), {spec.text});
+    error = formatted(translated("{1} gives a box without area"), {setting.text});
     return false;
 }
 
