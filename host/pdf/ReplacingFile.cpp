@@ -221,14 +221,20 @@ int ReplacingFile::reopenForFlush(std::string& error) const {
     return fd;
 }
 
+std::string ReplacingFile::flushNow() const {
+    std::string error;
+    if (const int fd = reopenForFlush(error); fd >= 0) {
+        if (fsync(fd) != 0)
+            error = failure(mTarget, "cannot flush " + mTemp, errno);
+        close(fd);
+    }
+    return error;
+}
+
 void ReplacingFile::commit() {
     std::vector<ReplacingGroup::Outcome> outcomes(1);
     outcomes[0].target = mTarget;
-    if (const int fd = reopenForFlush(outcomes[0].error); fd >= 0) {
-        if (fsync(fd) != 0)
-            outcomes[0].error = failure(mTarget, "cannot flush " + mTemp, errno);
-        close(fd);
-    }
+    outcomes[0].error = flushNow();
     ReplacingGroup::putInPlace({this}, outcomes, nullptr);
     if (!outcomes[0].error.empty())
         throw HostException(HostError::fileWrite, outcomes[0].error);
@@ -396,6 +402,15 @@ std::vector<ReplacingGroup::Outcome> ReplacingGroup::flush() {
     mWaiting.clear();
     mWaitingResolved.clear();
     mBytes = 0;
+    if (round.files.size() == 1) {
+        // One file has nothing to share its flush with: it is flushed here, which costs less than
+        // handing it to a thread (a command that saves one file, or a job of serve).
+        round.outcomes.front().target = round.files.front()->target();
+        round.outcomes.front().error = round.files.front()->flushNow();
+        round.flushing = 0;
+        round.over = true;
+        return earlier;
+    }
     if (!mFlushers)
         mFlushers = std::make_unique<Flushers>();
     Flushers& flushers = *mFlushers;
@@ -453,8 +468,12 @@ std::vector<ReplacingGroup::Outcome> ReplacingGroup::putFlushedInPlace(bool wait
     putInPlace(files, outcomes, &olderFiles);
     // The files replaced are let go of on the group's threads: the last close of a file gone from its
     // folder is when its blocks are freed.
-    for (int fd : olderFiles)
-        mFlushers->run([fd] { close(fd); });
+    for (int fd : olderFiles) {
+        if (mFlushers)
+            mFlushers->run([fd] { close(fd); });
+        else
+            close(fd);
+    }
     mRound.reset(); // removes the temporaries that did not replace their targets
     return outcomes;
 }

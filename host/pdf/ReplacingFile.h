@@ -44,6 +44,8 @@ class ReplacingFile {
     // owner and group) of the file it replaces, so that they reach the disk with its data; the
     // descriptor to flush it through, or -1 with why not in `error`.
     int reopenForFlush(std::string& error) const;
+    // The same, then the flush itself, here: "" or why it failed.
+    std::string flushNow() const;
 
     std::string mTarget;
     std::string mTemp;
