@@ -43,6 +43,9 @@ bool runOnce(const std::vector<std::string>& arguments, double& seconds, long& p
              const std::string& input = std::string()) {
     // Whatever the table has buffered is written now, or the child would write it again.
     std::fflush(stdout);
+    // What the runs before wrote reaches the disk before the clock starts, rather than in the middle of
+    // this run, where it would slow the flushes of a job that waits for the disk.
+    sync();
     auto start = std::chrono::steady_clock::now();
     pid_t child = fork();
     if (child < 0)

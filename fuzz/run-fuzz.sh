@@ -13,11 +13,17 @@
 # An input that fails is left in build/fuzz/artifacts-TARGET/, to become a fixture and a test. The host
 # target mutates with the PDF tokens of fuzz/pdf.dict. To fuzz for hours, give the seconds (the working
 # corpus in build/fuzz/corpus-TARGET/ grows from run to run): fuzz/run-fuzz.sh host 14400
+#
+# The run uses every core: one fuzzing process (a libFuzzer job) per core, at most one per 2 GB of
+# memory, all sharing the working corpus, each with every sanitizer and every check. KALVET_FUZZ_WORKERS
+# sets their number. Each writes its log to build/fuzz/logs-TARGET/fuzz-N.log; the run ends with the
+# inputs a second of all of them, and prints the log of any that failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 target="${1:?usage: fuzz/run-fuzz.sh settings|strings|host [SECONDS]}"
 seconds="${2:-${KALVET_FUZZ_SECONDS:-30}}"
+case "$seconds" in '' | *[!0-9]* | 0) echo "run-fuzz.sh: the seconds must be a whole number above 0, not '$seconds'" >&2; exit 2 ;; esac
 limits=(-timeout=10)
 case "$target" in
     settings) seeds=(tests/fixtures/settings) ;;
@@ -58,6 +64,52 @@ mkdir -p "$corpus" "$artifacts"
 scratch="$(mktemp -d "$([ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/kalvet-fuzz-XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
 export KALVET_FUZZ_TMP="$scratch"
-echo "== fuzzing $target for $seconds s"
-"$build/fuzz_$target" -max_total_time="$seconds" "${limits[@]}" -print_final_stats=1 \
-    -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}"
+
+cores="$(nproc 2>/dev/null || echo 2)"
+memory_gb="$(awk '/^MemTotal:/ { print int($2 / 1048576) }' /proc/meminfo 2>/dev/null || echo 3)"
+workers="${KALVET_FUZZ_WORKERS:-$(( cores < memory_gb / 2 ? cores : memory_gb / 2 ))}"
+[ "$workers" -ge 1 ] 2>/dev/null || workers=1
+
+# libFuzzer writes each job's log as fuzz-N.log into the folder it runs in; paths given to it are
+# absolute for that reason.
+logs="$PWD/$build/logs-$target"
+rm -rf "$logs"
+mkdir -p "$logs"
+absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+seed_paths=()
+for seed in "${seeds[@]}"; do seed_paths+=("$(absolute "$seed")"); done
+dict_limits=()
+for limit in "${limits[@]}"; do
+    case "$limit" in -dict=*) dict_limits+=("-dict=$(absolute "${limit#-dict=}")") ;; *) dict_limits+=("$limit") ;; esac
+done
+
+echo "== fuzzing $target for $seconds s with $workers workers (logs in $build/logs-$target/)"
+status=0
+fuzzer="$PWD/$build/fuzz_$target"
+artifact_prefix="$(absolute "$artifacts")/"
+corpus="$(absolute "$corpus")"
+(cd "$logs" && "$fuzzer" -jobs="$workers" -workers="$workers" -max_total_time="$seconds" "${dict_limits[@]}" \
+    -print_final_stats=1 -artifact_prefix="$artifact_prefix" "$corpus" "${seed_paths[@]}") >"$logs/jobs.log" 2>&1 ||
+    status=$?
+
+# Each job's last lines give its inputs; together they are the run's rate. A job that stopped before
+# them, or that a sanitizer stopped, shows its log.
+inputs=0
+shown=0
+for log in "$logs"/fuzz-*.log; do
+    [ -f "$log" ] || continue
+    units="$(awk '/^stat::number_of_executed_units:/ { print $2 }' "$log")"
+    inputs=$(( inputs + ${units:-0} ))
+    if [ -z "$units" ] || grep -qE '^(==[0-9]+==ERROR|SUMMARY: )' "$log"; then
+        echo "== ${log#"$PWD/"}:"
+        tail -n 60 "$log"
+        shown=1
+    fi
+done
+echo "== $target: $inputs inputs in $seconds s by $workers workers: $(( inputs / seconds )) a second in all," \
+    "$(( inputs / seconds / workers )) each"
+if [ "$status" -ne 0 ]; then
+    [ "$shown" = 1 ] || tail -n 60 "$logs/jobs.log"
+    echo "== $target: a worker failed (exit status $status); what it ran on is in $artifacts/" >&2
+    exit "$status"
+fi

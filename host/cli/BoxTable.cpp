@@ -123,14 +123,22 @@ int printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits&
     out << padded(translated("page"), pageWidth) << padded(translated("box"), 10)
         << padded(translated("entry in the file"), 46) << translated("host reports") << "\n";
     for (int index : pages) {
-        try {
-            out << padded(std::to_string(index + 1), pageWidth) << padded("Rotate", 10)
-                << document.pageRotation(index) << "\n";
-        } catch (const std::exception& error) {
-            out << translated("unreadable:") << " " << error.what() << "\n";
+        out << padded(std::to_string(index + 1), pageWidth) << padded("Rotate", 10);
+        std::string failure = document.unusablePage(index);
+        int rotation = 0;
+        if (failure.empty()) {
+            try {
+                rotation = document.pageRotation(index);
+            } catch (const std::exception& error) {
+                failure = error.what();
+            }
+        }
+        if (!failure.empty()) {
+            out << translated("unreadable:") << " " << failure << "\n";
             ++unreadable;
             continue; // a page that cannot be read has no boxes either
         }
+        out << rotation << "\n";
         for (const char* box : kBoxes) {
             out << padded(std::to_string(index + 1), pageWidth) << padded(box, 10);
             BoxEntry entry;
@@ -214,15 +222,21 @@ int printBoxJson(std::ostream& out, const std::string& path, DocumentBackend& do
     for (int index : pages) {
         out << (first ? "\n  " : ",\n  ") << "{\"page\": " << index + 1;
         first = false;
-        try {
-            std::string boxes;
-            for (const char* box : kBoxes)
-                boxes += std::string(boxes.empty() ? "" : ",\n    ") + "\"" + box +
-                         "\": " + boxJson(document, index, box, units);
-            out << ", \"rotate\": " << document.pageRotation(index) << ", \"boxes\": {\n    " << boxes
-                << "}}";
-        } catch (const std::exception& error) {
-            out << ", \"error\": " << jsonString(error.what()) << "}";
+        std::string failure = document.unusablePage(index);
+        if (failure.empty()) {
+            try {
+                std::string boxes;
+                for (const char* box : kBoxes)
+                    boxes += std::string(boxes.empty() ? "" : ",\n    ") + "\"" + box +
+                             "\": " + boxJson(document, index, box, units);
+                out << ", \"rotate\": " << document.pageRotation(index) << ", \"boxes\": {\n    " << boxes
+                    << "}}";
+            } catch (const std::exception& error) {
+                failure = error.what();
+            }
+        }
+        if (!failure.empty()) {
+            out << ", \"error\": " << jsonString(failure) << "}";
             ++unreadable;
         }
     }

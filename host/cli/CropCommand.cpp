@@ -440,9 +440,9 @@ int runCrop(Session& session) {
     int firstExitCode = kOk; // the exit status when there is one file
     long failed = 0, cropped = 0, pages = 0;
     // The results saved to files wait in `group` and replace their targets together, sharing the
-    // flushes to the disk (ReplacingGroup). A file's report waits with it, and the reports of the files
-    // after it wait behind it, so that they still come in the order given; errors and warnings go to
-    // standard error as they are found.
+    // flushes to the disk (ReplacingGroup), which go on while the next files are cropped. A file's report
+    // waits with it, and the reports of the files after it wait behind it, so that they still come in the
+    // order given; errors and warnings go to standard error as they are found.
     host::ReplacingGroup group;
     std::deque<std::unique_ptr<CropReport>> done;
     size_t shown = 0;
@@ -459,17 +459,19 @@ int runCrop(Session& session) {
         }
         ++shown;
     };
-    // Puts the group's results in place, settles the files waiting, and shows every report done.
-    auto commitAndShow = [&] {
-        const std::vector<host::ReplacingGroup::Outcome> outcomes = group.commit();
+    // Settles the files the group put in place (`outcomes`, in the order added) and shows the reports
+    // done, up to the first whose file still waits.
+    auto settleAndShow = [&](const std::vector<host::ReplacingGroup::Outcome>& outcomes) {
         size_t next = 0;
         for (const std::unique_ptr<CropReport>& report : done)
             if (report->waiting && next < outcomes.size())
                 settle(*report, outcomes[next++].error);
-        for (const std::unique_ptr<CropReport>& report : done)
-            show(*report);
-        done.clear();
+        while (!done.empty() && !done.front()->waiting) {
+            show(*done.front());
+            done.pop_front();
+        }
     };
+    auto commitAndShow = [&] { settleAndShow(group.commit()); };
     for (const std::string& input : inputs) {
         sayHowFarOnInterruption(inputs, static_cast<size_t>(&input - inputs.data()));
         std::string requested;
@@ -493,8 +495,9 @@ int runCrop(Session& session) {
             pages += report->tally.pages;
         }
         done.push_back(std::move(report));
-        if (group.size() == 0 || group.due())
-            commitAndShow();
+        // A round whose files are on disk is put in place as soon as it is over; the files waiting start
+        // theirs when it is due.
+        settleAndShow(group.due() ? group.flush() : group.putFlushedInPlace(false));
     }
     commitAndShow();
     if (options.json)

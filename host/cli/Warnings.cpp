@@ -11,7 +11,9 @@ std::vector<std::string> documentWarnings(DocumentBackend& document,
                                           const std::vector<const char*>& boxNames) {
     std::vector<std::string> warnings = document.notices();
     const int pageCount = document.pageCount();
-    for (int index = 0; index < pageCount; ++index)
+    for (int index = 0; index < pageCount; ++index) {
+        if (!document.unusablePage(index).empty())
+            continue; // reported where the page is used
         for (const char* box : boxNames) {
             try {
                 std::string warning = boxWarning(document, index, box);
@@ -21,6 +23,7 @@ std::vector<std::string> documentWarnings(DocumentBackend& document,
                 // Reported where the box is used.
             }
         }
+    }
     return warnings;
 }
 

@@ -61,6 +61,13 @@ class DocumentBackend {
     virtual int pageCount() = 0;
     // Checks that page `index` can be used (in range, readable); raises otherwise.
     virtual void loadPage(int index) = 0;
+    // Why page `index`, one the page tree holds, cannot be used at all (the message every use of it
+    // raises with), or empty when it can. A caller going over every page passes over a damaged one with
+    // this instead of raising for each of its boxes: a repaired file may hold thousands of such pages.
+    virtual std::string unusablePage(int index) {
+        (void)index;
+        return std::string();
+    }
     // The host gives page `index` back; raises when the store cannot let it go.
     virtual void releasePage(int index) { (void)index; }
     // The page's own dictionary.

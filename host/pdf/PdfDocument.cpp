@@ -254,6 +254,10 @@ void PdfDocument::loadPage(int index) {
     mState->pageDictionary(index);
 }
 
+std::string PdfDocument::unusablePage(int index) {
+    return mState->pageDamage(index);
+}
+
 CosObj PdfDocument::pageObject(int index) {
     // A page's dictionary is kept for the document's life already; its object names the page
     // instead of joining the handed-out objects, which costs nothing per page.

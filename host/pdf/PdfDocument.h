@@ -59,6 +59,7 @@ class PdfDocument : public DocumentBackend {
 
     int pageCount() override;
     void loadPage(int index) override;
+    std::string unusablePage(int index) override;
     CosObj pageObject(int index) override;
 
     CosType objectType(CosObj obj) override;

@@ -49,10 +49,15 @@ pdf_obj* DocumentState::pageDictionary(int index) const {
         throw HostException(HostError::pageOutOfRange, path + ": no page index " + std::to_string(index) +
                                                            " in a document of " + std::to_string(count) +
                                                            " pages");
-    const auto damage = damagedPages.find(index);
-    if (damage != damagedPages.end())
-        throw HostException(HostError::damagedPage, path + ": " + pageName(index) + ": " + damage->second);
+    if (std::string damage = pageDamage(index); !damage.empty())
+        throw HostException(HostError::damagedPage, std::move(damage));
     return pages[static_cast<size_t>(index)];
+}
+
+std::string DocumentState::pageDamage(int index) const {
+    const auto damage = damagedPages.find(index);
+    return damage == damagedPages.end() ? std::string()
+                                        : path + ": " + pageName(index) + ": " + damage->second;
 }
 
 pdf_obj* DocumentState::name(const char* key) {

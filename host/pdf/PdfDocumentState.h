@@ -45,6 +45,8 @@ struct DocumentState {
     // The page's dictionary; raises pageOutOfRange, or damagedPage for an entry of the page tree that
     // is not a usable page.
     pdf_obj* pageDictionary(int index) const;
+    // Why page `index` (in range) cannot be used, as pageDictionary raises it; empty when it can.
+    std::string pageDamage(int index) const;
     // The interned name object for `key`, made once per key string.
     pdf_obj* name(const char* key);
     // Raises `code` with `what` and MuPDF's reason for `failure` (see raiseMuPdfFailure).

@@ -8,9 +8,13 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -199,10 +203,41 @@ ReplacingFile::~ReplacingFile() {
         unlink(mTemp.c_str());
 }
 
+int ReplacingFile::reopenForFlush(std::string& error) const {
+    const int fd = open(mTemp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = failure(mTarget, "cannot reopen " + mTemp, errno);
+        return -1;
+    }
+    // The owner and group first, since a change of owner clears the set-user and set-group bits.
+    if (mTargetOwner >= 0 &&
+        fchown(fd, static_cast<uid_t>(mTargetOwner), static_cast<gid_t>(mTargetGroup)) != 0)
+        (void)!fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(mTargetGroup));
+    if (fchmod(fd, static_cast<mode_t>(mTargetMode)) != 0) {
+        error = failure(mTarget, "cannot set the permissions of " + mTemp, errno);
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::string ReplacingFile::flushNow() const {
+    std::string error;
+    if (const int fd = reopenForFlush(error); fd >= 0) {
+        if (fsync(fd) != 0)
+            error = failure(mTarget, "cannot flush " + mTemp, errno);
+        close(fd);
+    }
+    return error;
+}
+
 void ReplacingFile::commit() {
-    const std::vector<ReplacingGroup::Outcome> outcomes = ReplacingGroup::commitFiles({this});
-    if (!outcomes.front().error.empty())
-        throw HostException(HostError::fileWrite, outcomes.front().error);
+    std::vector<ReplacingGroup::Outcome> outcomes(1);
+    outcomes[0].target = mTarget;
+    outcomes[0].error = flushNow();
+    ReplacingGroup::putInPlace({this}, outcomes, nullptr);
+    if (!outcomes[0].error.empty())
+        throw HostException(HostError::fileWrite, outcomes[0].error);
 }
 
 namespace {
@@ -213,7 +248,8 @@ namespace {
 constexpr size_t kGroupFiles = 64;
 constexpr uint64_t kGroupBytes = 256ull << 20;
 constexpr std::chrono::milliseconds kGroupWait{1000};
-// How many flushes of a group are made at once.
+// How many flushes of a group are made at once: flushes waiting side by side are merged by the file
+// system into one commit of its journal, and the disk's cache flushes they end with into one.
 constexpr size_t kFlushers = 8;
 
 // `path` as replaces() compares it: with every link followed, the folders made absolute.
@@ -225,105 +261,250 @@ std::string resolved(const std::string& path) {
 
 } // namespace
 
+// A round of the group's files: flushed on the group's threads, then put in place by the caller.
+struct ReplacingGroup::Round {
+    std::vector<std::unique_ptr<ReplacingFile>> files;
+    std::vector<std::string> resolved; // each target as replaces() compares it
+    std::vector<Outcome> outcomes;     // each file's target, and why it cannot replace it, if it cannot
+    std::atomic<size_t> flushing{0};   // the flushes not over yet
+    std::atomic<bool> over{false};     // every flush is over; `outcomes` may be read then
+};
+
+// The threads that flush the group's rounds, and let go of the files they replaced, while the caller
+// goes on: up to kFlushers, started as the work needs them, with the interruptions blocked (the signal
+// handler runs on the caller's thread, which is the one that renames). Work that finds no thread to run
+// on is done by the caller.
+class ReplacingGroup::Flushers {
+  public:
+    Flushers() = default;
+    Flushers(const Flushers&) = delete;
+    Flushers& operator=(const Flushers&) = delete;
+    // Every task given is done before the threads end.
+    ~Flushers() {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mEnding = true;
+        }
+        mWork.notify_all();
+        for (std::thread& thread : mThreads)
+            thread.join();
+    }
+
+    // Runs `task` on one of the threads, or here when there is none.
+    void run(std::function<void()> task) {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            if (mIdle == 0 && mThreads.size() < kFlushers && !mEnding)
+                startThread();
+            if (!mThreads.empty()) {
+                mTasks.push_back(std::move(task));
+                task = nullptr;
+            }
+        }
+        if (task)
+            task();
+        else
+            mWork.notify_one();
+    }
+
+    // Waits until `done()` holds; it is asked again each time a task ends.
+    template <class Done> void waitUntil(Done done) {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mTaskEnded.wait(lock, done);
+    }
+
+  private:
+    // Called with mMutex held.
+    void startThread() {
+        sigset_t interruptions, before;
+        sigemptyset(&interruptions);
+        for (int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&interruptions, signalNumber);
+        pthread_sigmask(SIG_BLOCK, &interruptions, &before); // the new thread starts with this mask
+        try {
+            mThreads.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            // the threads there are take the work, or the caller does
+        }
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    }
+
+    void work() {
+        std::unique_lock<std::mutex> lock(mMutex);
+        for (;;) {
+            ++mIdle;
+            mWork.wait(lock, [this] { return mEnding || !mTasks.empty(); });
+            --mIdle;
+            if (mTasks.empty())
+                return;
+            std::function<void()> task = std::move(mTasks.front());
+            mTasks.pop_front();
+            lock.unlock();
+            task();
+            lock.lock();
+            mTaskEnded.notify_all();
+        }
+    }
+
+    std::mutex mMutex;
+    std::condition_variable mWork, mTaskEnded;
+    std::deque<std::function<void()>> mTasks;
+    std::vector<std::thread> mThreads;
+    size_t mIdle = 0;
+    bool mEnding = false;
+};
+
+ReplacingGroup::ReplacingGroup() = default;
+
+ReplacingGroup::~ReplacingGroup() {
+    mFlushers.reset(); // its threads are done with the round before it goes (its temporaries with it)
+}
+
 void ReplacingGroup::add(std::unique_ptr<ReplacingFile> file) {
-    if (mFiles.empty())
+    if (mWaiting.empty())
         mFirstAdded = std::chrono::steady_clock::now();
     struct stat written;
     if (stat(file->path().c_str(), &written) == 0)
         mBytes += static_cast<uint64_t>(written.st_size);
-    mResolved.push_back(resolved(file->target()));
-    mFiles.push_back(std::move(file));
+    mWaitingResolved.push_back(resolved(file->target()));
+    mWaiting.push_back(std::move(file));
+}
+
+size_t ReplacingGroup::size() const {
+    return mWaiting.size() + (mRound ? mRound->files.size() : 0);
 }
 
 bool ReplacingGroup::due() const {
-    return mFiles.size() >= kGroupFiles || mBytes >= kGroupBytes ||
-           (!mFiles.empty() && std::chrono::steady_clock::now() - mFirstAdded >= kGroupWait);
+    return mWaiting.size() >= kGroupFiles || mBytes >= kGroupBytes ||
+           (!mWaiting.empty() && std::chrono::steady_clock::now() - mFirstAdded >= kGroupWait);
 }
 
 bool ReplacingGroup::replaces(const std::string& path) const {
-    if (mFiles.empty())
+    if (size() == 0)
         return false;
     const std::string wanted = resolved(path);
-    return std::find(mResolved.begin(), mResolved.end(), wanted) != mResolved.end();
+    auto among = [&](const std::vector<std::string>& names) {
+        return std::find(names.begin(), names.end(), wanted) != names.end();
+    };
+    return among(mWaitingResolved) || (mRound && among(mRound->resolved));
 }
 
-std::vector<ReplacingGroup::Outcome> ReplacingGroup::commit() {
-    std::vector<ReplacingFile*> files;
-    for (const std::unique_ptr<ReplacingFile>& file : mFiles)
-        files.push_back(file.get());
-    std::vector<Outcome> outcomes = commitFiles(files);
-    mFiles.clear(); // removes the temporaries that did not replace their targets
-    mResolved.clear();
+std::vector<ReplacingGroup::Outcome> ReplacingGroup::flush() {
+    std::vector<Outcome> earlier = putFlushedInPlace(true);
+    if (mWaiting.empty())
+        return earlier;
+    mRound = std::make_unique<Round>();
+    Round& round = *mRound;
+    round.files = std::move(mWaiting);
+    round.resolved = std::move(mWaitingResolved);
+    round.outcomes.resize(round.files.size());
+    round.flushing = round.files.size();
+    mWaiting.clear();
+    mWaitingResolved.clear();
     mBytes = 0;
+    if (round.files.size() == 1) {
+        // One file has nothing to share its flush with: it is flushed here, which costs less than
+        // handing it to a thread (a command that saves one file, or a job of serve).
+        round.outcomes.front().target = round.files.front()->target();
+        round.outcomes.front().error = round.files.front()->flushNow();
+        round.flushing = 0;
+        round.over = true;
+        return earlier;
+    }
+    if (!mFlushers)
+        mFlushers = std::make_unique<Flushers>();
+    Flushers& flushers = *mFlushers;
+    // One task gives every file its target's permissions and starts its writing, so that the file system
+    // takes them all into the one journal commit the first flush waits for; the flushes after it find
+    // their data written already. They are made side by side, so that the disk's cache flushes they each
+    // end with are merged rather than waited for one after the other. The data reaches the disk before a
+    // rename makes it visible under the target's name, so a crash cannot leave a target that is renamed
+    // but empty.
+    flushers.run([&round, &flushers] {
+        // The round may be gone once its last flush is over: nothing of it is touched after that flush
+        // is handed on.
+        const size_t count = round.files.size();
+        std::vector<int> fds(count, -1);
+        for (size_t i = 0; i < count; ++i) {
+            round.outcomes[i].target = round.files[i]->target();
+            fds[i] = round.files[i]->reopenForFlush(round.outcomes[i].error);
+            if (fds[i] >= 0)
+                (void)sync_file_range(fds[i], 0, 0, SYNC_FILE_RANGE_WRITE);
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const int fd = fds[i];
+            auto flushOne = [&round, i, fd] {
+                if (fd >= 0) {
+                    if (fsync(fd) != 0) {
+                        const ReplacingFile& file = *round.files[i];
+                        round.outcomes[i].error =
+                            failure(file.target(), "cannot flush " + file.path(), errno);
+                    }
+                    close(fd);
+                }
+                if (round.flushing.fetch_sub(1, std::memory_order_acq_rel) == 1)
+                    round.over.store(true, std::memory_order_release);
+            };
+            flushers.run(flushOne);
+        }
+    });
+    return earlier;
+}
+
+std::vector<ReplacingGroup::Outcome> ReplacingGroup::putFlushedInPlace(bool wait) {
+    if (!mRound)
+        return {};
+    Round& round = *mRound;
+    if (!round.over.load(std::memory_order_acquire)) {
+        if (!wait)
+            return {};
+        mFlushers->waitUntil([&round] { return round.over.load(std::memory_order_acquire); });
+    }
+    std::vector<ReplacingFile*> files;
+    for (const std::unique_ptr<ReplacingFile>& file : round.files)
+        files.push_back(file.get());
+    std::vector<Outcome> outcomes = std::move(round.outcomes);
+    std::vector<int> olderFiles;
+    putInPlace(files, outcomes, &olderFiles);
+    // The files replaced are let go of on the group's threads: the last close of a file gone from its
+    // folder is when its blocks are freed.
+    for (int fd : olderFiles) {
+        if (mFlushers)
+            mFlushers->run([fd] { close(fd); });
+        else
+            close(fd);
+    }
+    mRound.reset(); // removes the temporaries that did not replace their targets
     return outcomes;
 }
 
-std::vector<ReplacingGroup::Outcome> ReplacingGroup::commitFiles(const std::vector<ReplacingFile*>& files) {
-    const size_t count = files.size();
-    std::vector<Outcome> outcomes(count);
-    std::vector<int> fds(count, -1);
-    // Each temporary gets the permissions (and, where this user may give them, the owner and group) of
-    // the file it replaces before the flush, so that they reach the disk with the data: the owner and
-    // group first, since a change of owner clears the set-user and set-group bits.
-    for (size_t i = 0; i < count; ++i) {
-        const ReplacingFile& file = *files[i];
-        outcomes[i].target = file.mTarget;
-        fds[i] = open(file.mTemp.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fds[i] < 0) {
-            outcomes[i].error = failure(file.mTarget, "cannot reopen " + file.mTemp, errno);
-            continue;
-        }
-        if (file.mTargetOwner >= 0 &&
-            fchown(fds[i], static_cast<uid_t>(file.mTargetOwner), static_cast<gid_t>(file.mTargetGroup)) != 0)
-            (void)!fchown(fds[i], static_cast<uid_t>(-1), static_cast<gid_t>(file.mTargetGroup));
-        if (fchmod(fds[i], static_cast<mode_t>(file.mTargetMode)) != 0)
-            outcomes[i].error = failure(file.mTarget, "cannot set the permissions of " + file.mTemp, errno);
-    }
-    // One pass over the disk for them all: each file's writing is started first, so that the file
-    // system gathers them all into the one journal commit the first flush waits for, and the flushes
-    // after it find their data written already; those are made side by side, so that the disk's cache
-    // flushes they each end with are merged rather than waited for one after the other. The data
-    // reaches the disk before a rename makes it visible under the target's name, so a crash cannot
-    // leave a target that is renamed but empty.
-    for (size_t i = 0; i < count; ++i)
-        if (outcomes[i].error.empty())
-            (void)sync_file_range(fds[i], 0, 0, SYNC_FILE_RANGE_WRITE);
-    std::vector<int> flushErrors(count, 0);
-    std::atomic<size_t> nextToFlush{0};
-    auto flushSome = [&] {
-        for (size_t i; (i = nextToFlush++) < count;)
-            if (outcomes[i].error.empty() && fsync(fds[i]) != 0)
-                flushErrors[i] = errno;
-    };
-    std::vector<std::thread> flushers;
-    for (size_t n = 1; n < std::min<size_t>(count, kFlushers); ++n) {
-        try {
-            flushers.emplace_back(flushSome);
-        } catch (const std::system_error&) {
-            break; // the flushes not taken are made by those there are
-        }
-    }
-    flushSome();
-    for (std::thread& flusher : flushers)
-        flusher.join();
-    for (size_t i = 0; i < count; ++i)
-        if (flushErrors[i] != 0)
-            outcomes[i].error =
-                failure(outcomes[i].target, "cannot flush " + files[i]->mTemp, flushErrors[i]);
-    for (int fd : fds)
-        if (fd >= 0)
-            close(fd);
-    // Then the renames, and each folder once.
+std::vector<ReplacingGroup::Outcome> ReplacingGroup::commit() {
+    std::vector<Outcome> outcomes = flush();
+    std::vector<Outcome> last = putFlushedInPlace(true);
+    outcomes.insert(outcomes.end(), std::make_move_iterator(last.begin()),
+                    std::make_move_iterator(last.end()));
+    return outcomes;
+}
+
+void ReplacingGroup::putInPlace(const std::vector<ReplacingFile*>& files, std::vector<Outcome>& outcomes,
+                                std::vector<int>* olderFiles) {
     std::vector<std::string> folders;
     std::vector<size_t> renamed;
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < files.size(); ++i) {
         ReplacingFile& file = *files[i];
         if (!outcomes[i].error.empty())
             continue;
+        const int older = olderFiles != nullptr && file.mTargetOwner >= 0
+                              ? open(file.mTarget.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)
+                              : -1;
         if (rename(file.mTemp.c_str(), file.mTarget.c_str()) != 0) {
             outcomes[i].error = failure(file.mTarget, "cannot replace it with " + file.mTemp, errno);
+            if (older >= 0)
+                close(older);
             continue;
         }
+        if (older >= 0)
+            olderFiles->push_back(older);
         releaseSlot(file.mSlot);
         file.mCommitted = true;
         renamed.push_back(i);
@@ -340,7 +521,6 @@ std::vector<ReplacingGroup::Outcome> ReplacingGroup::commitFiles(const std::vect
                 outcomes[i].error = outcomes[i].target + ": replaced, but its folder " + folder +
                                     " could not be flushed to the disk: " + error;
     }
-    return outcomes;
 }
 
 void removeInterruptedTemporaries() {

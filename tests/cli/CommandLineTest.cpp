@@ -438,6 +438,20 @@ TEST(CommandLine, BoxesAsJsonForScripts) {
     EXPECT_NE(entries[0]["error"].get<std::string>().find("not found"), std::string::npos);
     EXPECT_EQ(entries[1]["pages"].size(), 3u);
     EXPECT_NE(entries[2]["error"].get<std::string>().find("is not a PDF file"), std::string::npos);
+
+    // A page the file cannot use keeps its place too, with why and no boxes; the pages around it are whole.
+    const auto loop = kalvet_test::run({KALVET_HOST_CLI, "boxes", "--json", fixture("tree-loop.pdf")},
+                                       kalvet_test::Streams::standardOutput);
+    EXPECT_EQ(loop.exitCode, kDocumentError) << loop.output;
+    const nlohmann::json loopPages = nlohmann::json::parse(loop.output)[0]["pages"];
+    ASSERT_EQ(loopPages.size(), 3u) << loop.output;
+    EXPECT_EQ(loopPages[1]["boxes"].size(), 5u);
+    EXPECT_EQ(loopPages[2]["page"], 3);
+    EXPECT_FALSE(loopPages[2].contains("boxes"));
+    EXPECT_NE(loopPages[2]["error"].get<std::string>().find(
+                  "page 3: the page tree reaches object 2 0 R a second time"),
+              std::string::npos)
+        << loop.output;
 }
 
 // --pages takes page ranges as qpdf reads them; boxes --json lists exactly the pages named, in the order

@@ -434,6 +434,50 @@ TEST(PdfSave, aGroupOfSavesReplacesItsTargetsTogetherAndOneThatFailsStopsNoOther
     EXPECT_EQ(other, std::vector<std::string>{"new.pdf"});
 }
 
+// A round handed to the group's threads is flushed while the caller goes on, but replaces nothing until
+// the caller puts it in place: until then its targets keep their old bytes and replaces() still counts
+// them. Starting the next round puts the one before in place first, and says what became of its files.
+TEST(PdfSave, aRoundOfAGroupReplacesItsTargetsOnlyWhenPutInPlace) {
+    const TempFolder folder;
+    const std::string first = folder.join("first.pdf"), second = folder.join("second.pdf"),
+                      third = folder.join("third.pdf");
+    for (const std::string& target : {first, second, third})
+        kalvet_test::writeBytes(target, "old");
+    host::ReplacingGroup group;
+    auto saveInto = [&](const std::string& target) {
+        const auto document = open(fixture("own-trimbox.pdf"));
+        document->setBox(0, "CropBox", fixedRect({36, 36, 576, 756}));
+        document->saveInto(target, SaveMode::incremental, group);
+    };
+    saveInto(first);
+    saveInto(second);
+    EXPECT_TRUE(group.flush().empty()) << "no round before it";
+    saveInto(third);
+    EXPECT_EQ(group.size(), 3u);
+    EXPECT_TRUE(group.replaces(first)) << "a round being flushed is not in place yet";
+    for (const std::string& target : {first, second, third})
+        EXPECT_EQ(readBytes(target), "old");
+
+    const std::vector<host::ReplacingGroup::Outcome> firstRound = group.flush();
+    ASSERT_EQ(firstRound.size(), 2u);
+    EXPECT_EQ(firstRound[0].target, first);
+    EXPECT_EQ(firstRound[1].target, second);
+    EXPECT_EQ(firstRound[0].error + firstRound[1].error, "");
+    EXPECT_EQ(readBytes(third), "old") << "the second round is being flushed";
+    EXPECT_FALSE(group.replaces(first));
+    EXPECT_TRUE(group.replaces(third));
+
+    const std::vector<host::ReplacingGroup::Outcome> secondRound = group.putFlushedInPlace(true);
+    ASSERT_EQ(secondRound.size(), 1u);
+    EXPECT_EQ(secondRound[0].target, third);
+    EXPECT_EQ(secondRound[0].error, "");
+    EXPECT_EQ(group.size(), 0u);
+    EXPECT_TRUE(group.putFlushedInPlace(true).empty());
+    for (const std::string& target : {first, second, third})
+        expectArray(qpdfPageDictionary(target, 0), "CropBox", {36, 36, 576, 756});
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"first.pdf", "second.pdf", "third.pdf"}));
+}
+
 // A save killed with kill -9 leaves its temporary file; the next save into the same folder removes
 // the ones of this machine whose process no longer runs, and nothing else.
 TEST(PdfSave, theNextSaveRemovesTheTemporaryFilesOfKilledSaves) {
