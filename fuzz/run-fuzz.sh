@@ -26,13 +26,13 @@ seconds="${2:-${KALVET_FUZZ_SECONDS:-30}}"
 case "$seconds" in '' | *[!0-9]* | 0) echo "run-fuzz.sh: the seconds must be a whole number above 0, not '$seconds'" >&2; exit 2 ;; esac
 limits=(-timeout=10)
 case "$target" in
-    settings) seeds=(tests/fixtures/settings) ;;
-    strings) seeds=(resources/strings tests/resources/tables) ;;
+    settings) seeds=("$PWD/tests/fixtures/settings") ;;
+    strings) seeds=("$PWD/resources/strings" "$PWD/tests/resources/tables") ;;
     host)
         target=host_door
-        seeds=(tests/fixtures)
-        [ -d ../shared/corpus ] && seeds+=(../shared/corpus)
-        limits=(-timeout=20 -rss_limit_mb=4096 -max_len=262144 -dict=fuzz/pdf.dict)
+        seeds=("$PWD/tests/fixtures")
+        [ -d ../shared/corpus ] && seeds+=("$(cd ../shared/corpus && pwd)")
+        limits=(-timeout=20 -rss_limit_mb=4096 -max_len=262144 -dict="$PWD/fuzz/pdf.dict")
         ;;
     *) echo "run-fuzz.sh: no fuzz target '$target'" >&2; exit 2 ;;
 esac
@@ -57,9 +57,10 @@ CC=clang CXX=clang++ OBJCXX=/usr/bin/clang++ cmake -G Ninja -S . -B "$build" \
 cmake --build "$build" --target "fuzz_$target" -j "$(nproc 2>/dev/null || echo 2)"
 
 # New inputs go into the working corpus; the seeds are only read. The files the fuzzer writes lie in
-# shared memory when there is some, and go when the run ends.
-corpus="$build/corpus-$target"
-artifacts="$build/artifacts-$target"
+# shared memory when there is some, and go when the run ends. libFuzzer writes each job's log as
+# fuzz-N.log into the folder it runs in, the logs' folder: the paths given to it are absolute.
+corpus="$PWD/$build/corpus-$target"
+artifacts="$PWD/$build/artifacts-$target"
 mkdir -p "$corpus" "$artifacts"
 scratch="$(mktemp -d "$([ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/kalvet-fuzz-XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
@@ -70,26 +71,15 @@ memory_gb="$(awk '/^MemTotal:/ { print int($2 / 1048576) }' /proc/meminfo 2>/dev
 workers="${KALVET_FUZZ_WORKERS:-$(( cores < memory_gb / 2 ? cores : memory_gb / 2 ))}"
 [ "$workers" -ge 1 ] 2>/dev/null || workers=1
 
-# libFuzzer writes each job's log as fuzz-N.log into the folder it runs in; paths given to it are
-# absolute for that reason.
 logs="$PWD/$build/logs-$target"
 rm -rf "$logs"
 mkdir -p "$logs"
-absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
-seed_paths=()
-for seed in "${seeds[@]}"; do seed_paths+=("$(absolute "$seed")"); done
-dict_limits=()
-for limit in "${limits[@]}"; do
-    case "$limit" in -dict=*) dict_limits+=("-dict=$(absolute "${limit#-dict=}")") ;; *) dict_limits+=("$limit") ;; esac
-done
 
 echo "== fuzzing $target for $seconds s with $workers workers (logs in $build/logs-$target/)"
 status=0
 fuzzer="$PWD/$build/fuzz_$target"
-artifact_prefix="$(absolute "$artifacts")/"
-corpus="$(absolute "$corpus")"
-(cd "$logs" && "$fuzzer" -jobs="$workers" -workers="$workers" -max_total_time="$seconds" "${dict_limits[@]}" \
-    -print_final_stats=1 -artifact_prefix="$artifact_prefix" "$corpus" "${seed_paths[@]}") >"$logs/jobs.log" 2>&1 ||
+(cd "$logs" && "$fuzzer" -jobs="$workers" -workers="$workers" -max_total_time="$seconds" "${limits[@]}" \
+    -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}") >"$logs/jobs.log" 2>&1 ||
     status=$?
 
 # Each job's last lines give its inputs; together they are the run's rate. A job that stopped before
@@ -110,6 +100,6 @@ echo "== $target: $inputs inputs in $seconds s by $workers workers: $(( inputs /
     "$(( inputs / seconds / workers )) each"
 if [ "$status" -ne 0 ]; then
     [ "$shown" = 1 ] || tail -n 60 "$logs/jobs.log"
-    echo "== $target: a worker failed (exit status $status); what it ran on is in $artifacts/" >&2
+    echo "== $target: a worker failed (exit status $status); what it ran on is in ${artifacts#"$PWD/"}/" >&2
     exit "$status"
 fi

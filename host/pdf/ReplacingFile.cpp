@@ -221,14 +221,17 @@ int ReplacingFile::reopenForFlush(std::string& error) const {
     return fd;
 }
 
+std::string ReplacingFile::flushAndClose(int fd) const {
+    const std::string error =
+        fsync(fd) != 0 ? failure(mTarget, "cannot flush " + mTemp, errno) : std::string();
+    close(fd);
+    return error;
+}
+
 std::string ReplacingFile::flushNow() const {
     std::string error;
-    if (const int fd = reopenForFlush(error); fd >= 0) {
-        if (fsync(fd) != 0)
-            error = failure(mTarget, "cannot flush " + mTemp, errno);
-        close(fd);
-    }
-    return error;
+    const int fd = reopenForFlush(error);
+    return fd >= 0 ? flushAndClose(fd) : error;
 }
 
 void ReplacingFile::commit() {
@@ -266,8 +269,9 @@ struct ReplacingGroup::Round {
     std::vector<std::unique_ptr<ReplacingFile>> files;
     std::vector<std::string> resolved; // each target as replaces() compares it
     std::vector<Outcome> outcomes;     // each file's target, and why it cannot replace it, if it cannot
-    std::atomic<size_t> flushing{0};   // the flushes not over yet
-    std::atomic<bool> over{false};     // every flush is over; `outcomes` may be read then
+    std::atomic<size_t> flushing{0};   // the flushes not over yet; at 0, `outcomes` may be read
+
+    bool over() const { return flushing.load(std::memory_order_acquire) == 0; }
 };
 
 // The threads that flush the group's rounds, and let go of the files they replaced, while the caller
@@ -398,19 +402,18 @@ std::vector<ReplacingGroup::Outcome> ReplacingGroup::flush() {
     round.files = std::move(mWaiting);
     round.resolved = std::move(mWaitingResolved);
     round.outcomes.resize(round.files.size());
-    round.flushing = round.files.size();
+    for (size_t i = 0; i < round.files.size(); ++i)
+        round.outcomes[i].target = round.files[i]->target();
     mWaiting.clear();
     mWaitingResolved.clear();
     mBytes = 0;
     if (round.files.size() == 1) {
         // One file has nothing to share its flush with: it is flushed here, which costs less than
         // handing it to a thread (a command that saves one file, or a job of serve).
-        round.outcomes.front().target = round.files.front()->target();
         round.outcomes.front().error = round.files.front()->flushNow();
-        round.flushing = 0;
-        round.over = true;
         return earlier;
     }
+    round.flushing = round.files.size();
     if (!mFlushers)
         mFlushers = std::make_unique<Flushers>();
     Flushers& flushers = *mFlushers;
@@ -426,7 +429,6 @@ std::vector<ReplacingGroup::Outcome> ReplacingGroup::flush() {
         const size_t count = round.files.size();
         std::vector<int> fds(count, -1);
         for (size_t i = 0; i < count; ++i) {
-            round.outcomes[i].target = round.files[i]->target();
             fds[i] = round.files[i]->reopenForFlush(round.outcomes[i].error);
             if (fds[i] >= 0)
                 (void)sync_file_range(fds[i], 0, 0, SYNC_FILE_RANGE_WRITE);
@@ -434,16 +436,9 @@ std::vector<ReplacingGroup::Outcome> ReplacingGroup::flush() {
         for (size_t i = 0; i < count; ++i) {
             const int fd = fds[i];
             auto flushOne = [&round, i, fd] {
-                if (fd >= 0) {
-                    if (fsync(fd) != 0) {
-                        const ReplacingFile& file = *round.files[i];
-                        round.outcomes[i].error =
-                            failure(file.target(), "cannot flush " + file.path(), errno);
-                    }
-                    close(fd);
-                }
-                if (round.flushing.fetch_sub(1, std::memory_order_acq_rel) == 1)
-                    round.over.store(true, std::memory_order_release);
+                if (fd >= 0)
+                    round.outcomes[i].error = round.files[i]->flushAndClose(fd);
+                round.flushing.fetch_sub(1, std::memory_order_acq_rel);
             };
             flushers.run(flushOne);
         }
@@ -455,10 +450,10 @@ std::vector<ReplacingGroup::Outcome> ReplacingGroup::putFlushedInPlace(bool wait
     if (!mRound)
         return {};
     Round& round = *mRound;
-    if (!round.over.load(std::memory_order_acquire)) {
+    if (!round.over()) {
         if (!wait)
             return {};
-        mFlushers->waitUntil([&round] { return round.over.load(std::memory_order_acquire); });
+        mFlushers->waitUntil([&round] { return round.over(); });
     }
     std::vector<ReplacingFile*> files;
     for (const std::unique_ptr<ReplacingFile>& file : round.files)

@@ -44,7 +44,9 @@ class ReplacingFile {
     // owner and group) of the file it replaces, so that they reach the disk with its data; the
     // descriptor to flush it through, or -1 with why not in `error`.
     int reopenForFlush(std::string& error) const;
-    // The same, then the flush itself, here: "" or why it failed.
+    // Flushes the temporary, open as `fd`, to the disk and closes `fd`: "" or why the flush failed.
+    std::string flushAndClose(int fd) const;
+    // reopenForFlush, then flushAndClose, here: "" or why not.
     std::string flushNow() const;
 
     std::string mTarget;
