@@ -302,6 +302,11 @@ void setOne(const Options& options, const std::vector<BoxSetting>& settings, Doc
     try {
         for (int index : pages) {
             const PageBoxEntries page = host::pageBoxEntries(*document, index);
+            // A MediaBox without area is taken as US Letter, as readers take it; the run says so.
+            const RuleBox& media = page[PageBox::media];
+            if (media.state == RuleBox::State::present &&
+                (media.rect.width() <= 0 || media.rect.height() <= 0))
+                report.warn({host::boxWarning(*document, index, "MediaBox")});
             PageBoxEntries result;
             bool grew[kBoxes] = {false, false, false, false, false};
             bool trimKept = false;
