@@ -1,10 +1,12 @@
 #include "BoxSetting.h"
 
 #include "Lengths.h"
+#include "Suggestion.h"
 
 #include "host/core/Translation.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace cli {
@@ -25,9 +27,15 @@ constexpr BoxWord kBoxWords[] = {{"media", PageBox::media},
                                  {"trim", PageBox::trim},
                                  {"art", PageBox::art}};
 
+// A box by the names people type: "trim", "TrimBox", "trimbox", "TRIM".
 bool boxNamed(const std::string& word, PageBox& box) {
+    std::string name;
+    for (char c : word)
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name.size() > 3 && name.compare(name.size() - 3, 3, "box") == 0)
+        name.erase(name.size() - 3);
     for (const BoxWord& known : kBoxWords)
-        if (word == known.word) {
+        if (name == known.word) {
             box = known.box;
             return true;
         }
@@ -38,6 +46,22 @@ std::string boxWords() {
     return "media, crop, bleed, trim, art";
 }
 
+// " (did you mean trim?)" for a misspelt box name.
+std::string boxSuggestion(const std::string& word) {
+    std::vector<std::string> names;
+    for (const BoxWord& known : kBoxWords) {
+        names.emplace_back(known.word);
+        names.push_back(std::string(known.word) + "box");
+    }
+    std::string lower;
+    for (char c : word)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string nearest = nearestWord(lower, names);
+    if (nearest.size() > 3 && nearest.compare(nearest.size() - 3, 3, "box") == 0)
+        nearest.erase(nearest.size() - 3);
+    return nearest.empty() ? std::string() : formatted(translated(" (did you mean {1}?)"), {nearest});
+}
+
 } // namespace
 
 bool looksLikeBoxSetting(const std::string& word) {
@@ -46,13 +70,15 @@ bool looksLikeBoxSetting(const std::string& word) {
     return equals != std::string::npos && boxNamed(word.substr(0, equals), box);
 }
 
-bool parseBoxSetting(const std::string& text, BoxSetting& setting, std::string& error) {
+bool parseBoxSetting(const std::string& text, BoxSetting& setting, std::string& error,
+                     const LengthReading& reading) {
     setting = BoxSetting{};
     setting.text = text;
     const size_t equals = text.find('=');
     if (equals == std::string::npos || !boxNamed(text.substr(0, equals), setting.box)) {
         error = formatted(translated("{1} is no box setting: write BOX=VALUE, BOX one of {2}"),
-                          {text, boxWords()});
+                          {text, boxWords()}) +
+                boxSuggestion(text.substr(0, equals));
         return false;
     }
     const std::string value = text.substr(equals + 1);
@@ -67,23 +93,19 @@ bool parseBoxSetting(const std::string& text, BoxSetting& setting, std::string& 
         return true;
     }
     std::vector<double> numbers;
-    // A size centred on a box: WxH[unit]@BOX.
+    // A size centred on a box: SIZE@BOX, SIZE a paper size or WxH[unit].
     if (const size_t at = value.find('@'); at != std::string::npos) {
-        std::string size = value.substr(0, at);
-        const size_t x = size.find('x');
-        if (!boxNamed(value.substr(at + 1), setting.from) || x == std::string::npos)
-            return fail(
-                formatted(translated("a size is written WIDTHxHEIGHT@BOX, such as 210x297mm@media, BOX one "
-                                     "of {1}"),
-                          {boxWords()}));
-        size[x] = ',';
-        if (!parseLengths(size, false, numbers, error))
+        if (!boxNamed(value.substr(at + 1), setting.from))
+            return fail(formatted(translated("a size is written WIDTHxHEIGHT@BOX or PAPER@BOX, such as "
+                                             "210x297mm@media or a4@media, BOX one of {1}"),
+                                  {boxWords()}) +
+                        boxSuggestion(value.substr(at + 1)));
+        SizeOption size;
+        if (!parseSize(value.substr(0, at), size, error, reading))
             return fail(error);
-        if (numbers.size() != 2 || numbers[0] <= 0 || numbers[1] <= 0)
-            return fail(translated("a size has a width and a height, both more than 0"));
         setting.kind = BoxSetting::Kind::size;
-        setting.numbers[0] = numbers[0];
-        setting.numbers[1] = numbers[1];
+        setting.numbers[0] = size.width;
+        setting.numbers[1] = size.height;
         return true;
     }
     // Another box, alone or with a margin: BOX, BOX+LENGTHS, BOX-LENGTHS.
@@ -93,7 +115,7 @@ bool parseBoxSetting(const std::string& text, BoxSetting& setting, std::string& 
             setting.kind = BoxSetting::Kind::otherBox;
             return true;
         }
-        if (!parseLengths(value.substr(sign + 1), false, numbers, error))
+        if (!parseLengths(value.substr(sign + 1), false, numbers, error, reading))
             return fail(error);
         if (numbers.size() != 1 && numbers.size() != 4)
             return fail(
@@ -107,10 +129,11 @@ bool parseBoxSetting(const std::string& text, BoxSetting& setting, std::string& 
         return true;
     }
     // Four numbers.
-    if (!parseLengths(value, true, numbers, error))
+    if (!parseLengths(value, true, numbers, error, reading))
         return fail(formatted(translated("{1}; or give four numbers, another box ({2}), a box with a margin "
-                                         "(trim+3mm), a size (210x297mm@media) or none"),
-                              {error, boxWords()}));
+                                         "(trim+3mm), a size (210x297mm@media, a4@media) or none"),
+                              {error, boxWords()}) +
+                    boxSuggestion(value.substr(0, sign)));
     if (numbers.size() != 4)
         return fail(translated("a rectangle is four numbers: left, bottom, right, top"));
     setting.kind = BoxSetting::Kind::rectangle;
@@ -121,9 +144,16 @@ bool parseBoxSetting(const std::string& text, BoxSetting& setting, std::string& 
     return true;
 }
 
-bool settingRect(const BoxSetting& setting, const host::BoxRect (&shown)[host::kPageBoxCount],
+bool settingRect(const BoxSetting& setting, const host::BoxRect (&shown)[host::kPageBoxCount], int rotate,
                  host::BoxRect& rect, std::string& error) {
     const host::BoxRect& from = shown[static_cast<int>(setting.from)];
+    // Sizes and edges are given as the page is seen: a page turned by a quarter has its width along
+    // the file's y axis, and each edge as seen is another edge of the file's rectangle.
+    const int quarters = ((rotate % 360 + 360) % 360) / 90;
+    const bool turned = quarters % 2 == 1;
+    double margin[4]; // left bottom right top of the file's rectangle
+    for (int edge = 0; edge < 4; ++edge)
+        margin[edge] = setting.numbers[(edge + 4 - quarters) % 4];
     switch (setting.kind) {
     case BoxSetting::Kind::rectangle:
         rect = {setting.numbers[0], setting.numbers[1], setting.numbers[2], setting.numbers[3]};
@@ -132,13 +162,13 @@ bool settingRect(const BoxSetting& setting, const host::BoxRect (&shown)[host::k
         rect = from;
         break;
     case BoxSetting::Kind::margin:
-        rect = {from.left - setting.numbers[0], from.bottom - setting.numbers[1],
-                from.right + setting.numbers[2], from.top + setting.numbers[3]};
+        rect = {from.left - margin[0], from.bottom - margin[1], from.right + margin[2], from.top + margin[3]};
         break;
     case BoxSetting::Kind::size: {
         const double x = (from.left + from.right) / 2, y = (from.bottom + from.top) / 2;
-        rect = {x - setting.numbers[0] / 2, y - setting.numbers[1] / 2, x + setting.numbers[0] / 2,
-                y + setting.numbers[1] / 2};
+        const double width = turned ? setting.numbers[1] : setting.numbers[0];
+        const double height = turned ? setting.numbers[0] : setting.numbers[1];
+        rect = {x - width / 2, y - height / 2, x + width / 2, y + height / 2};
         break;
     }
     case BoxSetting::Kind::none:

@@ -26,7 +26,9 @@
       false, runCheckCommand)                                                                                \
     X(set, N_("set BOX=VALUE... FILE.pdf... (-o OUT | --in-place | --dry-run)"),                             \
       N_("set, copy or remove page boxes (trim=10,10,200,287mm, crop=trim, bleed=trim+3mm, "                 \
-         "trim=210x297mm@media, art=none) and save"),                                                        \
+         "trim=210x297mm@media, trim=a5@media, art=none) and save; a page without a TrimBox of its own "     \
+         "keeps the one a reader took; numbers without a unit are in --units; sizes and edges as the page "  \
+         "is seen"),                                                                                         \
       false, runSetCommand)                                                                                  \
     X(undo, N_("undo FILE.pdf... (-o OUT | --in-place | --dry-run)"),                                        \
       N_("remove the last update kalvet-host appended, giving back the file as it was before it"), false,    \

@@ -8,6 +8,8 @@
 #include "host/core/Translation.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 
 namespace cli {
 
@@ -41,26 +43,60 @@ void checkCrop(const Options& options) {
     checkOutputs(options, args.size() - 2, N_("crop wants exactly one of -o, --in-place and --dry-run"));
 }
 
-void checkSet(const Options& options) {
+LengthReading lengthReadingOf(const Options& options) {
+    return lengthReading(options.units, options.settings.language);
+}
+
+// Whether `word` is written as NAME=..., NAME letters alone, and names no file: a box setting whose box
+// is misspelt (trimm=crop), never a file.
+bool misspeltSetting(const std::string& word) {
+    const size_t equals = word.find('=');
+    if (equals == std::string::npos || equals == 0)
+        return false;
+    for (size_t i = 0; i < equals; ++i)
+        if (!std::isalpha(static_cast<unsigned char>(word[i])))
+            return false;
+    std::error_code error;
+    return !std::filesystem::exists(word, error);
+}
+
+void checkSet(Options& options) {
     const std::vector<std::string>& args = options.arguments;
-    size_t settings = 0;
-    for (size_t i = 1; i < args.size() && looksLikeBoxSetting(args[i]); ++i, ++settings) {
-        BoxSetting setting;
-        std::string error;
-        if (!parseBoxSetting(args[i], setting, error))
-            throw UsageError(error);
-    }
-    if (settings == 0 && args.size() >= 2 && args[1].find('=') != std::string::npos) {
+    const LengthReading reading = lengthReadingOf(options);
+    options.boxSettings.clear();
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (!looksLikeBoxSetting(args[i]) && !misspeltSetting(args[i]))
+            break;
         // A word such as trimm=crop: the reader of box settings says why it is none.
         BoxSetting setting;
         std::string error;
-        parseBoxSetting(args[1], setting, error);
-        throw UsageError(error);
+        if (!parseBoxSetting(args[i], setting, error, reading))
+            throw UsageError(error);
+        options.boxSettings.push_back(setting);
     }
+    const size_t settings = options.boxSettings.size();
     require(settings > 0, N_("set wants at least one box setting, such as trim=10,10,200,287mm"));
     require(args.size() >= 2 + settings, N_("set wants at least one PDF file after its box settings"));
     checkOutputs(options, args.size() - 1 - settings,
                  N_("set wants exactly one of -o, --in-place and --dry-run"));
+}
+
+// check's lengths, read in the units of --units.
+void checkCheck(Options& options) {
+    const LengthReading reading = lengthReadingOf(options);
+    CheckSettings& check = options.check;
+    std::string error;
+    if (check.bleedAsked && !parseEdgeLengths(check.bleedText, check.bleed, error, reading))
+        throw UsageError(error);
+    if (std::find(options.given.begin(), options.given.end(), "--tolerance") != options.given.end()) {
+        std::vector<double> points;
+        if (!parseLengths(check.toleranceText, false, points, error, reading))
+            throw UsageError(error);
+        if (points.size() != 1)
+            throw UsageError(
+                formatted(translated("--tolerance wants one length, not {1}"), {check.toleranceText}));
+        check.tolerance = points[0];
+    }
 }
 
 void checkUndo(const Options& options) {
@@ -109,6 +145,7 @@ void checkConfiguration(Options& options) {
     case CommandId::boxes:
         return checkArgumentCount(options, 1, SIZE_MAX, N_("boxes wants at least one PDF file"));
     case CommandId::check:
+        checkCheck(options);
         return checkArgumentCount(options, 1, SIZE_MAX, N_("check wants at least one PDF file"));
     case CommandId::render:
         checkArgumentCount(options, 1, 1, N_("render wants a PDF file and -o OUT.png"));

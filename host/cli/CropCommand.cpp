@@ -3,6 +3,7 @@
 #include "BoxTable.h"
 #include "FileBatch.h"
 #include "Output.h"
+#include "PageRange.h"
 #include "Progress.h"
 #include "SavePolicy.h"
 #include "Warnings.h"
@@ -14,6 +15,7 @@
 #include "plugin/CommandList.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -65,6 +67,9 @@ struct Tally {
         ASFixedRect before, after;
     };
     std::vector<Resize> resized;
+    // Cropped pages (from 0) without a TrimBox of their own, whose finished size as a reader takes it
+    // (the CropBox) the crop moved to another box.
+    std::vector<int> trimMoved;
 };
 
 // Looks at every page after the command: a page the plug-in set a box on is cropped when what a reader
@@ -86,6 +91,9 @@ Tally tallyPages(host::HostDocument& document, const char* boxName) {
                 ++(changed ? tally.cropped : tally.already);
                 if (changed)
                     tally.resized.push_back(Tally::Resize{page, before->second.crop, crop});
+                if (changed && std::strcmp(boxName, "TrimBox") != 0 &&
+                    backend.findBox(page, "TrimBox").source != host::BoxEntry::Source::own)
+                    tally.trimMoved.push_back(page);
                 if (host::resolvePageBox(backend, page, boxName).clipped)
                     tally.clipped.push_back(page);
                 continue;
@@ -288,6 +296,18 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
                       {kind.title}));
     result.ran = true;
     tally = tallyPages(document, kind.boxName);
+    // The plug-in crops as it always has; the user is told where that moved the finished size.
+    if (!tally.trimMoved.empty())
+        result.warn(
+            {formatted(translatedPlural(
+                           NP_("{1}: no TrimBox of its own, so a reader now takes the {2} it was cropped to "
+                               "as its finished size; to name the finished size, set the TrimBox first "
+                               "(kalvet-host set trim=WIDTHxHEIGHT@bleed)",
+                               "{1}: no TrimBox of their own, so a reader now takes the {2} they were "
+                               "cropped to as their finished size; to name the finished size, set the "
+                               "TrimBox first (kalvet-host set trim=WIDTHxHEIGHT@bleed)"),
+                           static_cast<long>(tally.trimMoved.size())),
+                       {pagesText(tally.trimMoved), kind.boxName})});
     if (options.boxTables) {
         report << formatted(translated("{1} after:"), {input}) << "\n";
         cli::printBoxTable(report, *document.backend, units, cli::everyPage(*document.backend));

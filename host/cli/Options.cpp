@@ -210,25 +210,17 @@ const OptionRow kOptions[] = {
          return true;
      }},
     {"--bleed", "LENGTH", nullptr, kCheck,
-     N_("the least bleed between the TrimBox and the BleedBox: 3mm, 0.125in, 9 (points), or four for the "
-        "edges left, bottom, right, top: 3,3,3,5mm"),
-     [](Options& o, const std::string& v, std::string& e) {
+     N_("the least bleed between the TrimBox and the BleedBox: 3mm, 0.125in, 9 (in --units, points without "
+        "it), or four for the edges as the page is seen, left, bottom, right, top: 3,3,3,5mm"),
+     [](Options& o, const std::string& v, std::string&) {
          o.check.bleedAsked = true;
-         return parseEdgeLengths(v, o.check.bleed, e);
-     }},
-    {"--tolerance", "LENGTH", nullptr, kCheck,
-     N_("how far sizes and bleeds may fall short and still count as equal (default 1pt)"),
-     [](Options& o, const std::string& v, std::string& e) {
-         std::vector<double> points;
-         if (!parseLengths(v, false, points, e))
-             return false;
-         if (points.size() != 1) {
-             e = formatted(translated("--tolerance wants one length, not {1}"), {v});
-             return false;
-         }
-         o.check.tolerance = points[0];
+         o.check.bleedText = v;
          return true;
      }},
+    {"--tolerance", "LENGTH", nullptr, kCheck,
+     N_("how far sizes and bleeds may fall short and still count as equal (default 1pt; a bare number is "
+        "in --units)"),
+     KALVET_SET(o.check.toleranceText)},
     {"--force", nullptr, nullptr, kSet,
      N_("set the boxes even where the result breaks their nesting (a TrimBox outside the BleedBox, say)"),
      KALVET_SWITCH(o.force)},
@@ -262,7 +254,8 @@ const OptionRow kOptions[] = {
         "its default settings in a settings folder of the run's own, and the user's stay as they are"),
      KALVET_SWITCH(o.render.overlay)},
     {"--units", "UNITS", kUnitValues, kCrop | kBoxes | kCheck | kSet | kRender,
-     N_("the units of sizes in box tables and reports (render: the host's page units, for the labels)"),
+     N_("the units of sizes in box tables and reports, and of numbers given without a unit (render: the "
+        "host's page units, for the labels)"),
      KALVET_SET(o.units)},
     {"--json", nullptr, nullptr, kBoxes | kCheck | kCrop | kSet | kUndo,
      N_("the report as JSON on standard output, one object per file (schema in the manual page, "

@@ -1,6 +1,7 @@
 // The command line of kalvet-host: its commands, options and exit codes.
 #pragma once
 
+#include "BoxSetting.h"
 #include "Channel.h"
 #include "CommandTable.h"
 #include "Lengths.h"
@@ -46,12 +47,14 @@ struct RenderSettings {
     std::string box;      // --box: the box each page is shown cut to ("TrimBox"); "" for the CropBox
 };
 
-// The options of check.
+// The options of check. The lengths are read once every option is, as a bare number takes --units.
 struct CheckSettings {
-    bool bleedAsked = false; // --bleed given
-    EdgeLengthsOption bleed; // --bleed: the least bleed on each edge, in points
-    double tolerance = 1;    // --tolerance in points
-    bool strict = false;     // --strict: a warning fails the file too
+    bool bleedAsked = false;   // --bleed given
+    std::string bleedText;     // --bleed as written
+    EdgeLengthsOption bleed;   // --bleed: the least bleed on each edge as the page is seen, in points
+    std::string toleranceText; // --tolerance as written, "" when not given
+    double tolerance = 1;      // --tolerance in points
+    bool strict = false;       // --strict: a warning fails the file too
 };
 
 struct Options {
@@ -78,7 +81,9 @@ struct Options {
     std::vector<std::string> given;
     RenderSettings render;
     CheckSettings check;
-    std::string units;          // --units: pt, in, mm or cm
+    std::string units; // --units: pt, in, mm or cm
+    // set: the box settings that lead its arguments, read once the whole command line is.
+    std::vector<BoxSetting> boxSettings;
     bool json = false;          // --json: boxes and crop report as JSON
     std::string pages;          // --pages: a page range, as qpdf writes it ("" for every page)
     bool languageGiven = false; // --language was given; otherwise the locale chooses

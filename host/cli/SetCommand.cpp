@@ -52,51 +52,21 @@ bool within(const BoxRect& inner, const BoxRect& outer) {
            inner.right <= outer.right + slack && inner.top <= outer.top + slack;
 }
 
-// `rect` within `bounds`; without overlap, the rectangle without area on the edge of `bounds`.
-BoxRect clampedTo(const BoxRect& rect, const BoxRect& bounds) {
-    auto clamp = [](double v, double lo, double hi) { return std::min(std::max(v, lo), hi); };
-    return {clamp(rect.left, bounds.left, bounds.right), clamp(rect.bottom, bounds.bottom, bounds.top),
-            clamp(rect.right, bounds.left, bounds.right), clamp(rect.top, bounds.bottom, bounds.top)};
+// A box's size as a page turned by `rotate` is seen: "210 x 297 mm".
+std::string seenSize(const BoxRect& rect, int rotate, const SizeUnits& units) {
+    const bool turned = rotate == 90 || rotate == 270;
+    return sizeText(turned ? rect.height() : rect.width(), units) + " x " +
+           sizeText(turned ? rect.width() : rect.height(), units) + " " + units.name;
 }
 
-// The page's boxes as a reader takes them: the MediaBox (US Letter without one); the CropBox within it
-// (the MediaBox without one, or when they do not meet); the BleedBox, TrimBox and ArtBox of the page's
-// own within the MediaBox, else the CropBox. False, naming the box, when one it needs is malformed.
-bool shownBoxes(const PageBoxEntries& page, BoxRect (&shown)[kBoxes], std::string& malformed) {
-    for (int i = 0; i < kBoxes; ++i)
-        if (page.boxes[i].state == RuleBox::State::malformed &&
-            (i <= at(PageBox::crop) || !page.boxes[i].inherited)) {
-            malformed = host::pageBoxName(static_cast<PageBox>(i));
-            return false;
-        }
-    const RuleBox& media = page[PageBox::media];
-    shown[at(PageBox::media)] = media.state == RuleBox::State::present ? media.rect : BoxRect{0, 0, 612, 792};
-    const BoxRect& paper = shown[at(PageBox::media)];
-    const RuleBox& crop = page[PageBox::crop];
-    BoxRect cropShown = paper;
-    if (crop.state == RuleBox::State::present) {
-        const BoxRect cut = clampedTo(crop.rect, paper);
-        if (cut.width() > 0 && cut.height() > 0)
-            cropShown = cut;
-    }
-    shown[at(PageBox::crop)] = cropShown;
-    for (PageBox box : {PageBox::bleed, PageBox::trim, PageBox::art}) {
-        const RuleBox& entry = page[box];
-        shown[at(box)] = entry.state == RuleBox::State::present && !entry.inherited
-                             ? clampedTo(entry.rect, paper)
-                             : cropShown;
-    }
-    return true;
-}
-
-// A box entry as a report shows it: the size of the page's own entry, or "none"; as JSON, its numbers.
-std::string entryText(const RuleBox& box, const SizeUnits& units) {
+// A box entry as a report shows it: the size of the page's own entry as the page is seen, or "none";
+// as JSON, its numbers.
+std::string entryText(const RuleBox& box, int rotate, const SizeUnits& units) {
     if (box.state == RuleBox::State::missing)
         return translated("none");
     if (box.state == RuleBox::State::malformed)
         return translated("malformed");
-    const std::string size =
-        sizeText(box.rect.width(), units) + " x " + sizeText(box.rect.height(), units) + " " + units.name;
+    const std::string size = seenSize(box.rect, rotate, units);
     return box.inherited ? formatted(translated("inherited {1}"), {size}) : size;
 }
 
@@ -129,33 +99,43 @@ struct Change {
     int first, last; // pages, from 1
     PageBox box;
     std::string beforeText, afterText, beforeJson, afterJson;
+    bool asRead =
+        false; // the TrimBox written as a reader took it, which the report says in a line of its own
 };
 
-// Pages whose MediaBox or CropBox grew to hold a box set beyond it.
-struct Growth {
+// Pages whose MediaBox or CropBox grew to hold a box set beyond it, or (`text` the size) whose TrimBox
+// was written as a reader took it.
+struct BoxRun {
     int first, last;
     PageBox box;
+    std::string text;
 };
 
 struct SetReport : FileReport {
     bool ran = false;
     long pages = 0, changed = 0;
     std::vector<Change> changes;
-    std::vector<Growth> grown;
+    std::vector<BoxRun> grown, trimsKept;
     const char* saving = "none";
 };
 
 // Adds page `page`'s change to the runs in `changes`, joining the run of the page before when it
 // changed alike.
 void addChange(std::vector<Change>& changes, int page, PageBox box, const RuleBox& before,
-               const RuleBox& after, const SizeUnits& units) {
-    Change change{page + 1,          page + 1,        box, entryText(before, units), entryText(after, units),
-                  entryJson(before), entryJson(after)};
+               const RuleBox& after, int rotate, const SizeUnits& units, bool asRead) {
+    Change change{page + 1,
+                  page + 1,
+                  box,
+                  entryText(before, rotate, units),
+                  entryText(after, rotate, units),
+                  entryJson(before),
+                  entryJson(after),
+                  asRead};
     // A box that only moves keeps its size: where it lies tells the two apart.
     if (change.beforeText == change.afterText && before.state == RuleBox::State::present) {
-        auto corner = [&units](const RuleBox& entry) {
+        auto corner = [&units, rotate](const RuleBox& entry) {
             return formatted(translated("{1} at {2}, {3}"),
-                             {entryText(entry, units), sizeText(entry.rect.left, units),
+                             {entryText(entry, rotate, units), sizeText(entry.rect.left, units),
                               sizeText(entry.rect.bottom, units)});
         };
         change.beforeText = corner(before);
@@ -163,28 +143,36 @@ void addChange(std::vector<Change>& changes, int page, PageBox box, const RuleBo
     }
     for (auto it = changes.rbegin(); it != changes.rend() && it->last >= page; ++it)
         if (it->last == page && it->box == box && it->beforeText == change.beforeText &&
-            it->afterText == change.afterText) {
+            it->afterText == change.afterText && it->asRead == asRead) {
             it->last = page + 1;
             return;
         }
     changes.push_back(std::move(change));
 }
 
-void addGrowth(std::vector<Growth>& grown, int page, PageBox box) {
-    for (auto it = grown.rbegin(); it != grown.rend() && it->last >= page; ++it)
-        if (it->last == page && it->box == box) {
+// Adds page `page` to the runs in `runs`, joining the run of the page before when it is alike.
+void addRun(std::vector<BoxRun>& runs, int page, PageBox box, const std::string& text = {}) {
+    for (auto it = runs.rbegin(); it != runs.rend() && it->last >= page; ++it)
+        if (it->last == page && it->box == box && it->text == text) {
             it->last = page + 1;
             return;
         }
-    grown.push_back(Growth{page + 1, page + 1, box});
+    runs.push_back(BoxRun{page + 1, page + 1, box, text});
+}
+
+// Whether the page holds a well-formed TrimBox of its own, which a reader takes as its finished size.
+bool ownTrimBox(const PageBoxEntries& page) {
+    return page[PageBox::trim].state == RuleBox::State::present && !page[PageBox::trim].inherited;
 }
 
 // What the box settings make of one page's boxes. False with the reason in `error` when a
 // setting gives no box, a box it needs is malformed, or (without `force`) the result breaks
-// nesting where the page did not.
+// nesting where the page did not. `trimKept` tells that the page's TrimBox, as a reader took it, was
+// written as an entry of its own because the settings moved the box it defaulted to.
 bool setPage(const PageBoxEntries& page, const std::vector<BoxSetting>& settings, bool force, int index,
-             PageBoxEntries& result, bool (&grew)[kBoxes], std::string& error) {
+             PageBoxEntries& result, bool (&grew)[kBoxes], bool& trimKept, std::string& error) {
     result = page;
+    trimKept = false;
     bool setHere[kBoxes] = {false, false, false, false, false};
     for (const BoxSetting& setting : settings) {
         RuleBox& target = result[setting.box];
@@ -197,13 +185,13 @@ bool setPage(const PageBoxEntries& page, const std::vector<BoxSetting>& settings
         }
         BoxRect shown[kBoxes];
         std::string malformed;
-        if (!shownBoxes(result, shown, malformed)) {
+        if (!host::readerBoxes(result, shown, malformed)) {
             error = formatted(translated("{1}: its {2} is malformed; set it first (media=...)"),
                               {host::pageLabel(index), malformed});
             return false;
         }
         BoxRect rect;
-        if (!settingRect(setting, shown, rect, error)) {
+        if (!settingRect(setting, shown, page.rotate, rect, error)) {
             error = host::pageLabel(index) + ": " + error;
             return false;
         }
@@ -223,12 +211,30 @@ bool setPage(const PageBoxEntries& page, const std::vector<BoxSetting>& settings
             grew[at(PageBox::crop)] = true;
         }
     }
+    // The finished size moves only when the user names the TrimBox: a page without one of its own,
+    // whose CropBox or MediaBox (which a reader takes in its place) the settings changed, keeps the
+    // TrimBox a reader took before, now as an entry of its own.
+    if (!setHere[at(PageBox::trim)] && !ownTrimBox(page)) {
+        BoxRect before[kBoxes], after[kBoxes];
+        std::string malformed;
+        const BoxRect& trimBefore = before[at(PageBox::trim)];
+        const BoxRect& trimAfter = after[at(PageBox::trim)];
+        if (host::readerBoxes(page, before, malformed) && host::readerBoxes(result, after, malformed) &&
+            !(within(trimBefore, trimAfter) && within(trimAfter, trimBefore))) {
+            result[PageBox::trim] = RuleBox{RuleBox::State::present, false, trimBefore, {}};
+            trimKept = true;
+        }
+    }
     if (force)
         return true;
     const std::vector<host::BrokenRule> before = host::nestingBreaks(page);
     for (const host::BrokenRule& broken : host::nestingBreaks(result)) {
+        // A rule the page broke before with these boxes (among others, maybe) is not the run's doing.
         const bool already = std::any_of(before.begin(), before.end(), [&](const host::BrokenRule& old) {
-            return old.rule == broken.rule && old.boxes == broken.boxes;
+            return old.rule == broken.rule &&
+                   std::all_of(broken.boxes.begin(), broken.boxes.end(), [&](PageBox box) {
+                       return std::find(old.boxes.begin(), old.boxes.end(), box) != old.boxes.end();
+                   });
         });
         if (already)
             continue;
@@ -296,10 +302,16 @@ void setOne(const Options& options, const std::vector<BoxSetting>& settings, Doc
     try {
         for (int index : pages) {
             const PageBoxEntries page = host::pageBoxEntries(*document, index);
+            // A MediaBox without area is taken as US Letter, as readers take it; the run says so.
+            const RuleBox& media = page[PageBox::media];
+            if (media.state == RuleBox::State::present &&
+                (media.rect.width() <= 0 || media.rect.height() <= 0))
+                report.warn({host::boxWarning(*document, index, "MediaBox")});
             PageBoxEntries result;
             bool grew[kBoxes] = {false, false, false, false, false};
+            bool trimKept = false;
             std::string error;
-            if (!setPage(page, settings, options.force, index, result, grew, error))
+            if (!setPage(page, settings, options.force, index, result, grew, trimKept, error))
                 return report.fail(error.find("--force") != std::string::npos ? kRefused : kDocumentError,
                                    formatted(translated("{1}: not changed: {2}"), {input, error}));
             writePage(*document, index, page, result);
@@ -309,10 +321,13 @@ void setOne(const Options& options, const std::vector<BoxSetting>& settings, Doc
             for (int i = 0; i < kBoxes; ++i) {
                 if (!sameEntry(page.boxes[i], result.boxes[i]))
                     addChange(report.changes, index, static_cast<PageBox>(i), page.boxes[i], result.boxes[i],
-                              units);
+                              page.rotate, units, trimKept && i == at(PageBox::trim));
                 if (grew[i])
-                    addGrowth(report.grown, index, static_cast<PageBox>(i));
+                    addRun(report.grown, index, static_cast<PageBox>(i));
             }
+            if (trimKept)
+                addRun(report.trimsKept, index, PageBox::trim,
+                       seenSize(result[PageBox::trim].rect, page.rotate, units));
         }
     } catch (const host::HostException& failure) {
         if (failure.code() == host::HostError::permissionDenied)
@@ -343,23 +358,29 @@ void setOne(const Options& options, const std::vector<BoxSetting>& settings, Doc
         out << formatted(translated(", {1} as asked already"), {std::to_string(unchanged)});
     out << "\n";
     for (const Change& change : report.changes)
-        out << "  "
-            << (change.first == change.last
-                    ? formatted(translated("page {1}: {2} {3} -> {4}"),
-                                {std::to_string(change.first), host::pageBoxName(change.box),
-                                 change.beforeText, change.afterText})
-                    : formatted(translated("pages {1}-{2}: {3} {4} -> {5}"),
-                                {std::to_string(change.first), std::to_string(change.last),
-                                 host::pageBoxName(change.box), change.beforeText, change.afterText}))
-            << "\n";
-    for (const Growth& growth : report.grown)
+        if (!change.asRead)
+            out << "  "
+                << (change.first == change.last
+                        ? formatted(translated("page {1}: {2} {3} -> {4}"),
+                                    {std::to_string(change.first), host::pageBoxName(change.box),
+                                     change.beforeText, change.afterText})
+                        : formatted(translated("pages {1}-{2}: {3} {4} -> {5}"),
+                                    {std::to_string(change.first), std::to_string(change.last),
+                                     host::pageBoxName(change.box), change.beforeText, change.afterText}))
+                << "\n";
+    auto pagesOf = [](const BoxRun& run) {
+        return run.first == run.last ? formatted(translated("page {1}"), {std::to_string(run.first)})
+                                     : formatted(translated("pages {1}-{2}"),
+                                                 {std::to_string(run.first), std::to_string(run.last)});
+    };
+    for (const BoxRun& growth : report.grown)
         out << "  "
             << formatted(translated("{1}: the {2} grew to hold the boxes set beyond it"),
-                         {growth.first == growth.last
-                              ? formatted(translated("page {1}"), {std::to_string(growth.first)})
-                              : formatted(translated("pages {1}-{2}"),
-                                          {std::to_string(growth.first), std::to_string(growth.last)}),
-                          host::pageBoxName(growth.box)})
+                         {pagesOf(growth), host::pageBoxName(growth.box)})
+            << "\n";
+    for (const BoxRun& kept : report.trimsKept)
+        out << "  "
+            << formatted(translated("{1}: TrimBox written as it was read: {2}"), {pagesOf(kept), kept.text})
             << "\n";
     if (options.dryRun)
         return;
@@ -422,6 +443,10 @@ void printReportJson(std::ostream& out, const SetReport& report, bool dryRun) {
             out << (i == 0 ? "" : ", ") << "{\"pages\": [" << report.grown[i].first << ", "
                 << report.grown[i].last << "], \"box\": \"" << host::pageBoxName(report.grown[i].box)
                 << "\"}";
+        out << "], \"trim_written_as_read\": [";
+        for (size_t i = 0; i < report.trimsKept.size(); ++i)
+            out << (i == 0 ? "" : ", ") << "[" << report.trimsKept[i].first << ", "
+                << report.trimsKept[i].last << "]";
         out << "]";
     }
     out << ", \"saved\": " << (report.saved.empty() ? "null" : jsonString(report.saved)) << ", \"saving\": \""
@@ -436,16 +461,8 @@ void printReportJson(std::ostream& out, const SetReport& report, bool dryRun) {
 
 int runSet(const Options& options) {
     const std::vector<std::string>& args = options.arguments;
-    std::vector<BoxSetting> settings;
-    size_t first = 1;
-    for (; first < args.size() && looksLikeBoxSetting(args[first]); ++first) {
-        BoxSetting setting;
-        std::string error;
-        if (!parseBoxSetting(args[first], setting, error))
-            throw UsageError(error);
-        settings.push_back(setting);
-    }
-    const std::vector<std::string> inputs(args.begin() + static_cast<long>(first), args.end());
+    const std::vector<BoxSetting>& settings = options.boxSettings;
+    const std::vector<std::string> inputs(args.begin() + 1 + static_cast<long>(settings.size()), args.end());
     OutputBatch outputs(options.output, inputs.size());
     if (std::string error; !outputs.usable(error)) {
         tellError(error);

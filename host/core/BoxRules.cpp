@@ -44,7 +44,7 @@ BoxRect letter() {
     return BoxRect{0, 0, 612, 792};
 }
 
-// The MediaBox as a reader takes it: the entry, or US Letter without one.
+// The MediaBox as a reader takes it: the entry, or US Letter without one or for one without area.
 bool mediaRect(const PageBoxEntries& page, BoxRect& rect) {
     if (!given(page, PageBox::media)) {
         rect = letter();
@@ -52,7 +52,8 @@ bool mediaRect(const PageBoxEntries& page, BoxRect& rect) {
     }
     if (!present(page, PageBox::media))
         return false;
-    rect = page[PageBox::media].rect;
+    const BoxRect& entry = page[PageBox::media].rect;
+    rect = entry.width() > 0 && entry.height() > 0 ? entry : letter();
     return true;
 }
 
@@ -66,6 +67,13 @@ BoxRect intersection(const BoxRect& a, const BoxRect& b) {
 
 bool hasArea(const BoxRect& rect) {
     return rect.width() > 0 && rect.height() > 0;
+}
+
+// `rect` within `bounds`; without overlap, the rectangle without area on the edge of `bounds`.
+BoxRect clampedTo(const BoxRect& rect, const BoxRect& bounds) {
+    auto clamp = [](double v, double lo, double hi) { return std::min(std::max(v, lo), hi); };
+    return {clamp(rect.left, bounds.left, bounds.right), clamp(rect.bottom, bounds.bottom, bounds.top),
+            clamp(rect.right, bounds.left, bounds.right), clamp(rect.top, bounds.bottom, bounds.top)};
 }
 
 } // namespace
@@ -229,6 +237,28 @@ std::vector<BrokenRule> pageBreaks(const PageBoxEntries& page, const PageRuleSet
             broken.push_back({Rule::trimNotSet, {PageBox::trim, PageBox::media}});
     }
     return broken;
+}
+
+bool readerBoxes(const PageBoxEntries& page, BoxRect (&shown)[kPageBoxCount], std::string& malformed) {
+    for (int i = 0; i < kPageBoxCount; ++i) {
+        const PageBox box = static_cast<PageBox>(i);
+        if (page[box].state == RuleBox::State::malformed && ownOrInheritable(page, box)) {
+            malformed = pageBoxName(box);
+            return false;
+        }
+    }
+    BoxRect& media = shown[static_cast<int>(PageBox::media)];
+    mediaRect(page, media);
+    BoxRect& crop = shown[static_cast<int>(PageBox::crop)];
+    crop = media;
+    if (present(page, PageBox::crop)) {
+        const BoxRect cut = clampedTo(page[PageBox::crop].rect, media);
+        if (hasArea(cut))
+            crop = cut;
+    }
+    for (PageBox box : {PageBox::bleed, PageBox::trim, PageBox::art})
+        shown[static_cast<int>(box)] = counts(page, box) ? clampedTo(page[box].rect, media) : crop;
+    return true;
 }
 
 bool shownTrimSize(const PageBoxEntries& page, PageSize& size) {

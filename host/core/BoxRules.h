@@ -137,6 +137,12 @@ std::vector<BrokenRule> pageBreaks(const PageBoxEntries& page, const PageRuleSet
 // reaches outside); false when the page lacks either box.
 bool bleedAmounts(const PageBoxEntries& page, EdgeLengths& amounts);
 
+// The page's boxes as a reader takes them, indexed by PageBox: the MediaBox (US Letter without one, and
+// for one without area, as readers take it); the CropBox within it (the MediaBox without one, or when
+// they do not meet); the BleedBox, TrimBox and ArtBox of the page's own within the MediaBox, else the
+// CropBox. False, naming the box in `malformed`, when an entry that counts is malformed.
+bool readerBoxes(const PageBoxEntries& page, BoxRect (&shown)[kPageBoxCount], std::string& malformed);
+
 // The trim size of a page as it is seen: the TrimBox as a reader takes it (the entry within the
 // MediaBox; without one the CropBox, and without that the MediaBox), width and height swapped for a
 // page turned by 90 or 270 degrees. False when a box it needs is malformed.

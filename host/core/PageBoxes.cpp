@@ -74,11 +74,20 @@ ResolvedBox fromEntry(const BoxEntry& entry) {
     return ResolvedBox{normalisedRect(entry.x0, entry.y0, entry.x1, entry.y1), true};
 }
 
+ASFixedRect letter() {
+    return normalisedRect(0, 0, 612, 792);
+}
+
+// The MediaBox as readers take it: the entry, or US Letter without one or for one without area (a
+// [0 0 0 0] that some programs write), as PDF readers draw such a page.
 ResolvedBox mediaBox(DocumentBackend& document, int pageIndex) {
     BoxEntry entry = document.findBox(pageIndex, "MediaBox");
-    if (usable(entry, true, pageIndex, "MediaBox"))
-        return fromEntry(entry);
-    return ResolvedBox{normalisedRect(0, 0, 612, 792), false};
+    if (usable(entry, true, pageIndex, "MediaBox")) {
+        const ResolvedBox media = fromEntry(entry);
+        if (hasArea(media.rect))
+            return media;
+    }
+    return ResolvedBox{letter(), false};
 }
 
 // `box` as a reader takes it: its intersection with the page's MediaBox.
@@ -153,10 +162,13 @@ std::string boxWarning(DocumentBackend& document, int pageIndex, const char* box
     const ResolvedBox box = fromEntry(entry);
     // The text is made only for a box that has something wrong: this runs for every page.
     auto what = [&] { return pageLabel(pageIndex) + ": /" + boxName + " [" + rectText(box.rect) + "]"; };
+    if (std::strcmp(boxName, "MediaBox") == 0)
+        return hasArea(box.rect) ? std::string()
+                                 : formatted(translated("{1} has no area: taken as US Letter [{2}], as PDF "
+                                                        "readers take it"),
+                                             {what(), rectText(letter())});
     if (!hasArea(box.rect))
         return formatted(translated("{1} has no area"), {what()});
-    if (std::strcmp(boxName, "MediaBox") == 0)
-        return std::string();
     const ResolvedBox media = resolvePageBox(document, pageIndex, "MediaBox");
     const ASFixedRect& m = media.rect;
     const ASFixedRect within = clampedRect(box.rect, m);

@@ -1,5 +1,6 @@
 // How the host answers PDPageGetBox, from the entries the document store finds:
-//   MediaBox: the page's own or inherited entry; without one, US Letter (0 0 612 792).
+//   MediaBox: the page's own or inherited entry; without one, or for one without area, US Letter
+//             (0 0 612 792), as PDF readers take it.
 //   CropBox:  the page's own or inherited entry; without one, the MediaBox.
 //   TrimBox, BleedBox, ArtBox: the page's own entry only (PDF does not inherit them); without one,
 //             the CropBox.

@@ -293,4 +293,34 @@ TEST(CheckCommand, ExitStatusForSeveralFilesUnreadableOnesAndMistakes) {
     EXPECT_EQ(files[2].at("verdict"), "fail");
 }
 
+// --bleed and --tolerance without a unit are in --units, as every length is: a page with 2 mm of bleed
+// fails --bleed=3 --units=mm, passes --bleed=3 (points), and passes with a tolerance of 1.5 mm.
+TEST(CheckCommand, LengthsWithoutAUnitAreInTheUnitsAsked) {
+    kalvet_test::TempFolder folder;
+    const std::string bled = folder.join("bled.pdf");
+    ASSERT_EQ(
+        kalvetHost({"set", "bleed=trim+2mm", fixture("own-trimbox.pdf"), "--pages=1", "-o", bled}).exitCode,
+        kOk);
+    struct Case {
+        std::vector<std::string> options;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{"--bleed=3", "--units=mm"}, kCheckFailed},
+        {{"--bleed=3"}, kOk},
+        {{"--bleed=2", "--units=mm"}, kOk},
+        {{"--bleed=3", "--units=mm", "--tolerance=1.5"}, kOk},
+        {{"--bleed=3", "--units=mm", "--tolerance=0.5"}, kCheckFailed},
+        {{"--language=DEU", "--bleed=2,5", "--units=mm", "--tolerance=0,4"}, kCheckFailed},
+        {{"--language=DEU", "--bleed=2,5", "--units=mm", "--tolerance=0,5"}, kOk},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"check", bled, "--pages=1"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        SCOPED_TRACE(kalvet_test::commandLine(arguments));
+        const auto result = kalvetHost(arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+    }
+}
+
 } // namespace

@@ -143,6 +143,24 @@ TEST(CliCrop, SummaryTellsWhyPagesWereLeftAloneAndPagesPrintsTheTables) {
     EXPECT_TRUE(contains(tables.output, "1 would be cropped to their BleedBox")) << tables.output;
 }
 
+// Cropping a page without a TrimBox of its own to its BleedBox moves its finished size, which the
+// plug-in does as it always has: the run says so, and how to name the trim. Once the page has a TrimBox
+// of its own, the crop leaves it where it was and says nothing.
+TEST(CliCrop, ACropThatMovesAFinishedSizeSaysSo) {
+    const char* warning = "page 5: no TrimBox of its own, so a reader now takes the BleedBox";
+    CommandResult moved = kalvetHost({"crop", "bleed", fixture("mixed.pdf"), "--dry-run"});
+    ASSERT_EQ(moved.exitCode, 0) << moved.output;
+    EXPECT_TRUE(contains(moved.output, warning)) << moved.output;
+    kalvet_test::TempFolder folder;
+    const std::string kept = folder.join("kept.pdf"), cropped = folder.join("cropped.pdf");
+    ASSERT_EQ(kalvetHost({"set", "trim=bleed-9", fixture("mixed.pdf"), "--pages=5", "-o", kept}).exitCode, 0);
+    CommandResult crop = kalvetHost({"crop", "bleed", kept, "-o", cropped});
+    ASSERT_EQ(crop.exitCode, 0) << crop.output;
+    EXPECT_FALSE(contains(crop.output, "no TrimBox of its own")) << crop.output;
+    CommandResult boxes = kalvetHost({"boxes", cropped, "--pages=5"});
+    EXPECT_TRUE(contains(boxes.output, "TrimBox   own [12 12 600 780]")) << boxes.output;
+}
+
 TEST(CliCrop, EveryCorpusFileInOneRunToAFolder) {
     std::vector<std::string> files = kalvet_test::corpusFiles();
     if (files.empty())
