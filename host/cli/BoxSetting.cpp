@@ -27,11 +27,17 @@ constexpr BoxWord kBoxWords[] = {{"media", PageBox::media},
                                  {"trim", PageBox::trim},
                                  {"art", PageBox::art}};
 
-// A box by the names people type: "trim", "TrimBox", "trimbox", "TRIM".
-bool boxNamed(const std::string& word, PageBox& box) {
-    std::string name;
+std::string lowerCase(const std::string& word) {
+    std::string lower;
     for (char c : word)
-        name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+} // namespace
+
+bool pageBoxNamed(const std::string& word, PageBox& box) {
+    std::string name = lowerCase(word);
     if (name.size() > 3 && name.compare(name.size() - 3, 3, "box") == 0)
         name.erase(name.size() - 3);
     for (const BoxWord& known : kBoxWords)
@@ -42,32 +48,30 @@ bool boxNamed(const std::string& word, PageBox& box) {
     return false;
 }
 
+namespace {
+
 std::string boxWords() {
     return "media, crop, bleed, trim, art";
 }
 
-// " (did you mean trim?)" for a misspelt box name.
+} // namespace
+
 std::string boxSuggestion(const std::string& word) {
     std::vector<std::string> names;
     for (const BoxWord& known : kBoxWords) {
         names.emplace_back(known.word);
         names.push_back(std::string(known.word) + "box");
     }
-    std::string lower;
-    for (char c : word)
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    std::string nearest = nearestWord(lower, names);
+    std::string nearest = nearestWord(lowerCase(word), names);
     if (nearest.size() > 3 && nearest.compare(nearest.size() - 3, 3, "box") == 0)
         nearest.erase(nearest.size() - 3);
     return nearest.empty() ? std::string() : formatted(translated(" (did you mean {1}?)"), {nearest});
 }
 
-} // namespace
-
 bool looksLikeBoxSetting(const std::string& word) {
     PageBox box;
     const size_t equals = word.find('=');
-    return equals != std::string::npos && boxNamed(word.substr(0, equals), box);
+    return equals != std::string::npos && pageBoxNamed(word.substr(0, equals), box);
 }
 
 bool parseBoxSetting(const std::string& text, BoxSetting& setting, std::string& error,
@@ -75,7 +79,7 @@ bool parseBoxSetting(const std::string& text, BoxSetting& setting, std::string& 
     setting = BoxSetting{};
     setting.text = text;
     const size_t equals = text.find('=');
-    if (equals == std::string::npos || !boxNamed(text.substr(0, equals), setting.box)) {
+    if (equals == std::string::npos || !pageBoxNamed(text.substr(0, equals), setting.box)) {
         error = formatted(translated("{1} is no box setting: write BOX=VALUE, BOX one of {2}"),
                           {text, boxWords()}) +
                 boxSuggestion(text.substr(0, equals));
@@ -95,7 +99,7 @@ bool parseBoxSetting(const std::string& text, BoxSetting& setting, std::string& 
     std::vector<double> numbers;
     // A size centred on a box: SIZE@BOX, SIZE a paper size or WxH[unit].
     if (const size_t at = value.find('@'); at != std::string::npos) {
-        if (!boxNamed(value.substr(at + 1), setting.from))
+        if (!pageBoxNamed(value.substr(at + 1), setting.from))
             return fail(formatted(translated("a size is written WIDTHxHEIGHT@BOX or PAPER@BOX, such as "
                                              "210x297mm@media or a4@media, BOX one of {1}"),
                                   {boxWords()}) +
@@ -110,7 +114,7 @@ bool parseBoxSetting(const std::string& text, BoxSetting& setting, std::string& 
     }
     // Another box, alone or with a margin: BOX, BOX+LENGTHS, BOX-LENGTHS.
     const size_t sign = value.find_first_of("+-");
-    if (boxNamed(value.substr(0, sign), setting.from)) {
+    if (pageBoxNamed(value.substr(0, sign), setting.from)) {
         if (sign == std::string::npos) {
             setting.kind = BoxSetting::Kind::otherBox;
             return true;

@@ -30,6 +30,11 @@ struct BoxSetting {
     std::string text; // as written
 };
 
+// The box `word` names, as people type it: "trim", "TrimBox", "trimbox", "TRIM"; false for another word.
+bool pageBoxNamed(const std::string& word, host::PageBox& box);
+// " (did you mean trim?)" for a misspelt box name, "" when no box name is near.
+std::string boxSuggestion(const std::string& word);
+
 // True when `word` is written as BOX=... with one of the five box names: the words of `set` that are box
 // settings rather than files.
 bool looksLikeBoxSetting(const std::string& word);

@@ -34,9 +34,14 @@ void checkOutputs(const Options& options, size_t inputs, const char* oneMode) {
             N_("--json and -o - both want standard output; write the result to a file"));
 }
 
-void checkCrop(const Options& options) {
-    const std::vector<std::string>& args = options.arguments;
-    if (args.size() >= 2 && args[1] != "trim" && args[1] != "bleed")
+void checkCrop(Options& options) {
+    std::vector<std::string>& args = options.arguments;
+    // The box as people type it (trim, TrimBox, trimbox), taken by its short name from here on.
+    host::PageBox box = host::PageBox::media;
+    if (args.size() >= 2 && pageBoxNamed(args[1], box) &&
+        (box == host::PageBox::trim || box == host::PageBox::bleed))
+        args[1] = box == host::PageBox::trim ? "trim" : "bleed";
+    else if (args.size() >= 2)
         throw UsageError(formatted(translated("crop wants trim or bleed, not {1}"), {args[1]}) +
                          didYouMean(args[1], {"trim", "bleed"}));
     require(args.size() >= 3, N_("crop wants trim or bleed and at least one PDF file"));

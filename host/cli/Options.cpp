@@ -61,7 +61,6 @@ namespace {
 const char* const kViaValues[] = {"menu", "button", nullptr};
 const char* const kLayoutValues[] = {"single", "continuous", "facing", nullptr};
 const char* const kUnitValues[] = {"pt", "in", "mm", "cm", nullptr};
-const char* const kBoxValues[] = {"media", "crop", "bleed", "trim", "art", nullptr};
 
 constexpr CommandSet kCrop = commandBit(CommandId::crop);
 constexpr CommandSet kBoxes = commandBit(CommandId::boxes);
@@ -198,15 +197,17 @@ const OptionRow kOptions[] = {
          o.render.boxes = true;
          return true;
      }},
-    {"--box", "BOX", kBoxValues, kRender,
+    {"--box", "BOX", nullptr, kRender,
      N_("show each page cut to that box instead of its CropBox, as Ghostscript's -dUseTrimBox and mutool "
         "draw -b do (a page without the box shows its CropBox)"),
-     [](Options& o, const std::string& v, std::string&) {
-         o.render.box = v == "media"   ? "MediaBox"
-                        : v == "crop"  ? "CropBox"
-                        : v == "bleed" ? "BleedBox"
-                        : v == "trim"  ? "TrimBox"
-                                       : "ArtBox";
+     [](Options& o, const std::string& v, std::string& e) {
+         host::PageBox box = host::PageBox::media;
+         if (!pageBoxNamed(v, box)) {
+             e = formatted(translated("--box wants media, crop, bleed, trim or art, not {1}"), {v}) +
+                 boxSuggestion(v);
+             return false;
+         }
+         o.render.box = host::pageBoxName(box);
          return true;
      }},
     {"--bleed", "LENGTH", nullptr, kCheck,

@@ -654,4 +654,32 @@ TEST(CommandLine, CorpusSignedRestrictedFileThatWouldNotChangeIsNotRefused) {
     EXPECT_NE(boxes.output.find("TrimBox   own ["), std::string::npos) << boxes.output;
 }
 
+// Box names are taken as people type them wherever a command reads one (crop's box, set's settings,
+// render's --box), and a misspelt one is answered with the name meant.
+TEST(CommandLine, BoxNamesAsPeopleTypeThem) {
+    const std::string file = fixture("both-boxes.pdf");
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"crop", "TrimBox", file, "--dry-run"}, 0, "2 would be cropped to their TrimBox"},
+        {{"crop", "bleedbox", file, "--dry-run"}, 0, "would be cropped to their BleedBox"},
+        {{"crop", "trimm", file, "--dry-run"}, 1, "crop wants trim or bleed, not trimm (did you mean trim?)"},
+        {{"set", "CropBox=TRIMBOX", file, "--dry-run"}, 0, "CropBox none -> 592 x 832 pt"},
+        {{"set", "crop=tirmbox", file, "--dry-run"}, 1, "(did you mean trim?)"},
+        {{"render", file, "--box=tirm", "-o", "x.png"},
+         1,
+         "--box wants media, crop, bleed, trim or art, not tirm "
+         "(did you mean trim?)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kalvet_test::commandLine(c.arguments));
+        const kalvet_test::CommandResult result = kalvetHost(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+        EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
+    }
+}
+
 } // namespace
