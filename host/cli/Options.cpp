@@ -61,6 +61,8 @@ namespace {
 const char* const kViaValues[] = {"menu", "button", nullptr};
 const char* const kLayoutValues[] = {"single", "continuous", "facing", nullptr};
 const char* const kUnitValues[] = {"pt", "in", "mm", "cm", nullptr};
+// An option whose values are these takes box names as people type them (TrimBox, trimbox).
+const char* const kBoxValues[] = {"media", "crop", "bleed", "trim", "art", nullptr};
 
 constexpr CommandSet kCrop = commandBit(CommandId::crop);
 constexpr CommandSet kBoxes = commandBit(CommandId::boxes);
@@ -197,16 +199,13 @@ const OptionRow kOptions[] = {
          o.render.boxes = true;
          return true;
      }},
-    {"--box", "BOX", nullptr, kRender,
+    {"--box", "BOX", kBoxValues, kRender,
      N_("show each page cut to that box instead of its CropBox, as Ghostscript's -dUseTrimBox and mutool "
         "draw -b do (a page without the box shows its CropBox)"),
-     [](Options& o, const std::string& v, std::string& e) {
+     [](Options& o, const std::string& v, std::string&) {
          host::PageBox box = host::PageBox::media;
-         if (!pageBoxNamed(v, box)) {
-             e = formatted(translated("--box wants media, crop, bleed, trim or art, not {1}"), {v}) +
-                 boxSuggestion(v);
+         if (!pageBoxNamed(v, box))
              return false;
-         }
          o.render.box = host::pageBoxName(box);
          return true;
      }},
@@ -522,9 +521,16 @@ void parseOptions(int argc, char** argv, Options& options) {
         } else {
             throw UsageError(formatted(translated("{1} needs a value ({2})"), {name, valueForm(*row)}));
         }
-        if (row->allowed != nullptr && !allows(*row, value))
+        if (host::PageBox box; row->allowed == kBoxValues && pageBoxNamed(value, box))
+            value = kBoxValues[static_cast<int>(box)];
+        if (row->allowed != nullptr && !allows(*row, value)) {
+            std::vector<std::string> known;
+            for (const char* const* allowed = row->allowed; *allowed != nullptr; ++allowed)
+                known.emplace_back(*allowed);
             throw UsageError(
-                formatted(translated("{1} wants {2}, not {3}"), {name, alternatives(row->allowed), value}));
+                formatted(translated("{1} wants {2}, not {3}"), {name, alternatives(row->allowed), value}) +
+                didYouMean(value, known));
+        }
         std::string error;
         if (!row->apply(options, value, error))
             throw UsageError(error.empty() ? formatted(translated("bad value for {1}: {2}"), {name, value})
