@@ -153,11 +153,10 @@ bool settingRect(const BoxSetting& setting, const host::BoxRect (&shown)[host::k
     const host::BoxRect& from = shown[static_cast<int>(setting.from)];
     // Sizes and edges are given as the page is seen: a page turned by a quarter has its width along
     // the file's y axis, and each edge as seen is another edge of the file's rectangle.
-    const int quarters = ((rotate % 360 + 360) % 360) / 90;
-    const bool turned = quarters % 2 == 1;
-    double margin[4]; // left bottom right top of the file's rectangle
-    for (int edge = 0; edge < 4; ++edge)
-        margin[edge] = setting.numbers[(edge + 4 - quarters) % 4];
+    const bool turned = rotate % 180 != 0;
+    const host::EdgeLengths margin = host::fileEdges(
+        host::EdgeLengths{setting.numbers[0], setting.numbers[1], setting.numbers[2], setting.numbers[3]},
+        rotate);
     switch (setting.kind) {
     case BoxSetting::Kind::rectangle:
         rect = {setting.numbers[0], setting.numbers[1], setting.numbers[2], setting.numbers[3]};
@@ -166,7 +165,8 @@ bool settingRect(const BoxSetting& setting, const host::BoxRect (&shown)[host::k
         rect = from;
         break;
     case BoxSetting::Kind::margin:
-        rect = {from.left - margin[0], from.bottom - margin[1], from.right + margin[2], from.top + margin[3]};
+        rect = {from.left - margin.left, from.bottom - margin.bottom, from.right + margin.right,
+                from.top + margin.top};
         break;
     case BoxSetting::Kind::size: {
         const double x = (from.left + from.right) / 2, y = (from.bottom + from.top) / 2;

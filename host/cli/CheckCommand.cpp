@@ -76,10 +76,15 @@ FileCheck checkDocument(DocumentBackend& document, std::vector<int> pages, const
         }
         if (entries.rotate != 0)
             result.rotated.emplace_back(page, entries.rotate);
-        for (const BrokenRule& broken : pageBreaks(entries, settings)) {
+        // The bleed is asked for, and reported, by the edges as the page is seen.
+        PageRuleSettings pageSettings = settings;
+        pageSettings.bleed = fileEdges(settings.bleed, entries.rotate);
+        for (const BrokenRule& broken : pageBreaks(entries, pageSettings)) {
             Finding finding = findingOf(page, broken, entries);
-            if (broken.rule == Rule::bleedTooSmall)
-                finding.hasBleed = bleedAmounts(entries, finding.bleed);
+            if (broken.rule == Rule::bleedTooSmall && bleedAmounts(entries, finding.bleed)) {
+                finding.hasBleed = true;
+                finding.bleed = seenEdges(finding.bleed, entries.rotate);
+            }
             const bool warning = ruleInfo(broken.rule).severity == Severity::warning;
             (warning ? warningOnPage : errorOnPage)[i] = true;
             result.findings[ruleIndex(broken.rule)].push_back(std::move(finding));

@@ -164,6 +164,32 @@ std::vector<BrokenRule> nestingBreaks(const PageBoxEntries& page) {
     return broken;
 }
 
+namespace {
+
+// `edges` with each of left, bottom, right, top taken from the edge `quarters` places after it in that
+// order (going round the rectangle): a clockwise quarter turn shows the file's bottom edge at the left.
+EdgeLengths turned(const EdgeLengths& edges, int quarters) {
+    const double in[4] = {edges.left, edges.bottom, edges.right, edges.top};
+    double out[4];
+    for (int i = 0; i < 4; ++i)
+        out[i] = in[(i + quarters) % 4];
+    return EdgeLengths{out[0], out[1], out[2], out[3]};
+}
+
+int quarterTurns(int rotate) {
+    return ((rotate % 360 + 360) % 360) / 90;
+}
+
+} // namespace
+
+EdgeLengths fileEdges(const EdgeLengths& seen, int rotate) {
+    return turned(seen, (4 - quarterTurns(rotate)) % 4);
+}
+
+EdgeLengths seenEdges(const EdgeLengths& file, int rotate) {
+    return turned(file, quarterTurns(rotate));
+}
+
 bool bleedAmounts(const PageBoxEntries& page, EdgeLengths& amounts) {
     if (!counts(page, PageBox::trim) || !counts(page, PageBox::bleed))
         return false;

@@ -115,6 +115,12 @@ struct EdgeLengths {
     double left = 0, bottom = 0, right = 0, top = 0;
 };
 
+// Edges as a page turned by `rotate` (a multiple of 90 degrees, clockwise, as /Rotate turns it) is seen,
+// given for the edges of the file's rectangle, and back: on a page turned by 90 degrees the file's left
+// edge is seen at the top, its bottom at the left.
+EdgeLengths fileEdges(const EdgeLengths& seen, int rotate);
+EdgeLengths seenEdges(const EdgeLengths& file, int rotate);
+
 // What the rules of one page ask for beyond the page itself.
 struct PageRuleSettings {
     double tolerance = 1; // points: what sizes and bleeds may fall short by
