@@ -68,11 +68,13 @@ TEST(CheckCommand, EachRuleNamesItsPagesInTheReportAndTheJson) {
           {"beyond-media", {7}},
           {"trim-size-differs", {9, 13, 14}},
           {"trim-not-set", {10}}},
-         {": fails: 11 rules broken on 12 of 17 pages, trim size 560 x 760 pt on most pages\n",
-          "\n  box entry that is not four numbers: page 8\n", "\n  no TrimBox or ArtBox: page 2\n",
-          "\n  TrimBox outside the BleedBox: page 4\n",
-          "\n  trim size differs: page 9 (0 x 760 pt); page 13 (760 x 560 pt, turned); page 14 (360 x 460 "
-          "pt)\n",
+         {": fails: 10 rules broken on 10 of 17 pages, trim size 560 x 760 pt on 10 of 17 pages\n",
+          "\n  box entry that is not four numbers: page 8 (TrimBox 3 elements, not 4)\n",
+          "\n  no TrimBox or ArtBox: page 2\n",
+          "\n  TrimBox outside the BleedBox: page 4 (TrimBox [20 20 580 780], BleedBox [25 10 590 790])\n",
+          "\n  warning: trim size differs: page 9 (0 x 760 pt); page 13 (760 x 560 pt, turned); page 14 (360 "
+          "x 460 pt)\n",
+          "\n  no trim size (no TrimBox of its own): pages 2, 5, 8, 11\n",
           "\n  warning: trim not set (TrimBox equals MediaBox): page 10\n",
           "\n  rotated (sizes as the page is seen): page 12 by 90°\n"}},
         {"clean pages, one turned by /Rotate and seen at the common size",
@@ -105,7 +107,8 @@ TEST(CheckCommand, EachRuleNamesItsPagesInTheReportAndTheJson) {
          {{"bleed-too-small", {15, 16}}, {"bleed-beyond-media", {16}}},
          {": fails: 2 rules broken on 2 of 3 pages, trim size 197.56 x 268.11 mm\n",
           "\n  bleed under 3 mm: pages 15-16 (the least 1.76 mm)\n",
-          "\n  no room for the bleed within the MediaBox: page 16\n"}},
+          "\n  no room for the bleed within the MediaBox: page 16 (TrimBox [5 20 565 780], MediaBox [0 0 570 "
+          "800])\n"}},
         {"0.125 in is 9 pt: page 1's 10 pt of bleed is enough",
          rules,
          {"--pages=1", "--bleed=0.125in"},
@@ -127,6 +130,60 @@ TEST(CheckCommand, EachRuleNamesItsPagesInTheReportAndTheJson) {
          "pass",
          {},
          {}},
+        {"a differing trim size is a warning: a brochure with an insert is not broken",
+         rules,
+         {"--pages=1,13,14"},
+         kOk,
+         "warn",
+         {{"trim-size-differs", {13, 14}}},
+         {": passes with warnings: 3 pages, trim size 560 x 760 pt on 1 of 3 pages\n",
+          "\n  warning: trim size differs: page 13 (760 x 560 pt, turned); page 14 (360 x 460 pt)\n"}},
+        {"a differing trim size fails with --strict",
+         rules,
+         {"--pages=1,13", "--strict"},
+         kCheckFailed,
+         "fail",
+         {{"trim-size-differs", {13}}},
+         {": fails (--strict): 1 warning on 1 of 2 pages, trim size 560 x 760 pt on 1 of 2 pages\n"}},
+        {"no TrimBox and a bleed asked for: both findings, and no trim size",
+         rules,
+         {"--pages=2", "--bleed=3mm", "--units=mm"},
+         kCheckFailed,
+         "fail",
+         {{"no-trim-or-art", {2}}, {"bleed-too-small", {2}}},
+         {": fails: 2 rules broken on 1 of 1 page, no trim size: no page has a TrimBox of its own\n",
+          "\n  no TrimBox or ArtBox: page 2\n    mend: kalvet-host set trim=crop --pages=2 --in-place " +
+              rules + "\n",
+          "\n  bleed under 3 mm: page 2 (no TrimBox)\n    mend: kalvet-host set trim=crop bleed=trim+3mm "
+          "--pages=2 --in-place " +
+              rules + "\n"}},
+        {"a missing BleedBox is named, and a TrimBox outside the BleedBox",
+         rules,
+         {"--pages=4,10,15", "--bleed=3mm", "--units=mm"},
+         kCheckFailed,
+         "fail",
+         {{"trim-outside-bleed", {4}},
+          {"bleed-too-small", {4, 10, 15}},
+          {"bleed-beyond-media", {10}},
+          {"trim-not-set", {10}}},
+         {"\n  bleed under 3 mm: page 4 (TrimBox outside the BleedBox); page 10 (no BleedBox); page 15 (the "
+          "least 1.76 mm)\n",
+          "\n    mend: kalvet-host set bleed=trim+3mm --pages=15 --in-place " + rules + "\n"}},
+        {"a catalogue whose /Pages is a page: its one page is checked",
+         fixture("pages-is-a-page.pdf"),
+         {},
+         kOk,
+         "pass",
+         {},
+         {": passes: 1 page, trim size 360 x 460 pt\n",
+          "the catalogue's /Pages is a page, not a page tree; taken as the file's one page\n"}},
+        {"a file without a page is not checked, and does not pass",
+         fixture("no-pages.pdf"),
+         {},
+         kDocumentError,
+         "error",
+         {},
+         {": not checked: the file has no page to check\n"}},
         {"a TrimBox only on the page tree is no TrimBox of the page's own",
          fixture("inherited-trimbox.pdf"),
          {},
@@ -140,10 +197,10 @@ TEST(CheckCommand, EachRuleNamesItsPagesInTheReportAndTheJson) {
          kCheckFailed,
          "fail",
          {{"no-trim-or-art", {2}}, {"trim-and-art", {3}}, {"trim-size-differs", {13}}},
-         {": fällt durch: 3 Regeln verletzt auf 3 von 4 Seiten, Endformat 197,56 x 268,11 mm auf den "
-          "meisten Seiten\n",
+         {": fällt durch: 2 Regeln verletzt auf 2 von 4 Seiten, Endformat 197,56 x 268,11 mm auf 2 von 4 "
+          "Seiten\n",
           "\n  keine TrimBox oder ArtBox: Seite 2\n",
-          "\n  abweichendes Endformat: Seite 13 (268,11 x 197,56 mm, gedreht)\n"}},
+          "\n  Warnung: abweichendes Endformat: Seite 13 (268,11 x 197,56 mm, gedreht)\n"}},
         {"in German, pages in the plural",
          fixture("inherited-trimbox.pdf"),
          {"--language=DEU"},
@@ -214,8 +271,8 @@ TEST(CheckCommand, TheJsonNamesTheBoxesSizesAndBleedsOfEachFinding) {
     ASSERT_NE(smaller, nullptr);
     EXPECT_EQ(smaller->at("turned"), false);
     for (const nlohmann::json& rule : file.at("rules")) {
-        EXPECT_EQ(rule.at("severity"), rule.at("rule") == "trim-not-set" ? "warning" : "error")
-            << rule.at("rule");
+        const bool warning = rule.at("rule") == "trim-not-set" || rule.at("rule") == "trim-size-differs";
+        EXPECT_EQ(rule.at("severity"), warning ? "warning" : "error") << rule.at("rule");
         EXPECT_FALSE(rule.at("title").get<std::string>().empty());
         EXPECT_EQ(rule.at("findings").size(), rule.at("pages").size());
     }
