@@ -385,7 +385,7 @@ MendStep rectangle(PageBox box, const BoxRect& rect) {
 }
 
 // A TrimBox for a page without one of its own: a copy of the one on the page tree; else the CropBox
-// where it is smaller than the paper, else the MediaBox; the BleedBox where that does not hold it. `rect`
+// where it is smaller than the paper, else the MediaBox, either only where the BleedBox holds it. `rect`
 // receives the box it gives.
 bool trimStep(const PageBoxEntries& page, const PageRuleSettings& settings, MendStep& step, BoxRect& rect) {
     BoxRect shown[kPageBoxCount];
@@ -402,11 +402,8 @@ bool trimStep(const PageBoxEntries& page, const PageRuleSettings& settings, Mend
         step = rectangle(PageBox::trim, rect);
         return true;
     }
-    if (counts(page, PageBox::bleed) && !within(rect, page[PageBox::bleed].rect, kSlack)) {
-        step = copyOf(PageBox::trim, PageBox::bleed);
-        rect = shown[static_cast<int>(PageBox::bleed)];
-    }
-    return true;
+    // The trim lies within the bleed: a box the BleedBox does not hold is no guess at it.
+    return !counts(page, PageBox::bleed) || within(rect, page[PageBox::bleed].rect, kSlack);
 }
 
 // The BleedBox as the TrimBox (`trim`) grown by the bleed the page has on each edge (none where the

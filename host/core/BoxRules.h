@@ -175,8 +175,8 @@ struct MendStep {
 //   no-media-box               media=0,0,612,792pt, the US Letter readers take
 //   inherited-box              the page given its own copy of the node's entry (four numbers)
 //   no-trim-or-art             a copy of the page tree's TrimBox; else trim=crop where the CropBox is
-//                              smaller than the paper, else trim=media
-//                              (or trim=bleed where that is smaller)
+//                              smaller than the paper, else trim=media; none where the BleedBox does
+//                              not hold that
 //   trim-and-art               art=none
 //   trim-outside-bleed         bleed=trim+MARGINS: the bleed the page has, none where the TrimBox
 //   art-outside-bleed          reaches out, at least that asked for (art=none where a TrimBox is there)

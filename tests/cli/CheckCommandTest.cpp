@@ -3,12 +3,15 @@
 // exit status tells a pass from a broken rule and from a file that cannot be read.
 #include "CommandLine.h"
 
+#include "tests/support/QpdfReader.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <set>
+#include <sstream>
 
 using kalvet_test::fixture;
 using kalvet_test::kalvetHost;
@@ -348,6 +351,182 @@ TEST(CheckCommand, ExitStatusForSeveralFilesUnreadableOnesAndMistakes) {
     ASSERT_EQ(files[1].at("unreadable").size(), 1u);
     EXPECT_EQ(files[1].at("unreadable")[0].at("page"), 3);
     EXPECT_EQ(files[2].at("verdict"), "fail");
+}
+
+// The rules each page of `file` breaks, by name, as check --json tells them with `options`.
+std::map<int, std::set<std::string>> rulesByPage(const nlohmann::json& file) {
+    std::map<int, std::set<std::string>> pages;
+    for (const nlohmann::json& rule : file.at("rules"))
+        for (int page : rule.at("pages").get<std::vector<int>>())
+            pages[page].insert(rule.at("rule").get<std::string>());
+    return pages;
+}
+
+// Every mend check offers is a command `set` carries out, after which the page no longer breaks the
+// rule and breaks no nesting it did not break before; the report prints it as the command to run.
+TEST(CheckCommand, EachMendOfferedIsASetCommandThatMendsItsRule) {
+    const std::string rules = fixture("box-rules.pdf");
+    const std::vector<std::string> options = {"--bleed=3mm", "--units=mm"};
+    std::vector<std::string> arguments = {KALVET_HOST_CLI, "check", "--json", rules};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const auto all = kalvet_test::run(arguments, kalvet_test::Streams::standardOutput);
+    ASSERT_EQ(all.exitCode, kCheckFailed) << all.output;
+    const nlohmann::json file = nlohmann::json::parse(all.output).at(0);
+    const std::map<int, std::set<std::string>> before = rulesByPage(file);
+    const std::set<std::string> nesting = {"trim-outside-bleed", "art-outside-bleed", "outside-crop",
+                                           "beyond-media"};
+
+    // What the mends of some findings are, and that those without one say null.
+    const struct {
+        const char* rule;
+        int page;
+        const char* mend; // null: none
+    } known[] = {
+        {"no-trim-or-art", 2, "trim=crop"},
+        {"bleed-too-small", 2, "trim=crop bleed=trim+3mm"},
+        {"trim-and-art", 3, "art=none"},
+        {"trim-outside-bleed", 4, "bleed=trim+3,3.5278,3.5278,3.5278mm"},
+        {"outside-crop", 6, "crop=bleed"},
+        {"beyond-media", 7, "bleed=0,10,590,790pt"},
+        {"malformed-box", 8, "trim=none"},
+        {"inherited-box", 11, "trim=20,20,580,780pt"},
+        {"no-media-box", 17, "media=0,0,612,792pt"},
+        {"bleed-too-small", 15, "bleed=trim+3mm"},
+        {"bleed-too-small", 16, nullptr}, // the paper has no room for it
+        {"bleed-beyond-media", 16, nullptr},
+        {"trim-size-differs", 14, nullptr},
+        {"trim-not-set", 10, nullptr},
+    };
+    for (const auto& k : known) {
+        SCOPED_TRACE(std::string(k.rule) + " on page " + std::to_string(k.page));
+        const nlohmann::json* finding = findingOf(file, k.rule, k.page);
+        ASSERT_NE(finding, nullptr);
+        if (k.mend == nullptr) {
+            EXPECT_TRUE(finding->at("mend").is_null());
+        } else {
+            EXPECT_EQ(finding->at("mend"), k.mend);
+        }
+    }
+
+    int tried = 0;
+    for (const nlohmann::json& rule : file.at("rules"))
+        for (const nlohmann::json& finding : rule.at("findings")) {
+            if (finding.at("mend").is_null())
+                continue;
+            const std::string name = rule.at("rule").get<std::string>();
+            const int page = finding.at("page").get<int>();
+            const std::string mend = finding.at("mend").get<std::string>();
+            SCOPED_TRACE(name + " on page " + std::to_string(page) + ": " + mend);
+            const kalvet_test::TempFolder folder;
+            const std::string mended = folder.join("mended.pdf");
+            std::vector<std::string> set = {"set"};
+            std::istringstream settings(mend);
+            for (std::string setting; settings >> setting;)
+                set.push_back(setting);
+            set.insert(set.end(), {"--pages=" + std::to_string(page), rules, "-o", mended});
+            const auto done = kalvetHost(set);
+            ASSERT_EQ(done.exitCode, kOk) << done.output;
+
+            std::vector<std::string> again = {KALVET_HOST_CLI, "check", "--json",
+                                              "--pages=" + std::to_string(page), mended};
+            again.insert(again.end(), options.begin(), options.end());
+            const auto after = kalvet_test::run(again, kalvet_test::Streams::standardOutput);
+            const std::map<int, std::set<std::string>> now =
+                rulesByPage(nlohmann::json::parse(after.output).at(0));
+            const std::set<std::string> left = now.count(page) ? now.at(page) : std::set<std::string>();
+            EXPECT_EQ(left.count(name), 0u) << after.output;
+            for (const std::string& broken : left) {
+                if (nesting.count(broken)) {
+                    EXPECT_EQ(before.at(page).count(broken), 1u) << broken << " is new";
+                }
+            }
+            ++tried;
+        }
+    EXPECT_GE(tried, 12);
+
+    // The report prints each mend as the command to run, with the pages it is for.
+    arguments.erase(arguments.begin() + 2);
+    const auto text = kalvet_test::run(arguments, kalvet_test::Streams::standardOutput);
+    EXPECT_NE(text.output.find("\n  both a TrimBox and an ArtBox: page 3\n    mend: kalvet-host set art=none "
+                               "--pages=3 --in-place " +
+                               rules + "\n"),
+              std::string::npos)
+        << text.output;
+    EXPECT_EQ(kalvet_test::linesWith(text.output, "    mend: "), 13) << text.output;
+}
+
+// Several files end with a total line, and the exit status tells files that could not be read (or had
+// no page to check: 2, or 6 among several files of which some were checked) from files that break a
+// rule (9, only when every file was checked).
+TEST(CheckCommand, SeveralFilesEndWithATotalAndTheExitTellsUnreadableFromFailing) {
+    const std::string pass = fixture("own-trimbox.pdf");
+    const std::string fail = fixture("inherited-trimbox.pdf");
+    const std::string missing = fixture("no-such-file.pdf");
+    const std::string loop = fixture("tree-loop.pdf");
+    const std::string empty = fixture("no-pages.pdf");
+    const struct {
+        std::vector<std::string> files;
+        std::vector<std::string> options;
+        int exitCode;
+        const char* total; // the last line; null: none
+    } cases[] = {
+        {{pass, pass}, {}, kOk, "2 files: 2 pass, 0 fail\n"},
+        {{pass, fail}, {}, kCheckFailed, "2 files: 1 pass, 1 fail\n"},
+        {{pass, missing}, {}, kSomeFilesFailed, "2 files: 1 pass, 0 fail, 1 could not be read\n"},
+        {{fail, missing}, {}, kSomeFilesFailed, "2 files: 0 pass, 1 fail, 1 could not be read\n"},
+        {{fail, loop, missing, empty, pass},
+         {},
+         kSomeFilesFailed,
+         "5 files: 1 pass, 1 fail, 2 could not be read, 1 without a page\n"},
+        {{missing, empty},
+         {},
+         kDocumentError,
+         "2 files: 0 pass, 0 fail, 1 could not be read, 1 without a page\n"},
+        {{pass, fail}, {"--language=DEU"}, kCheckFailed, "2 Dateien: 1 bestanden, 1 durchgefallen\n"},
+        {{fail}, {}, kCheckFailed, nullptr},
+        {{empty}, {}, kDocumentError, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {KALVET_HOST_CLI, "check"};
+        arguments.insert(arguments.end(), c.files.begin(), c.files.end());
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        SCOPED_TRACE(kalvet_test::commandLine(arguments));
+        const auto result = kalvet_test::run(arguments, kalvet_test::Streams::standardOutput);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+        const size_t last = result.output.rfind('\n', result.output.size() - 2);
+        const std::string lastLine = result.output.substr(last == std::string::npos ? 0 : last + 1);
+        if (c.total != nullptr) {
+            EXPECT_EQ(lastLine, c.total) << result.output;
+        } else {
+            EXPECT_EQ(kalvet_test::linesWith(result.output, " pass, "), 0) << result.output;
+        }
+        // The JSON keeps its array of files, with no total.
+        arguments.push_back("--json");
+        const auto json = kalvet_test::run(arguments, kalvet_test::Streams::standardOutput);
+        EXPECT_EQ(json.exitCode, c.exitCode);
+        EXPECT_EQ(nlohmann::json::parse(json.output).size(), c.files.size());
+    }
+}
+
+// A catalogue whose /Pages is a page, with no page-tree node, is one page, as poppler shows it: `set`
+// saves it with a page tree that qpdf, which finds no page in the original, reads back with that page.
+TEST(CheckCommand, ACatalogueWhosePagesIsAPageIsSavedWithAPageTree) {
+    const std::string lone = fixture("pages-is-a-page.pdf");
+    ASSERT_TRUE(kalvet_test::qpdfPageKeys(lone).empty()) << "qpdf finds no page in the original";
+    const kalvet_test::TempFolder folder;
+    const std::string out = folder.join("set.pdf");
+    const auto set = kalvetHost({"set", "trim=10,10,390,490pt", lone, "-o", out});
+    ASSERT_EQ(set.exitCode, kOk) << set.output;
+    EXPECT_TRUE(kalvet_test::qpdfAccepts(out));
+    const std::vector<std::string> pages = kalvet_test::qpdfPageKeys(out);
+    ASSERT_EQ(pages.size(), 1u);
+    const nlohmann::json objects = kalvet_test::qpdfObjects(out);
+    EXPECT_EQ(kalvet_test::storedBox(objects, pages[0], "TrimBox"), (std::vector<double>{10, 10, 390, 490}));
+    EXPECT_EQ(kalvet_test::storedBox(objects, pages[0], "MediaBox"), (std::vector<double>{0, 0, 400, 500}));
+    const auto check = kalvetHost({"check", out});
+    EXPECT_EQ(check.exitCode, kOk) << check.output;
+    EXPECT_NE(check.output.find(": passes: 1 page, trim size 380 x 480 pt\n"), std::string::npos)
+        << check.output;
 }
 
 } // namespace
