@@ -156,16 +156,15 @@ std::string bleedText(const EdgeLengthsOption& bleed, const SizeUnits& units) {
 }
 
 // A box of a finding as the report names it: "TrimBox [20 20 580 780]" as the file holds it (in points),
-// "no BleedBox", "TrimBox 3 elements, not 4"; "on the page tree" for an entry above the page.
+// "no BleedBox", "TrimBox malformed: 3 elements, not 4"; "on the page tree" for an entry above the page.
 std::string boxText(PageBox box, const RuleBox& entry) {
     const std::string name = pageBoxName(box);
     if (entry.state == RuleBox::State::missing)
         return formatted(translated("no {1}"), {name});
-    std::string text =
-        name + " " +
-        (entry.state == RuleBox::State::malformed
-             ? entry.problem
-             : numbersText(entry.rect.left, entry.rect.bottom, entry.rect.right, entry.rect.top));
+    const std::string text =
+        entry.state == RuleBox::State::malformed
+            ? formatted(translated("{1} malformed: {2}"), {name, entry.problem})
+            : name + " " + numbersText(entry.rect.left, entry.rect.bottom, entry.rect.right, entry.rect.top);
     return entry.inherited ? formatted(translated("{1} on the page tree"), {text}) : text;
 }
 

@@ -72,7 +72,7 @@ TEST(CheckCommand, EachRuleNamesItsPagesInTheReportAndTheJson) {
           {"trim-size-differs", {9, 13, 14}},
           {"trim-not-set", {10}}},
          {": fails: 10 rules broken on 10 of 17 pages, trim size 560 x 760 pt on 10 of 17 pages\n",
-          "\n  box entry that is not four numbers: page 8 (TrimBox 3 elements, not 4)\n",
+          "\n  box entry that is not four numbers: page 8 (TrimBox malformed: 3 elements, not 4)\n",
           "\n  no TrimBox or ArtBox: page 2\n",
           "\n  TrimBox outside the BleedBox: page 4 (TrimBox [20 20 580 780], BleedBox [25 10 590 790])\n",
           "\n  warning: trim size differs: page 9 (0 x 760 pt); page 13 (760 x 560 pt, turned); page 14 (360 "
