@@ -294,12 +294,17 @@ std::string mendText(const std::vector<MendStep>& mend, const SizeUnits& units) 
     return text;
 }
 
-// `path` as a shell takes it: as it is when it holds only plain characters, else in single quotes.
-std::string shellWord(const std::string& path) {
+// `given` as a shell takes it and kalvet-host reads it as a file: as it is when it holds only plain
+// characters, else in single quotes; "./" before a name that starts with a dash or holds "=".
+std::string shellWord(const std::string& given) {
+    // A name that starts with a dash would be read as an option, one like trim=a.pdf as a box setting.
+    const bool misread =
+        !given.empty() && (given[0] == '-' || (given[0] != '/' && given.find('=') != std::string::npos));
+    const std::string path = misread ? "./" + given : given;
     const bool plain = !path.empty() && std::all_of(path.begin(), path.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_./-+,:@%=", c) != nullptr;
     });
-    if (plain && path[0] != '-')
+    if (plain)
         return path;
     std::string quoted = "'";
     for (char c : path)

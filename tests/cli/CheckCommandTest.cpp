@@ -529,4 +529,26 @@ TEST(CheckCommand, ACatalogueWhosePagesIsAPageIsSavedWithAPageTree) {
         << check.output;
 }
 
+#ifndef _WIN32
+// The mend line is a command a shell runs as it is printed, whatever the file is named.
+TEST(CheckCommand, AMendLineRunsInAShellAsPrinted) {
+    const kalvet_test::TempFolder folder;
+    const std::string file = folder.join("it's a=b.pdf");
+    kalvet_test::writeBytes(file, kalvet_test::readBytes(fixture("inherited-trimbox.pdf")));
+    const auto check =
+        kalvet_test::run({KALVET_HOST_CLI, "check", file}, kalvet_test::Streams::standardOutput);
+    const std::string label = "    mend: kalvet-host ";
+    const size_t at = check.output.find(label);
+    ASSERT_NE(at, std::string::npos) << check.output;
+    const std::string line =
+        check.output.substr(at + label.size(), check.output.find('\n', at) - at - label.size());
+    EXPECT_EQ(line, "set trim=25,30,475,670pt --in-place '" + folder.path() + "/it'\\''s a=b.pdf'");
+    const auto mended = kalvet_test::run({"/bin/sh", "-c", std::string(KALVET_HOST_CLI) + " " + line});
+    ASSERT_EQ(mended.exitCode, kOk) << mended.output;
+    const auto again = kalvetHost({"check", file});
+    EXPECT_EQ(kalvet_test::linesWith(again.output, "TrimBox, BleedBox or ArtBox only on the page tree"), 0)
+        << again.output;
+}
+#endif
+
 } // namespace
