@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 namespace cli {
 
@@ -193,13 +194,14 @@ std::string detailOf(Rule rule, const Finding& finding) {
 // "pages 3-5 (TrimBox [..], BleedBox [..]); page 7 (..)": the pages of each detail, the details in
 // the order their first pages come.
 std::string groupedText(const std::vector<std::pair<std::string, int>>& details) {
+    // Found by a map: on a large file every page may have boxes of its own.
     std::vector<std::pair<std::string, std::vector<int>>> groups;
+    std::map<std::string, size_t> groupOf;
     for (const auto& [detail, page] : details) {
-        auto group = std::find_if(groups.begin(), groups.end(),
-                                  [&](const auto& candidate) { return candidate.first == detail; });
-        if (group == groups.end())
-            group = groups.insert(groups.end(), {detail, {}});
-        group->second.push_back(page);
+        const auto found = groupOf.emplace(detail, groups.size());
+        if (found.second)
+            groups.push_back({detail, {}});
+        groups[found.first->second].second.push_back(page);
     }
     std::string text;
     for (const auto& [detail, pages] : groups)
@@ -317,14 +319,15 @@ std::string shellWord(const std::string& given) {
 std::vector<std::string> mendCommands(const std::vector<Finding>& findings, const std::string& path,
                                       int pageCount, const SizeUnits& units) {
     std::vector<std::pair<std::string, std::vector<int>>> mends;
+    std::map<std::string, size_t> mendAt;
     for (const Finding& finding : findings) {
         if (finding.mend.empty())
             continue;
         const std::string text = mendText(finding.mend, units);
-        auto mend = std::find_if(mends.begin(), mends.end(), [&](const auto& m) { return m.first == text; });
-        if (mend == mends.end())
-            mend = mends.insert(mends.end(), {text, {}});
-        mend->second.push_back(finding.page);
+        const auto found = mendAt.emplace(text, mends.size());
+        if (found.second)
+            mends.push_back({text, {}});
+        mends[found.first->second].second.push_back(finding.page);
     }
     std::vector<std::string> commands;
     for (const auto& [settings, pages] : mends) {
