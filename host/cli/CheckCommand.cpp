@@ -542,11 +542,12 @@ int runCheck(const Options& options) {
     });
     const size_t files = options.arguments.size() - 1;
     if (files > 1 && !options.json) {
-        // "29 files: 25 pass, 3 fail, 1 could not be read"; a file that could not be opened counts as
+        // "total: 29 files, 25 pass, 3 fail, 1 could not be read"; a file that could not be opened counts as
         // one that could not be read.
         const int notRead = failed - empty;
-        data() << formatted(translatedPlural("{1} file: ", "{1} files: ", static_cast<long>(files)),
-                            {std::to_string(files)})
+        data() << formatted(
+                      translatedPlural("total: {1} file, ", "total: {1} files, ", static_cast<long>(files)),
+                      {std::to_string(files)})
                << formatted(translated("{1} pass"), {std::to_string(passed)}) << ", "
                << formatted(translated("{1} fail"), {std::to_string(broke)});
         if (notRead > 0)

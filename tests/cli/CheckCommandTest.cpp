@@ -470,19 +470,19 @@ TEST(CheckCommand, SeveralFilesEndWithATotalAndTheExitTellsUnreadableFromFailing
         int exitCode;
         const char* total; // the last line; null: none
     } cases[] = {
-        {{pass, pass}, {}, kOk, "2 files: 2 pass, 0 fail\n"},
-        {{pass, fail}, {}, kCheckFailed, "2 files: 1 pass, 1 fail\n"},
-        {{pass, missing}, {}, kSomeFilesFailed, "2 files: 1 pass, 0 fail, 1 could not be read\n"},
-        {{fail, missing}, {}, kSomeFilesFailed, "2 files: 0 pass, 1 fail, 1 could not be read\n"},
+        {{pass, pass}, {}, kOk, "total: 2 files, 2 pass, 0 fail\n"},
+        {{pass, fail}, {}, kCheckFailed, "total: 2 files, 1 pass, 1 fail\n"},
+        {{pass, missing}, {}, kSomeFilesFailed, "total: 2 files, 1 pass, 0 fail, 1 could not be read\n"},
+        {{fail, missing}, {}, kSomeFilesFailed, "total: 2 files, 0 pass, 1 fail, 1 could not be read\n"},
         {{fail, loop, missing, empty, pass},
          {},
          kSomeFilesFailed,
-         "5 files: 1 pass, 1 fail, 2 could not be read, 1 without a page\n"},
+         "total: 5 files, 1 pass, 1 fail, 2 could not be read, 1 without a page\n"},
         {{missing, empty},
          {},
          kDocumentError,
-         "2 files: 0 pass, 0 fail, 1 could not be read, 1 without a page\n"},
-        {{pass, fail}, {"--language=DEU"}, kCheckFailed, "2 Dateien: 1 bestanden, 1 durchgefallen\n"},
+         "total: 2 files, 0 pass, 0 fail, 1 could not be read, 1 without a page\n"},
+        {{pass, fail}, {"--language=DEU"}, kCheckFailed, "gesamt: 2 Dateien, 1 bestanden, 1 durchgefallen\n"},
         {{fail}, {}, kCheckFailed, nullptr},
         {{empty}, {}, kDocumentError, nullptr},
     };
