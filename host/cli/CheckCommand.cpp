@@ -252,7 +252,7 @@ std::string findingsText(Rule rule, const std::vector<Finding>& findings, const 
 
 // A length of a box setting, in `units` with a decimal point whatever the language: "3", "3.5278".
 std::string settingNumber(double value) {
-    char text[48];
+    char text[512]; // room for any double in fixed notation
     std::snprintf(text, sizeof text, "%.4f", value);
     std::string number = text;
     number.erase(number.find_last_not_of('0') + 1);
