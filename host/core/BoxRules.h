@@ -170,7 +170,8 @@ struct MendStep {
 
 // The box settings that mend `broken` on `page`, in the order `set` takes them; empty where no setting
 // is known to mend it (a size that differs, a trim the file does not say, a bleed the paper has no room
-// for). Each mend leaves the page's boxes nested:
+// for). A mend is offered only where `set` carries it out without growing the MediaBox, and the page
+// then no longer breaks the rule and breaks no nesting it did not break before:
 //   malformed-box, empty-box   the entry removed (BOX=none); none for the MediaBox
 //   no-media-box               media=0,0,612,792pt, the US Letter readers take
 //   inherited-box              the page given its own copy of the node's entry (four numbers)
