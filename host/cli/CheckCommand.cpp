@@ -5,7 +5,10 @@
 #include "host/core/Translation.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <map>
 
 namespace cli {
 
@@ -20,7 +23,9 @@ struct Finding {
     PageSize size;         // trim-size-differs: the page's trim size as seen
     bool turned = false;   // trim-size-differs: the common size turned by a quarter
     bool hasBleed = false; // bleed-too-small: the page has both boxes, and `bleed` holds what they leave
+    bool hasTrim = true;   // bleed-too-small: the page has a TrimBox of its own to measure from
     EdgeLengths bleed;
+    std::vector<MendStep> mend; // the box settings of `set` that mend it; empty for none known
 };
 
 // What the check of one file found.
@@ -32,6 +37,8 @@ struct FileCheck {
     std::vector<std::pair<int, int>> rotated;            // page, degrees
     bool hasCommonSize = false;
     PageSize commonSize;
+    int commonPages = 0;         // the pages of the common trim size
+    std::vector<int> noTrimSize; // the pages without a TrimBox of their own (or with a malformed one)
     int errorPages = 0, warningPages = 0;
     int rulesBroken = 0, warningsGiven = 0;
 };
@@ -81,10 +88,17 @@ FileCheck checkDocument(DocumentBackend& document, std::vector<int> pages, const
         pageSettings.bleed = fileEdges(settings.bleed, entries.rotate);
         for (const BrokenRule& broken : pageBreaks(entries, pageSettings)) {
             Finding finding = findingOf(page, broken, entries);
-            if (broken.rule == Rule::bleedTooSmall && bleedAmounts(entries, finding.bleed)) {
-                finding.hasBleed = true;
+            if (broken.rule == Rule::bleedTooSmall) {
+                finding.hasBleed = bleedAmounts(entries, finding.bleed);
                 finding.bleed = seenEdges(finding.bleed, entries.rotate);
+                finding.hasTrim = entries[PageBox::trim].state != RuleBox::State::missing &&
+                                  !entries[PageBox::trim].inherited;
             }
+            finding.mend = mendOf(broken, entries, pageSettings);
+            // set takes a margin by the edges as the page is seen.
+            for (MendStep& step : finding.mend)
+                if (step.kind == MendStep::Kind::margin)
+                    step.numbers = seenEdges(step.numbers, entries.rotate);
             const bool warning = ruleInfo(broken.rule).severity == Severity::warning;
             (warning ? warningOnPage : errorOnPage)[i] = true;
             result.findings[ruleIndex(broken.rule)].push_back(std::move(finding));
@@ -93,10 +107,13 @@ FileCheck checkDocument(DocumentBackend& document, std::vector<int> pages, const
         if (shownTrimSize(entries, size)) {
             sizes.push_back(size);
             sizedPages.push_back(static_cast<int>(i));
+        } else {
+            result.noTrimSize.push_back(page);
         }
     }
     std::vector<bool> inCommon;
     result.hasCommonSize = commonTrimSize(sizes, check.tolerance, result.commonSize, inCommon);
+    result.commonPages = static_cast<int>(std::count(inCommon.begin(), inCommon.end(), true));
     std::vector<Finding>& differs = result.findings[ruleIndex(Rule::trimSizeDiffers)];
     for (size_t s = 0; s < sizes.size(); ++s) {
         if (inCommon[s])
@@ -115,7 +132,7 @@ FileCheck checkDocument(DocumentBackend& document, std::vector<int> pages, const
             // It was read a moment ago; its finding stands without its boxes.
         }
         differs.push_back(std::move(finding));
-        errorOnPage[i] = true;
+        warningOnPage[i] = true;
     }
     for (size_t i = 0; i < pages.size(); ++i) {
         result.errorPages += errorOnPage[i] ? 1 : 0;
@@ -147,43 +164,188 @@ std::string bleedText(const EdgeLengthsOption& bleed, const SizeUnits& units) {
            sizeText(bleed.right, units) + ", " + sizeText(bleed.top, units) + " " + units.name;
 }
 
-// The pages of `findings`, with what sets them apart for the rule that has something to add.
-std::string findingsText(Rule rule, const std::vector<Finding>& findings, const SizeUnits& units) {
-    if (rule == Rule::trimSizeDiffers) {
-        // The pages of each size, the sizes in the order their first pages come:
-        // "pages 9-10, 12 (297 x 210 mm, turned); page 14 (148 x 210 mm)".
-        std::vector<std::pair<std::string, std::vector<int>>> groups;
-        for (const Finding& finding : findings) {
-            const std::string size = sizeOf(finding.size, units);
-            const std::string shown = finding.turned ? formatted(translated("{1}, turned"), {size}) : size;
-            auto group = std::find_if(groups.begin(), groups.end(),
-                                      [&](const auto& candidate) { return candidate.first == shown; });
-            if (group == groups.end())
-                group = groups.insert(groups.end(), {shown, {}});
-            group->second.push_back(finding.page);
-        }
+// A box of a finding as the report names it: "TrimBox [20 20 580 780]" as the file holds it (in points),
+// "no BleedBox", "TrimBox malformed: 3 elements, not 4"; "on the page tree" for an entry above the page.
+std::string boxText(PageBox box, const RuleBox& entry) {
+    const std::string name = pageBoxName(box);
+    if (entry.state == RuleBox::State::missing)
+        return formatted(translated("no {1}"), {name});
+    const std::string text =
+        entry.state == RuleBox::State::malformed
+            ? formatted(translated("{1} malformed: {2}"), {name, entry.problem})
+            : name + " " + numbersText(entry.rect.left, entry.rect.bottom, entry.rect.right, entry.rect.top);
+    return entry.inherited ? formatted(translated("{1} on the page tree"), {text}) : text;
+}
+
+// What a finding of `rule` adds to its page in the report: the boxes that break it, or "" where the
+// title says all.
+std::string detailOf(Rule rule, const Finding& finding) {
+    switch (rule) {
+    case Rule::malformedBox:
+    case Rule::emptyBox:
+    case Rule::inheritedBox:
+    case Rule::trimOutsideBleed:
+    case Rule::artOutsideBleed:
+    case Rule::outsideCrop:
+    case Rule::beyondMedia:
+    case Rule::bleedBeyondMedia: {
         std::string text;
-        for (const auto& [size, pages] : groups)
-            text += (text.empty() ? "" : "; ") + pagesText(pages) + " (" + size + ")";
+        for (const auto& [box, entry] : finding.boxes)
+            text += (text.empty() ? "" : ", ") + boxText(box, entry);
         return text;
     }
-    std::vector<int> pages;
-    for (const Finding& finding : findings)
-        pages.push_back(finding.page);
-    std::string text = pagesText(pages);
-    if (rule == Rule::bleedTooSmall) {
-        double least = 0;
-        bool first = true;
+    default:
+        return std::string();
+    }
+}
+
+// "pages 3-5 (TrimBox [..], BleedBox [..]); page 7 (..)": the pages of each detail, the details in
+// the order their first pages come.
+std::string groupedText(const std::vector<std::pair<std::string, int>>& details) {
+    // Found by a map: on a large file every page may have boxes of its own.
+    std::vector<std::pair<std::string, std::vector<int>>> groups;
+    std::map<std::string, size_t> groupOf;
+    for (const auto& [detail, page] : details) {
+        const auto found = groupOf.emplace(detail, groups.size());
+        if (found.second)
+            groups.push_back({detail, {}});
+        groups[found.first->second].second.push_back(page);
+    }
+    std::string text;
+    for (const auto& [detail, pages] : groups)
+        text += (text.empty() ? "" : "; ") + pagesText(pages) + (detail.empty() ? "" : " (" + detail + ")");
+    return text;
+}
+
+// The pages of `findings`, with what sets them apart.
+std::string findingsText(Rule rule, const std::vector<Finding>& findings, const SizeUnits& units) {
+    std::vector<std::pair<std::string, int>> details;
+    if (rule == Rule::trimSizeDiffers) {
+        // "pages 9-10, 12 (297 x 210 mm, turned); page 14 (148 x 210 mm)".
         for (const Finding& finding : findings) {
-            const EdgeLengths& b = finding.bleed;
-            const double smallest =
-                finding.hasBleed ? std::min(std::min(b.left, b.bottom), std::min(b.right, b.top)) : 0;
-            least = first ? smallest : std::min(least, smallest);
-            first = false;
+            const std::string size = sizeOf(finding.size, units);
+            details.emplace_back(finding.turned ? formatted(translated("{1}, turned"), {size}) : size,
+                                 finding.page);
         }
-        text += " " + formatted(translated("(the least {1})"), {lengthOf(least, units)});
+        return groupedText(details);
+    }
+    if (rule == Rule::bleedTooSmall) {
+        // The pages whose bleed falls short with the least of them, then those whose TrimBox reaches
+        // outside the BleedBox, and those with no BleedBox or no TrimBox to measure from:
+        // "pages 15-16 (the least 1.76 mm); page 4 (TrimBox outside the BleedBox); page 10 (no BleedBox)".
+        auto smallest = [](const EdgeLengths& b) {
+            return std::min(std::min(b.left, b.bottom), std::min(b.right, b.top));
+        };
+        bool measured = false;
+        double least = 0;
+        for (const Finding& finding : findings)
+            if (finding.hasBleed && smallest(finding.bleed) >= 0) {
+                least = measured ? std::min(least, smallest(finding.bleed)) : smallest(finding.bleed);
+                measured = true;
+            }
+        const std::string leastText = formatted(translated("the least {1}"), {lengthOf(least, units)});
+        for (const Finding& finding : findings)
+            details.emplace_back(!finding.hasTrim    ? formatted(translated("no {1}"), {"TrimBox"})
+                                 : !finding.hasBleed ? formatted(translated("no {1}"), {"BleedBox"})
+                                 : smallest(finding.bleed) < 0
+                                     ? std::string(translated(ruleInfo(Rule::trimOutsideBleed).title))
+                                     : leastText,
+                                 finding.page);
+        return groupedText(details);
+    }
+    for (const Finding& finding : findings)
+        details.emplace_back(detailOf(rule, finding), finding.page);
+    return groupedText(details);
+}
+
+// A length of a box setting, in `units` with a decimal point whatever the language: "3", "3.5278".
+std::string settingNumber(double value) {
+    char text[512]; // room for any double in fixed notation
+    std::snprintf(text, sizeof text, "%.4f", value);
+    std::string number = text;
+    number.erase(number.find_last_not_of('0') + 1);
+    if (!number.empty() && number.back() == '.')
+        number.pop_back();
+    return number == "-0" ? "0" : number;
+}
+
+const char* const kSettingNames[kPageBoxCount] = {"media", "crop", "bleed", "trim", "art"};
+
+// The settings of a mend as `set` reads them: "trim=crop bleed=trim+3mm". Margins are written in
+// `units`, rectangles in points, each with its unit.
+std::string mendText(const std::vector<MendStep>& mend, const SizeUnits& units) {
+    std::string text;
+    for (const MendStep& step : mend) {
+        std::string setting = std::string(kSettingNames[static_cast<int>(step.box)]) + "=";
+        const EdgeLengths& n = step.numbers;
+        switch (step.kind) {
+        case MendStep::Kind::none:
+            setting += "none";
+            break;
+        case MendStep::Kind::otherBox:
+            setting += kSettingNames[static_cast<int>(step.from)];
+            break;
+        case MendStep::Kind::margin: {
+            const std::string l = settingNumber(n.left / units.points),
+                              b = settingNumber(n.bottom / units.points),
+                              r = settingNumber(n.right / units.points),
+                              t = settingNumber(n.top / units.points);
+            setting += std::string(kSettingNames[static_cast<int>(step.from)]) + "+" +
+                       (l == b && l == r && l == t ? l : l + "," + b + "," + r + "," + t) + units.name;
+            break;
+        }
+        case MendStep::Kind::rectangle:
+            setting += settingNumber(n.left) + "," + settingNumber(n.bottom) + "," + settingNumber(n.right) +
+                       "," + settingNumber(n.top) + "pt";
+            break;
+        }
+        text += (text.empty() ? "" : " ") + setting;
     }
     return text;
+}
+
+// `given` as a shell takes it and kalvet-host reads it as a file: as it is when it holds only plain
+// characters, else in single quotes; "./" before a name that starts with a dash or holds "=".
+std::string shellWord(const std::string& given) {
+    // A name that starts with a dash would be read as an option, one like trim=a.pdf as a box setting.
+    const bool misread =
+        !given.empty() && (given[0] == '-' || (given[0] != '/' && given.find('=') != std::string::npos));
+    const std::string path = misread ? "./" + given : given;
+    const bool plain = !path.empty() && std::all_of(path.begin(), path.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_./-+,:@%=", c) != nullptr;
+    });
+    if (plain)
+        return path;
+    std::string quoted = "'";
+    for (char c : path)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The commands that mend the findings of a rule, one for each mend with its pages:
+// "kalvet-host set bleed=trim+3mm --pages=15-16 --in-place my.pdf".
+std::vector<std::string> mendCommands(const std::vector<Finding>& findings, const std::string& path,
+                                      int pageCount, const SizeUnits& units) {
+    std::vector<std::pair<std::string, std::vector<int>>> mends;
+    std::map<std::string, size_t> mendAt;
+    for (const Finding& finding : findings) {
+        if (finding.mend.empty())
+            continue;
+        const std::string text = mendText(finding.mend, units);
+        const auto found = mendAt.emplace(text, mends.size());
+        if (found.second)
+            mends.push_back({text, {}});
+        mends[found.first->second].second.push_back(finding.page);
+    }
+    std::vector<std::string> commands;
+    for (const auto& [settings, pages] : mends) {
+        std::string range = rangesText(pages);
+        range.erase(std::remove(range.begin(), range.end(), ' '), range.end());
+        const bool everyPage = static_cast<int>(pages.size()) == pageCount;
+        commands.push_back("kalvet-host set " + settings + (everyPage ? "" : " --pages=" + range) +
+                           " --in-place " + shellWord(path));
+    }
+    return commands;
 }
 
 // The report of one file for people.
@@ -192,6 +354,10 @@ void printReport(std::ostream& out, const std::string& path, const FileCheck& re
     const CheckSettings& check = options.check;
     const long checked = static_cast<long>(result.pages.size());
     out << path << ": ";
+    if (checked == 0) {
+        out << translated("not checked: the file has no page to check") << "\n";
+        return;
+    }
     if (!result.unreadable.empty()) {
         const long unreadable = static_cast<long>(result.unreadable.size());
         out << translated("not checked whole") << ": "
@@ -219,11 +385,16 @@ void printReport(std::ostream& out, const std::string& path, const FileCheck& re
         out << (result.warningsGiven > 0 ? translated("passes with warnings") : translated("passes")) << ": "
             << formatted(translatedPlural("{1} page", "{1} pages", checked), {std::to_string(checked)});
     }
-    if (result.hasCommonSize)
-        out << formatted(result.findings[ruleIndex(Rule::trimSizeDiffers)].empty()
-                             ? translated(", trim size {1}")
-                             : translated(", trim size {1} on most pages"),
-                         {sizeOf(result.commonSize, units)});
+    // The trim size of the pages that have one; a page without a TrimBox of its own has none.
+    if (result.hasCommonSize && result.commonPages == checked)
+        out << formatted(translated(", trim size {1}"), {sizeOf(result.commonSize, units)});
+    else if (result.hasCommonSize)
+        out << formatted(
+            translatedPlural(", trim size {1} on {2} of {3} page", ", trim size {1} on {2} of {3} pages",
+                             checked),
+            {sizeOf(result.commonSize, units), std::to_string(result.commonPages), std::to_string(checked)});
+    else if (static_cast<long>(result.unreadable.size()) < checked)
+        out << translated(", no trim size: no page has a TrimBox of its own");
     out << "\n";
     for (int r = 0; r < kRuleCount; ++r) {
         const std::vector<Finding>& findings = result.findings[r];
@@ -235,7 +406,12 @@ void printReport(std::ostream& out, const std::string& path, const FileCheck& re
             title = formatted(translated("bleed under {1}"), {bleedText(check.bleed, units)});
         out << "  " << (info.severity == Severity::warning ? translated("warning: ") : "") << title << ": "
             << findingsText(info.rule, findings, units) << "\n";
+        for (const std::string& command : mendCommands(findings, path, result.pageCount, units))
+            out << "    " << translated("mend:") << " " << command << "\n";
     }
+    if (result.hasCommonSize && !result.noTrimSize.empty())
+        out << "  " << translated("no trim size (no TrimBox of its own)") << ": "
+            << pagesText(result.noTrimSize) << "\n";
     if (!result.rotated.empty()) {
         // "rotated (sizes as seen): pages 3, 5 by 90°; page 8 by 270°"
         std::string text;
@@ -268,10 +444,11 @@ std::string boxJson(const RuleBox& box) {
 void printJson(std::ostream& out, const std::string& path, const FileCheck& result, const Options& options,
                const SizeUnits& units) {
     const CheckSettings& check = options.check;
-    const char* verdict = !result.unreadable.empty()    ? "error"
-                          : fails(result, check.strict) ? "fail"
-                          : result.warningsGiven > 0    ? "warn"
-                                                        : "pass";
+    const bool nothingChecked = result.pages.empty();
+    const char* verdict = !result.unreadable.empty() || nothingChecked ? "error"
+                          : fails(result, check.strict)                ? "fail"
+                          : result.warningsGiven > 0                   ? "warn"
+                                                                       : "pass";
     out << "{\"file\": " << jsonString(path) << ", \"verdict\": \"" << verdict
         << "\", \"pages\": " << result.pageCount << ", \"checked\": " << result.pages.size()
         << ", \"units\": \"" << units.name
@@ -285,6 +462,12 @@ void printJson(std::ostream& out, const std::string& path, const FileCheck& resu
             << ", \"height\": " << numberText(result.commonSize.height / units.points) << "}";
     else
         out << "null";
+    out << ", \"no_trim_size\": [";
+    for (size_t i = 0; i < result.noTrimSize.size(); ++i)
+        out << (i == 0 ? "" : ", ") << result.noTrimSize[i] + 1;
+    out << "]";
+    if (nothingChecked)
+        out << ", \"error\": " << jsonString(translated("the file has no page to check"));
     out << ", \"rotated\": [";
     for (size_t i = 0; i < result.rotated.size(); ++i)
         out << (i == 0 ? "" : ", ") << "{\"page\": " << result.rotated[i].first + 1
@@ -321,6 +504,8 @@ void printJson(std::ostream& out, const std::string& path, const FileCheck& resu
                                                        finding.bleed.right / units.points,
                                                        finding.bleed.top / units.points)
                                          : std::string("null"));
+            out << ", \"mend\": "
+                << (finding.mend.empty() ? std::string("null") : jsonString(mendText(finding.mend, units)));
             out << "}";
         }
         out << "]}";
@@ -336,7 +521,7 @@ void printJson(std::ostream& out, const std::string& path, const FileCheck& resu
 
 int runCheck(const Options& options) {
     const SizeUnits units = sizeUnitsOfOption(options.units);
-    int broke = 0;
+    int passed = 0, broke = 0, empty = 0;
     const int failed = readEachFile(options, [&](const std::string& path, DocumentBackend& document,
                                                  const std::vector<int>& pages, bool) {
         const FileCheck result = checkDocument(document, pages, options.check);
@@ -346,20 +531,43 @@ int runCheck(const Options& options) {
             printReport(data(), path, result, options, units);
         if (!quietRun())
             tellWarnings(path, document.notices());
-        // A page that cannot be read fails the file, as it fails boxes and crop; the others are checked.
-        if (!result.unreadable.empty()) {
-            const long unreadable = static_cast<long>(result.unreadable.size());
-            tellError(formatted(
-                translatedPlural("{1}: {2} page cannot be read", "{1}: {2} pages cannot be read", unreadable),
-                {path, std::to_string(unreadable)}));
+        // Nothing checked is no pass: a file without a page fails as one that cannot be read.
+        if (result.pages.empty()) {
+            ++empty;
+            tellError(formatted(translated("{1}: not checked: the file has no page to check"), {path}));
             return false;
         }
-        if (fails(result, options.check.strict))
-            ++broke;
+        // A page that cannot be read fails the file, as it fails boxes and crop; the others are checked.
+        if (!result.unreadable.empty()) {
+            const long count = static_cast<long>(result.unreadable.size());
+            tellError(formatted(
+                translatedPlural("{1}: {2} page cannot be read", "{1}: {2} pages cannot be read", count),
+                {path, std::to_string(count)}));
+            return false;
+        }
+        ++(fails(result, options.check.strict) ? broke : passed);
         return true;
     });
+    const size_t files = options.arguments.size() - 1;
+    if (files > 1 && !options.json) {
+        // "total: 29 files, 25 pass, 3 fail, 1 could not be read"; a file that could not be opened counts as
+        // one that could not be read.
+        const int notRead = failed - empty;
+        data() << formatted(
+                      translatedPlural("total: {1} file, ", "total: {1} files, ", static_cast<long>(files)),
+                      {std::to_string(files)})
+               << formatted(translated("{1} pass"), {std::to_string(passed)}) << ", "
+               << formatted(translated("{1} fail"), {std::to_string(broke)});
+        if (notRead > 0)
+            data() << ", " << formatted(translated("{1} could not be read"), {std::to_string(notRead)});
+        if (empty > 0)
+            data() << ", " << formatted(translated("{1} without a page"), {std::to_string(empty)});
+        data() << "\n";
+    }
+    // A file that could not be read, or has no page, wins over one that breaks a rule: 2, or 6 among
+    // several files of which some were checked; 9 only when every file was checked.
     if (failed > 0)
-        return readExitStatus(failed, options.arguments.size() - 1);
+        return readExitStatus(failed, files);
     return broke > 0 ? kCheckFailed : kOk;
 }
 

@@ -7,9 +7,10 @@
 
 namespace cli {
 
-// `options.arguments`: "check", then the files. Returns the exit code: kOk when every file passes
-// (warnings allowed unless --strict), kCheckFailed when a file breaks a rule, and kDocumentError or
-// kSomeFilesFailed for files that cannot be read, which take precedence.
+// `options.arguments`: "check", then the files; with several, the report ends with a total line.
+// Returns the exit code: kOk when every file passes (warnings allowed unless --strict), kCheckFailed
+// when every file was checked and one breaks a rule, and kDocumentError or kSomeFilesFailed for files
+// that cannot be read or have no page to check, which take precedence.
 int runCheck(const Options& options);
 
 } // namespace cli

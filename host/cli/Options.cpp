@@ -365,7 +365,8 @@ const char kExitStatus[] =
        "  read-only), 6 some of several files failed, 7 crop: done, but no page needed a change (nothing\n"
        "  appended; -o wrote an unchanged copy), 8 render: --timeout or --max-memory reached (nothing "
        "written),\n"
-       "  9 check: a page breaks a rule (or has a warning, with --strict)\n");
+       "  9 check: a page breaks a rule (or has a warning, with --strict) and every file was checked; a\n"
+       "  file that could not be read or has no page to check gives 2, or 6 among several, instead\n");
 
 // Where the descriptions of --help start, and the width they wrap at.
 constexpr size_t kHelpIndent = 26;

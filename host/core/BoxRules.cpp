@@ -117,7 +117,7 @@ const RuleInfo kRuleInfo[kRuleCount] = {
     {Rule::outsideCrop, "outside-crop", Severity::error,
      N_("BleedBox, TrimBox or ArtBox outside the CropBox")},
     {Rule::beyondMedia, "beyond-media", Severity::error, N_("box reaching outside the MediaBox")},
-    {Rule::trimSizeDiffers, "trim-size-differs", Severity::error, N_("trim size differs")},
+    {Rule::trimSizeDiffers, "trim-size-differs", Severity::warning, N_("trim size differs")},
     {Rule::bleedTooSmall, "bleed-too-small", Severity::error, N_("bleed too small")},
     {Rule::bleedBeyondMedia, "bleed-beyond-media", Severity::error,
      N_("no room for the bleed within the MediaBox")},
@@ -239,6 +239,10 @@ std::vector<BrokenRule> pageBreaks(const PageBoxEntries& page, const PageRuleSet
 
     BoxRect media;
     const bool mediaKnown = mediaRect(page, media);
+    // Without a TrimBox of its own the page has no bleed to measure: it has less than it was asked for.
+    // A malformed one is named by malformed-box and measures nothing.
+    if (settings.bleedAsked && !ownOrInheritable(page, PageBox::trim))
+        broken.push_back({Rule::bleedTooSmall, {PageBox::trim, PageBox::bleed}});
     if (settings.bleedAsked && counts(page, PageBox::trim)) {
         const EdgeLengths& least = settings.bleed;
         const double slack = settings.tolerance;
@@ -289,21 +293,9 @@ bool readerBoxes(const PageBoxEntries& page, BoxRect (&shown)[kPageBoxCount], st
 
 bool shownTrimSize(const PageBoxEntries& page, PageSize& size) {
     BoxRect media;
-    if (!mediaRect(page, media))
+    if (!mediaRect(page, media) || !counts(page, PageBox::trim))
         return false;
-    BoxRect shown = media;
-    if (ownOrInheritable(page, PageBox::crop)) {
-        if (!present(page, PageBox::crop))
-            return false;
-        const BoxRect crop = intersection(page[PageBox::crop].rect, media);
-        if (hasArea(crop))
-            shown = crop;
-    }
-    if (ownOrInheritable(page, PageBox::trim)) {
-        if (!present(page, PageBox::trim))
-            return false;
-        shown = intersection(page[PageBox::trim].rect, media);
-    }
+    const BoxRect shown = intersection(page[PageBox::trim].rect, media);
     const bool turned = page.rotate == 90 || page.rotate == 270;
     size = turned ? PageSize{shown.height(), shown.width()} : PageSize{shown.width(), shown.height()};
     return true;
@@ -349,6 +341,240 @@ bool commonTrimSize(const std::vector<PageSize>& sizes, double tolerance, PageSi
 bool turnedSize(const PageSize& size, const PageSize& common, double tolerance) {
     return std::fabs(size.width - common.height) <= tolerance &&
            std::fabs(size.height - common.width) <= tolerance;
+}
+
+namespace {
+
+BoxRect unionOf(const BoxRect& a, const BoxRect& b) {
+    return BoxRect{std::min(a.left, b.left), std::min(a.bottom, b.bottom), std::max(a.right, b.right),
+                   std::max(a.top, b.top)};
+}
+
+// `page` after `steps`, as `set` leaves it: a box set beyond the CropBox the page has grows it to hold
+// the box. False where `set` would refuse a step, or would grow the MediaBox.
+bool afterMend(const PageBoxEntries& page, const std::vector<MendStep>& steps, PageBoxEntries& result) {
+    result = page;
+    for (const MendStep& step : steps) {
+        RuleBox& target = result[step.box];
+        if (step.kind == MendStep::Kind::none) {
+            if (step.box == PageBox::media)
+                return false;
+            if (!target.inherited)
+                target = RuleBox{};
+            continue;
+        }
+        BoxRect shown[kPageBoxCount];
+        if (std::string malformed; !readerBoxes(result, shown, malformed))
+            return false;
+        const BoxRect& from = shown[static_cast<int>(step.from)];
+        const EdgeLengths& n = step.numbers;
+        BoxRect rect;
+        switch (step.kind) {
+        case MendStep::Kind::otherBox:
+            rect = from;
+            break;
+        case MendStep::Kind::margin:
+            rect =
+                BoxRect{from.left - n.left, from.bottom - n.bottom, from.right + n.right, from.top + n.top};
+            break;
+        default:
+            rect = BoxRect{n.left, n.bottom, n.right, n.top};
+            break;
+        }
+        if (!hasArea(rect))
+            return false;
+        target = RuleBox{RuleBox::State::present, false, rect, {}};
+        if (step.box == PageBox::media)
+            continue;
+        // `set` would grow the paper to hold it: a mend takes no paper the page does not have.
+        if (!within(rect, shown[static_cast<int>(PageBox::media)], kSlack))
+            return false;
+        RuleBox& crop = result[PageBox::crop];
+        if (step.box != PageBox::crop && crop.state == RuleBox::State::present && !within(rect, crop.rect, 0))
+            crop = RuleBox{RuleBox::State::present, false, unionOf(crop.rect, rect), {}};
+    }
+    return true;
+}
+
+bool sameRect(const BoxRect& a, const BoxRect& b, double slack) {
+    return std::fabs(a.left - b.left) <= slack && std::fabs(a.bottom - b.bottom) <= slack &&
+           std::fabs(a.right - b.right) <= slack && std::fabs(a.top - b.top) <= slack;
+}
+
+MendStep removal(PageBox box) {
+    return MendStep{box, MendStep::Kind::none, PageBox::media, {}};
+}
+
+MendStep copyOf(PageBox box, PageBox from) {
+    return MendStep{box, MendStep::Kind::otherBox, from, {}};
+}
+
+MendStep rectangle(PageBox box, const BoxRect& rect) {
+    return MendStep{box, MendStep::Kind::rectangle, PageBox::media,
+                    EdgeLengths{rect.left, rect.bottom, rect.right, rect.top}};
+}
+
+// A TrimBox for a page without one of its own: a copy of the one on the page tree; else the CropBox
+// where it is smaller than the paper, else the MediaBox, either only where the BleedBox holds it. `rect`
+// receives the box it gives.
+bool trimStep(const PageBoxEntries& page, const PageRuleSettings& settings, MendStep& step, BoxRect& rect) {
+    BoxRect shown[kPageBoxCount];
+    if (std::string malformed; !readerBoxes(page, shown, malformed))
+        return false;
+    const BoxRect& media = shown[static_cast<int>(PageBox::media)];
+    const BoxRect& crop = shown[static_cast<int>(PageBox::crop)];
+    const bool cropped = counts(page, PageBox::crop) && !sameRect(crop, media, settings.tolerance);
+    step = copyOf(PageBox::trim, cropped ? PageBox::crop : PageBox::media);
+    rect = cropped ? crop : media;
+    // One the page tree gives, which PDF does not inherit, is the one the file meant.
+    if (present(page, PageBox::trim) && page[PageBox::trim].inherited) {
+        rect = page[PageBox::trim].rect;
+        step = rectangle(PageBox::trim, rect);
+        return true;
+    }
+    // The trim lies within the bleed: a box the BleedBox does not hold is no guess at it.
+    return !counts(page, PageBox::bleed) || within(rect, page[PageBox::bleed].rect, kSlack);
+}
+
+// The BleedBox as the TrimBox (`trim`) grown by the bleed the page has on each edge (none where the
+// TrimBox reaches out, or without a BleedBox) and at least that asked for.
+MendStep bleedStep(const PageBoxEntries& page, const PageRuleSettings& settings, PageBox from) {
+    EdgeLengths margin;
+    if (counts(page, PageBox::bleed) && counts(page, from)) {
+        const BoxRect& inner = page[from].rect;
+        const BoxRect& bleed = page[PageBox::bleed].rect;
+        margin =
+            EdgeLengths{std::max(0.0, inner.left - bleed.left), std::max(0.0, inner.bottom - bleed.bottom),
+                        std::max(0.0, bleed.right - inner.right), std::max(0.0, bleed.top - inner.top)};
+    }
+    if (settings.bleedAsked) {
+        margin.left = std::max(margin.left, settings.bleed.left);
+        margin.bottom = std::max(margin.bottom, settings.bleed.bottom);
+        margin.right = std::max(margin.right, settings.bleed.right);
+        margin.top = std::max(margin.top, settings.bleed.top);
+    }
+    return MendStep{PageBox::bleed, MendStep::Kind::margin, from, margin};
+}
+
+// The steps the rule suggests, before they are tried.
+std::vector<MendStep> proposedMend(const BrokenRule& broken, const PageBoxEntries& page,
+                                   const PageRuleSettings& settings) {
+    std::vector<MendStep> steps;
+    BoxRect media;
+    const bool mediaKnown = mediaRect(page, media);
+    switch (broken.rule) {
+    case Rule::malformedBox:
+    case Rule::emptyBox:
+        for (PageBox box : broken.boxes) {
+            if (box == PageBox::media)
+                return {};
+            steps.push_back(removal(box));
+        }
+        break;
+    case Rule::noMediaBox:
+        steps.push_back(rectangle(PageBox::media, letter()));
+        break;
+    case Rule::inheritedBox:
+        for (PageBox box : broken.boxes) {
+            if (!present(page, box))
+                return {};
+            steps.push_back(rectangle(box, page[box].rect));
+        }
+        break;
+    case Rule::noTrimOrArt: {
+        MendStep step;
+        BoxRect rect;
+        if (trimStep(page, settings, step, rect))
+            steps.push_back(step);
+        break;
+    }
+    case Rule::trimAndArt:
+        steps.push_back(removal(PageBox::art));
+        break;
+    case Rule::trimOutsideBleed:
+        steps.push_back(bleedStep(page, settings, PageBox::trim));
+        break;
+    case Rule::artOutsideBleed:
+        steps.push_back(counts(page, PageBox::trim) ? removal(PageBox::art)
+                                                    : bleedStep(page, settings, PageBox::art));
+        break;
+    case Rule::outsideCrop: {
+        const bool bleedHolds = counts(page, PageBox::bleed) && mediaKnown &&
+                                within(page[PageBox::bleed].rect, media, kSlack) &&
+                                (!counts(page, PageBox::trim) ||
+                                 within(page[PageBox::trim].rect, page[PageBox::bleed].rect, kSlack)) &&
+                                (!counts(page, PageBox::art) ||
+                                 within(page[PageBox::art].rect, page[PageBox::bleed].rect, kSlack));
+        steps.push_back(copyOf(PageBox::crop, bleedHolds ? PageBox::bleed : PageBox::media));
+        break;
+    }
+    case Rule::beyondMedia:
+        if (!mediaKnown)
+            return {};
+        for (PageBox box : broken.boxes)
+            if (box != PageBox::media)
+                steps.push_back(rectangle(box, intersection(page[box].rect, media)));
+        break;
+    case Rule::bleedTooSmall: {
+        BoxRect trim;
+        if (counts(page, PageBox::trim)) {
+            trim = page[PageBox::trim].rect;
+        } else {
+            MendStep step;
+            if (!trimStep(page, settings, step, trim))
+                return {};
+            steps.push_back(step);
+        }
+        const MendStep bleed = bleedStep(page, settings, PageBox::trim);
+        const EdgeLengths& m = bleed.numbers;
+        // Where the paper has no room for the bleed, only the artwork can give it.
+        const BoxRect grown{trim.left - m.left, trim.bottom - m.bottom, trim.right + m.right,
+                            trim.top + m.top};
+        if (!mediaKnown || !within(grown, media, kSlack))
+            return {};
+        steps.push_back(bleed);
+        break;
+    }
+    case Rule::trimNotSet: {
+        BoxRect shown[kPageBoxCount];
+        std::string malformed;
+        if (counts(page, PageBox::crop) && readerBoxes(page, shown, malformed) &&
+            !sameRect(shown[static_cast<int>(PageBox::crop)], media, settings.tolerance))
+            steps.push_back(copyOf(PageBox::trim, PageBox::crop));
+        break;
+    }
+    case Rule::trimSizeDiffers:
+    case Rule::bleedBeyondMedia:
+        break;
+    }
+    return steps;
+}
+
+bool sameBreak(const BrokenRule& a, const BrokenRule& b) {
+    return a.rule == b.rule && a.boxes == b.boxes;
+}
+
+} // namespace
+
+std::vector<MendStep> mendOf(const BrokenRule& broken, const PageBoxEntries& page,
+                             const PageRuleSettings& settings) {
+    const std::vector<MendStep> steps = proposedMend(broken, page, settings);
+    if (steps.empty())
+        return {};
+    // Offered only where `set` carries it out and the rule no longer holds the page: no nesting broken
+    // that was not broken before.
+    PageBoxEntries result;
+    if (!afterMend(page, steps, result))
+        return {};
+    const std::vector<BrokenRule> before = nestingBreaks(page);
+    for (const BrokenRule& after : nestingBreaks(result))
+        if (std::none_of(before.begin(), before.end(),
+                         [&](const BrokenRule& b) { return sameBreak(b, after); }))
+            return {};
+    for (const BrokenRule& after : pageBreaks(result, settings))
+        if (after.rule == broken.rule)
+            return {};
+    return steps;
 }
 
 } // namespace host

@@ -17,12 +17,14 @@
 //     art-outside-bleed   the ArtBox reaches outside the BleedBox
 //     outside-crop        the BleedBox, TrimBox or ArtBox reaches outside the CropBox
 //     beyond-media        the CropBox, BleedBox, TrimBox or ArtBox reaches outside the MediaBox
-//     trim-size-differs   the page's trim size, as the page is seen, is not the one most pages have
 //     bleed-too-small     (asked for a bleed) less than that between the TrimBox and the BleedBox on
-//                         some edge, or no BleedBox at all
+//                         some edge, or no BleedBox at all, or no TrimBox of the page's own to measure
+//                         it from
 //     bleed-beyond-media  (asked for a bleed) the TrimBox grown by that bleed reaches outside the
 //                         MediaBox: the paper has no room for the bleed asked for
 //   warnings
+//     trim-size-differs   the page's trim size, as the page is seen, is not the one most pages have (a
+//                         brochure with an A5 insert is not broken)
 //     trim-not-set        the TrimBox is the MediaBox: the page was given no real trim
 //
 // Nesting compares the entries as the file holds them (normalised), before a reader cuts them to the
@@ -149,9 +151,10 @@ bool bleedAmounts(const PageBoxEntries& page, EdgeLengths& amounts);
 // CropBox. False, naming the box in `malformed`, when an entry that counts is malformed.
 bool readerBoxes(const PageBoxEntries& page, BoxRect (&shown)[kPageBoxCount], std::string& malformed);
 
-// The trim size of a page as it is seen: the TrimBox as a reader takes it (the entry within the
-// MediaBox; without one the CropBox, and without that the MediaBox), width and height swapped for a
-// page turned by 90 or 270 degrees. False when a box it needs is malformed.
+// The trim size of a page as it is seen: its own TrimBox as a reader takes it (the entry within the
+// MediaBox), width and height swapped for a page turned by 90 or 270 degrees. False when the page has
+// no TrimBox of its own, or a malformed one (or a malformed MediaBox): such a page has no trim size, and
+// a reader's stand-in (the CropBox, the MediaBox) is not taken for one.
 struct PageSize {
     double width = 0, height = 0;
 };
@@ -165,5 +168,38 @@ bool commonTrimSize(const std::vector<PageSize>& sizes, double tolerance, PageSi
 
 // Whether `size` is `common` turned by a quarter (width and height swapped, within `tolerance`).
 bool turnedSize(const PageSize& size, const PageSize& common, double tolerance);
+
+// One box setting of `kalvet-host set` (BOX=VALUE) that a mend is made of.
+struct MendStep {
+    enum class Kind { none, otherBox, margin, rectangle };
+    PageBox box = PageBox::trim;
+    Kind kind = Kind::none;
+    PageBox from = PageBox::media; // otherBox, margin: the box it starts from
+    // margin: how far each edge (left bottom right top) lies outside `from`; rectangle: left bottom right
+    // top. In points.
+    EdgeLengths numbers;
+};
+
+// The box settings that mend `broken` on `page`, in the order `set` takes them; empty where no setting
+// is known to mend it (a size that differs, a trim the file does not say, a bleed the paper has no room
+// for). A mend is offered only where `set` carries it out without growing the MediaBox, and the page
+// then no longer breaks the rule and breaks no nesting it did not break before:
+//   malformed-box, empty-box   the entry removed (BOX=none); none for the MediaBox
+//   no-media-box               media=0,0,612,792pt, the US Letter readers take
+//   inherited-box              the page given its own copy of the node's entry (four numbers)
+//   no-trim-or-art             a copy of the page tree's TrimBox; else trim=crop where the CropBox is
+//                              smaller than the paper, else trim=media; none where the BleedBox does
+//                              not hold that
+//   trim-and-art               art=none
+//   trim-outside-bleed         bleed=trim+MARGINS: the bleed the page has, none where the TrimBox
+//   art-outside-bleed          reaches out, at least that asked for (art=none where a TrimBox is there)
+//   outside-crop               crop=bleed where the BleedBox holds the TrimBox and ArtBox, else
+//                              crop=media
+//   beyond-media               each box cut to the MediaBox, as readers take it (four numbers)
+//   bleed-too-small            bleed=trim+MARGINS (with no TrimBox, the trim first), where the paper has
+//                              room for it (a mend never grows the MediaBox)
+//   trim-not-set               trim=crop where the CropBox is smaller than the paper
+std::vector<MendStep> mendOf(const BrokenRule& broken, const PageBoxEntries& page,
+                             const PageRuleSettings& settings);
 
 } // namespace host

@@ -265,6 +265,41 @@ std::string findPageTree(DocumentState& document, pdf_obj*& rootRef, pdf_obj*& r
     return std::string();
 }
 
+// A catalogue whose /Pages is itself a page, with no node above it: poppler takes it as the one page of
+// the file, MuPDF and qpdf as none. Given a /Pages node of its own, in memory, it is the one page for
+// the walk and for MuPDF's own look-ups (drawing) alike, and a save writes the node with the change.
+// `rootRef` and `root` are then the new node.
+void adoptLonePage(DocumentState& document, pdf_obj*& rootRef, pdf_obj*& root) {
+    fz_context* ctx = document.ctx;
+    bool lone = false;
+    const MuPdfOutcome read = muPdfTry(ctx, [&] {
+        lone = pdf_is_indirect(ctx, rootRef) &&
+               pdf_name_eq(ctx, pdf_dict_get(ctx, root, PDF_NAME(Type)), PDF_NAME(Page)) &&
+               !pdf_is_array(ctx, pdf_resolve_indirect_chain(ctx, pdf_dict_get(ctx, root, PDF_NAME(Kids))));
+    });
+    if (!read)
+        document.failMuPdf(read, HostError::badDocument, document.path + ": cannot read the page tree");
+    if (!lone)
+        return;
+    pdf_obj* node = nullptr;
+    const MuPdfOutcome made = muPdfTry(ctx, [&] {
+        node = pdf_add_new_dict(ctx, document.doc, 3);
+        pdf_dict_put(ctx, node, PDF_NAME(Type), PDF_NAME(Pages));
+        pdf_array_push(ctx, pdf_dict_put_array(ctx, node, PDF_NAME(Kids), 1), rootRef);
+        pdf_dict_put_int(ctx, node, PDF_NAME(Count), 1);
+        pdf_dict_put(ctx, root, PDF_NAME(Parent), node);
+        pdf_dict_put(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, document.doc), PDF_NAME(Root)), PDF_NAME(Pages),
+                     node);
+    });
+    muPdfRelease(ctx, [&] { pdf_drop_obj(ctx, node); }); // the catalogue holds it now
+    if (!made)
+        document.failMuPdf(made, HostError::badDocument, document.path + ": cannot read the page tree");
+    if (!findPageTree(document, rootRef, root).empty())
+        throw HostException(HostError::badDocument, document.path + ": cannot read the page tree");
+    document.notices.push_back(
+        translated("the catalogue's /Pages is a page, not a page tree; taken as the file's one page"));
+}
+
 } // namespace
 
 pdf_obj* nearestEntry(fz_context* ctx, pdf_obj* page, pdf_obj* key, bool& own) {
@@ -308,6 +343,7 @@ void walkPageTree(DocumentState& document) {
         throw HostException(HostError::badDocument,
                             document.path + ": " + missing + ", so its pages cannot be found");
 
+    adoptLonePage(document, rootRef, root);
     correctCounts(document, walkPages(document, rootRef, root), root);
     if (!document.damagedPages.empty())
         document.notices.push_back(formatted(
