@@ -1,5 +1,6 @@
 #include "RenderCommand.h"
 
+#include "BoxTable.h"
 #include "Deadline.h"
 #include "Options.h"
 #include "PageRange.h"
@@ -7,6 +8,7 @@
 #include "Warnings.h"
 
 #include "host/core/BoxOutlines.h"
+#include "host/core/PageBoxes.h"
 #include "host/core/PageViews.h"
 #include "host/core/Translation.h"
 #include "host/core/mac/ScriptedDesktop.h"
@@ -24,6 +26,7 @@
 #include <fstream>
 #include <iostream>
 #include <system_error>
+#include <vector>
 
 namespace cli {
 
@@ -87,6 +90,72 @@ void fitWindow(HostPageView& view) {
     }
     // Placed again for the window's size from the geometry just read, without reading every page again.
     view.places = layoutPages(view.geometry, view.state);
+}
+
+// The colours of kBoxColours as the run's report names them.
+const char* const kBoxColourNames[5] = {N_("grey"), N_("black"), N_("blue"), N_("green"), N_("orange")};
+
+// At most this many sizes of one box in the legend; more are "...".
+constexpr size_t kLegendSizes = 3;
+
+// The legend of the boxes outlined on pages `first` to `last` (from 0): a line for each box one of them
+// gives, in the order of kBoxColours, with its width and height as the page is seen (swapped on a page
+// turned by a quarter) in `units`. Where the pages give a box in different sizes, each size is listed
+// once, in page order. The box's name is padded so that the sizes line up.
+BoxLegend boxLegendOf(DocumentBackend& document, int first, int last, const SizeUnits& units, double zoom) {
+    BoxLegend legend;
+    legend.scale = boxLegendScale(zoom);
+    for (int box = 0; box < 5; ++box) {
+        const char* name = kBoxColours[box].box;
+        std::vector<std::string> sizes;
+        for (int page = first; page <= last; ++page) {
+            try {
+                if (!pageGivesBox(document, page, name))
+                    continue;
+                const ASFixedRect rect = resolvePageBox(document, page, name).rect;
+                double width = doubleFromFixed(rect.right) - doubleFromFixed(rect.left);
+                double height = doubleFromFixed(rect.top) - doubleFromFixed(rect.bottom);
+                const int rotate = document.pageRotation(page);
+                if (rotate % 90 == 0 && rotate / 90 % 2 != 0)
+                    std::swap(width, height);
+                const std::string size =
+                    sizeText(width, units) + " x " + sizeText(height, units) + " " + units.name;
+                if (std::find(sizes.begin(), sizes.end(), size) == sizes.end())
+                    sizes.push_back(size);
+            } catch (const std::exception&) {
+                // A box that cannot be read is not outlined either; boxes and check name it.
+            }
+        }
+        if (sizes.empty())
+            continue;
+        std::string text = name;
+        text.resize(9, ' ');
+        for (size_t i = 0; i < sizes.size() && i <= kLegendSizes; ++i)
+            text += (i > 0 ? " / " : "") + (i < kLegendSizes ? sizes[i] : std::string("..."));
+        legend.lines.push_back(BoxLegendLine{box, text});
+    }
+    return legend;
+}
+
+// Gives the view its legend for the pages it shows. Without --size (`grow`) the window grows by a strip
+// for it, so that it hides no page; with --size the strip takes the window's bottom rows, and the
+// legend names the boxes of the pages left above it.
+void addBoxLegend(HostPageView& view, DocumentBackend& document, const SizeUnits& units, bool grow) {
+    int first = 0, last = -1;
+    visiblePages(view, first, last);
+    view.boxLegend = boxLegendOf(document, first, last, units, view.state.zoom);
+    view.legendRows = view.boxLegend.height();
+    if (grow) {
+        view.state.height += view.legendRows;
+        view.state.width = std::max(view.state.width, view.boxLegend.width());
+        return;
+    }
+    // The strip keeps the height of the legend of every page the whole window would show; the pages
+    // above it have no more boxes, and maybe fewer.
+    view.legendRows = std::min(view.legendRows, view.state.height);
+    view.laidOut = false;
+    visiblePages(view, first, last);
+    view.boxLegend = boxLegendOf(document, first, last, units, view.state.zoom);
 }
 
 // Whether a page from `first` to `last` has a TrimBox of its own, which the plug-in outlines when its
@@ -255,11 +324,10 @@ int renderDocument(Session& session) {
         if (!render.sized)
             fitWindow(view);
     }
-    if (render.boxes && !render.sized) {
-        // The legend gets a strip of its own below what the window shows, so that it hides no page.
-        view.state.height += kBoxLegendHeight;
-        view.state.width = std::max(view.state.width, kBoxLegendWidth);
-    }
+    // The window was fitted to the pages shown unless --size gave it; --pages fits it always.
+    const bool fitted = !options.pages.empty() || !render.sized;
+    if (render.boxes)
+        addBoxLegend(view, *window->document->backend, session.units, fitted);
     const std::string noMemory =
         formatted(translated("render: {1}: drawing needs more than {2} MB (--max-memory); nothing written"),
                   {input, std::to_string(render.maxMemoryMb)});
@@ -296,7 +364,8 @@ int renderDocument(Session& session) {
     session.printTrace();
     int first = 0, last = -1;
     visiblePages(view, first, last);
-    if (view.outlinesDrawn == 0 && showsOwnTrimBox(*window->document->backend, first, last))
+    // With --boxes the host outlines the TrimBox itself: its green outline is there without the plug-in's.
+    if (!render.boxes && view.outlinesDrawn == 0 && showsOwnTrimBox(*window->document->backend, first, last))
         tellNote(translated(
             "no TrimBox outline was drawn: the plug-in's \"Show TrimBox\" setting is off "
             "(render --overlay shows it for one run; kalvet-host choose \"Edit > Kalvet > Show TrimBox\" "
@@ -315,6 +384,9 @@ int renderDocument(Session& session) {
             << "\n";
     else
         out << translated("no page visible") << "\n";
+    for (const BoxLegendLine& line : view.boxLegend.lines)
+        out << "  " << formatted(translated("{1} ({2})"), {line.text, translated(kBoxColourNames[line.box])})
+            << "\n";
     return kOk;
 }
 
