@@ -67,7 +67,8 @@ void fitPages(HostPageView& view, int first, int last) {
 }
 
 // Sizes the window to what the layout shows when the user gave no --size: the page (single), the pair
-// (facing), or the widest page of the first screen by the default height (continuous, as scrolled).
+// (facing), or the pages of the first screen by the default height (continuous, as scrolled), each
+// whole: the window reaches down to the end of the last page that screen meets, and no further.
 void fitWindow(HostPageView& view) {
     const int defaultHeight = view.state.height;
     view.state.width = 16;
@@ -84,9 +85,19 @@ void fitWindow(HostPageView& view) {
             width = 2 * std::max(spine, extent.right + kPageGap - spine);
         }
         view.state.width = static_cast<int>(std::ceil(width));
-        view.state.height = view.state.layout == PageLayout::continuous
-                                ? defaultHeight
-                                : static_cast<int>(std::ceil(extent.bottom + kPageGap));
+        if (view.state.layout == PageLayout::continuous) {
+            // In device pixels, as the pages are drawn: the next page starts one gap further down, on the
+            // row just below the window.
+            int bottom = 0;
+            for (const PagePlace& place : view.places) {
+                const AVDevRect rect = placeToDevice(place, view.state);
+                if (rect.top < defaultHeight && rect.bottom > 0)
+                    bottom = std::max(bottom, rect.bottom);
+            }
+            view.state.height = bottom > 0 ? bottom + static_cast<int>(kPageGap) : defaultHeight;
+        } else {
+            view.state.height = static_cast<int>(std::ceil(extent.bottom + kPageGap));
+        }
     }
     // Placed again for the window's size from the geometry just read, without reading every page again.
     view.places = layoutPages(view.geometry, view.state);
@@ -259,6 +270,35 @@ void writeView(ViewSurface& surface, const std::string& output) {
         throw std::runtime_error(translated("cannot write to standard output"));
 }
 
+// The pages from `first` to `last` the view shows, as the report names them: those shown whole, then
+// those shown only in part, as a --size smaller than the pages leaves them.
+std::string shownPagesText(HostPageView& view, int first, int last, int pageCount) {
+    const int rows = view.state.height - (view.outlinesBoxes ? view.legendRows : 0);
+    std::vector<int> whole, partly;
+    for (int page = first; page <= last; ++page) {
+        const AVDevRect area = pageArea(view, page);
+        const bool isWhole =
+            area.left >= 0 && area.top >= 0 && area.right <= view.state.width && area.bottom <= rows;
+        (isWhole ? whole : partly).push_back(page);
+    }
+    const std::string count = std::to_string(pageCount);
+    std::string text;
+    if (whole.empty())
+        text = partly.empty() ? translated("no page visible") : translated("no page whole");
+    else if (whole.size() == 1)
+        text = formatted(translated("page {1} of {2}"), {std::to_string(whole.front() + 1), count});
+    else if (whole.back() - whole.front() + 1 == static_cast<int>(whole.size()))
+        text = formatted(translated("pages {1} to {2} of {3}"),
+                         {std::to_string(whole.front() + 1), std::to_string(whole.back() + 1), count});
+    else
+        text = formatted(translated("{1} of {2}"), {pagesText(whole), count});
+    if (!partly.empty())
+        text += formatted(translatedPlural("; page {1} only in part", "; pages {1} only in part",
+                                           static_cast<long>(partly.size())),
+                          {rangesText(partly)});
+    return text;
+}
+
 int renderDocument(Session& session) {
     const Options& options = session.options;
     const RenderSettings& render = options.render;
@@ -374,16 +414,7 @@ int renderDocument(Session& session) {
     std::ostream& out = results();
     out << formatted(translated("wrote {1}: {2} x {3} pixels, "),
                      {shownOutput, std::to_string(view.state.width), std::to_string(view.state.height)});
-    if (first == last)
-        out << formatted(translated("page {1} of {2}"),
-                         {std::to_string(first + 1), std::to_string(pageCount)})
-            << "\n";
-    else if (first < last)
-        out << formatted(translated("pages {1} to {2} of {3}"),
-                         {std::to_string(first + 1), std::to_string(last + 1), std::to_string(pageCount)})
-            << "\n";
-    else
-        out << translated("no page visible") << "\n";
+    out << shownPagesText(view, first, last, pageCount) << "\n";
     for (const BoxLegendLine& line : view.boxLegend.lines)
         out << "  " << formatted(translated("{1} ({2})"), {line.text, translated(kBoxColourNames[line.box])})
             << "\n";

@@ -352,6 +352,61 @@ TEST(RenderCommand, ThePagesAskedForAreShownWhole) {
     }
 }
 
+// A continuous view names the pages it shows whole, and without --size it shows whole every page its
+// first screen meets: the window reaches down to the last one's end. Pages of mixed sizes (box-rules.pdf
+// has upright, turned, landscape and smaller ones), with and without the legend's strip below them. In
+// the middle column, which crosses every page, each page's top and bottom edge are counted above the
+// legend. With --size the window stays as asked, and a page it cuts is named as shown only in part.
+TEST(RenderCommand, AContinuousViewShowsWholeEveryPageItNames) {
+    kalvet_test::useTestUserFolders();
+    kalvet_test::writeShowTrimBox("0");
+    kalvet_test::TempFolder folder;
+    const struct {
+        std::vector<std::string> options;
+        const char* says;
+    } cases[] = {
+        {{"--page=4", "--zoom=0.5"}, "pages 4 to 6 of 17\n"},
+        {{"--page=4", "--zoom=0.5", "--boxes"}, "pages 4 to 6 of 17\n"},
+        {{"--page=12", "--zoom=0.5"}, "pages 12 to 15 of 17\n"},
+        {{"--page=12", "--zoom=0.5", "--boxes"}, "pages 12 to 15 of 17\n"},
+        {{"--page=16", "--zoom=0.8", "--boxes"}, "pages 16 to 17 of 17\n"},
+        {{"--size=400x600", "--zoom=0.5"}, "page 1 of 17; page 2 only in part\n"},
+        {{"--size=400x300", "--zoom=0.5"}, "no page whole; page 1 only in part\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kalvet_test::commandLine(c.options));
+        const std::string out = folder.join("view.png");
+        std::vector<std::string> command = {
+            KALVET_HOST_PATH,     "render", kalvet_test::fixture("box-rules.pdf"), "-o", out,
+            "--layout=continuous"};
+        command.insert(command.end(), c.options.begin(), c.options.end());
+        const auto result = kalvet_test::run(command);
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
+        Png view(out);
+        ASSERT_TRUE(view.read());
+        // The legend's panel runs up from the bottom-left corner, its edge in column 0.
+        int pageRows = view.height();
+        while (pageRows > 0 && view.colour(0, pageRows - 1) == kLegendEdge)
+            --pageRows;
+        int tops = 0, bottoms = 0;
+        bool onPage = false;
+        for (int y = 0; y < pageRows; ++y) {
+            const bool page = view.colour(view.width() / 2, y) != kBackground;
+            tops += page && !onPage ? 1 : 0;
+            bottoms += !page && onPage ? 1 : 0;
+            onPage = page;
+        }
+        const std::string said = c.says;
+        const int named = said.rfind("pages ", 0) == 0
+                              ? std::stoi(said.substr(said.find(" to ") + 4)) - std::stoi(said.substr(6)) + 1
+                          : said.rfind("page ", 0) == 0 ? 1
+                                                        : 0;
+        EXPECT_EQ(bottoms, named) << "pages whole";
+        EXPECT_EQ(tops - bottoms, said.find("only in part") != std::string::npos ? 1 : 0) << "pages cut";
+    }
+}
+
 // render --boxes: the host outlines each box in its colour, two pixels wide at zoom 1, on the pixels
 // just inside the box; the legend's swatches show the same colours below the page; the plug-in's red
 // TrimBox outline is drawn over the host's green one when its setting is on, and only then.
