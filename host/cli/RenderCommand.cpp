@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -299,10 +300,27 @@ std::string shownPagesText(HostPageView& view, int first, int last, int pageCoun
     return text;
 }
 
+// Refuses an output named as another kind of file than PNG, the one kind render writes: "view.jpg"
+// would hold PNG bytes under a name that says JPEG. A name without an extension says nothing, and is
+// written; so is standard output.
+void checkOutputName(const std::string& output) {
+    if (output == "-")
+        return;
+    std::string extension = std::filesystem::path(output).extension().string();
+    for (char& character : extension)
+        character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    if (extension.size() > 1 && extension != ".png")
+        throw UsageError(formatted(
+            translated("render: -o {1}: render writes PNG files only; name the output .png (or - for "
+                       "standard output)"),
+            {output}));
+}
+
 int renderDocument(Session& session) {
     const Options& options = session.options;
     const RenderSettings& render = options.render;
     const std::string& input = options.arguments[1];
+    checkOutputName(options.output);
     // The limits hold from here: opening a file is work too.
     const std::size_t budget = static_cast<std::size_t>(render.maxMemoryMb) * 1024 * 1024;
     if (budget > 0)

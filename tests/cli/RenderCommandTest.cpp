@@ -407,6 +407,36 @@ TEST(RenderCommand, AContinuousViewShowsWholeEveryPageItNames) {
     }
 }
 
+// render writes PNG files, and a name that says otherwise is refused before any work, with exit 1 and
+// nothing written; a name without an extension and standard output are written as PNG.
+TEST(RenderCommand, AnOutputNamedAsAnotherKindOfFileIsRefused) {
+    kalvet_test::useTestUserFolders();
+    kalvet_test::writeShowTrimBox("0");
+    kalvet_test::TempFolder folder;
+    const struct {
+        const char* name;
+        int exitCode;
+    } cases[] = {{"view.jpg", 1}, {"view.JPEG", 1}, {"view.tif", 1},
+                 {"view.png", 0}, {"view.PNG", 0},  {"view", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = folder.join(c.name);
+        const auto result = kalvet_test::run(render(out, {}));
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+        if (c.exitCode != 0) {
+            EXPECT_NE(result.output.find("render: -o " + out +
+                                         ": render writes PNG files only; name the output .png (or - for "
+                                         "standard output)"),
+                      std::string::npos)
+                << result.output;
+            EXPECT_FALSE(std::filesystem::exists(out));
+            continue;
+        }
+        EXPECT_EQ(kalvet_test::readBytes(out).substr(0, 8), "\x89PNG\r\n\x1a\n");
+        std::filesystem::remove(out);
+    }
+}
+
 // render --boxes: the host outlines each box in its colour, two pixels wide at zoom 1, on the pixels
 // just inside the box; the legend's swatches show the same colours below the page; the plug-in's red
 // TrimBox outline is drawn over the host's green one when its setting is on, and only then.
