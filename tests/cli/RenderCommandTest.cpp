@@ -576,8 +576,8 @@ TEST(RenderCommand, TheLegendNamesOnlyTheBoxesThePagesGive) {
 // Each box in the legend has its width and height beside its name, in the units asked, as the page is
 // seen: turned by /Rotate 90, page 12's landscape MediaBox [0 0 800 600] is 600 wide and 800 high. The
 // run's report gives the legend's lines too, each with its colour. Where the pages shown give a box in
-// different sizes, each is listed. The legend's letters grow with the zoom, as the pages do: its
-// swatches, as tall as a letter, are twice as tall at zoom 2 as at zoom 1.
+// different sizes, each is listed, up to three. The legend's letters grow with the zoom, as the pages do:
+// its swatches, as tall as a letter, are twice as tall at zoom 2 as at zoom 1.
 TEST(RenderCommand, TheLegendGivesEachBoxsSizeAsThePageIsSeen) {
     kalvet_test::useTestUserFolders();
     kalvet_test::writeShowTrimBox("0");
@@ -611,6 +611,18 @@ TEST(RenderCommand, TheLegendGivesEachBoxsSizeAsThePageIsSeen) {
         // The host outlines the TrimBox itself, so the plug-in's setting being off is no news.
         EXPECT_EQ(result.output.find("no TrimBox outline was drawn"), std::string::npos) << result.output;
     }
+
+    // Five pages of five different trim sizes: three are listed, and "..." says there are more.
+    const std::string varied = folder.join("varied.pdf");
+    kalvet_test::writeBytes(varied, kalvet_test::boxedPdf(5, 1));
+    const auto many = kalvet_test::run({KALVET_HOST_PATH, "render", varied, "-o", folder.join("varied.png"),
+                                        "--boxes", "--pages=1-5", "--zoom=0.2"});
+    ASSERT_EQ(many.exitCode, 0) << many.output;
+    const size_t trimLine = many.output.find("  TrimBox  ");
+    ASSERT_NE(trimLine, std::string::npos) << many.output;
+    const std::string trimSizes = many.output.substr(trimLine, many.output.find('\n', trimLine) - trimLine);
+    EXPECT_EQ(std::count(trimSizes.begin(), trimSizes.end(), '/'), 3) << trimSizes;
+    EXPECT_NE(trimSizes.find(" pt / ... (green)"), std::string::npos) << trimSizes;
 
     int swatchHeight[2] = {0, 0};
     for (int zoom : {1, 2}) {
