@@ -193,8 +193,8 @@ const OptionRow kOptions[] = {
      }},
     {"--boxes", nullptr, nullptr, kRender,
      N_("outline every page's MediaBox (grey), CropBox (black), BleedBox (blue), TrimBox (green) and ArtBox "
-        "(orange), with a legend; the plug-in's red TrimBox outline is drawn as before when its setting is "
-        "on"),
+        "(orange), at least two pixels wide, with a legend naming the boxes the pages shown have and their "
+        "sizes in the --units; the plug-in's red TrimBox outline is drawn as before when its setting is on"),
      [](Options& o, const std::string&, std::string&) {
          o.render.boxes = true;
          return true;
@@ -255,7 +255,7 @@ const OptionRow kOptions[] = {
      KALVET_SWITCH(o.render.overlay)},
     {"--units", "UNITS", kUnitValues, kCrop | kBoxes | kCheck | kSet | kRender,
      N_("the units of sizes in box tables and reports, and of numbers given without a unit (render: the "
-        "host's page units, for the labels)"),
+        "host's page units, for the labels, and the sizes in the --boxes legend)"),
      KALVET_SET(o.units)},
     {"--json", nullptr, nullptr, kBoxes | kCheck | kCrop | kSet | kUndo,
      N_("the report as JSON on standard output, one object per file (schema in the manual page, "

@@ -1,5 +1,6 @@
 #include "RenderCommand.h"
 
+#include "BoxTable.h"
 #include "Deadline.h"
 #include "Options.h"
 #include "PageRange.h"
@@ -7,6 +8,7 @@
 #include "Warnings.h"
 
 #include "host/core/BoxOutlines.h"
+#include "host/core/PageBoxes.h"
 #include "host/core/PageViews.h"
 #include "host/core/Translation.h"
 #include "host/core/mac/ScriptedDesktop.h"
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +27,7 @@
 #include <fstream>
 #include <iostream>
 #include <system_error>
+#include <vector>
 
 namespace cli {
 
@@ -64,7 +68,8 @@ void fitPages(HostPageView& view, int first, int last) {
 }
 
 // Sizes the window to what the layout shows when the user gave no --size: the page (single), the pair
-// (facing), or the widest page of the first screen by the default height (continuous, as scrolled).
+// (facing), or the pages of the first screen by the default height (continuous, as scrolled), each
+// whole: the window reaches down to the end of the last page that screen meets, and no further.
 void fitWindow(HostPageView& view) {
     const int defaultHeight = view.state.height;
     view.state.width = 16;
@@ -81,12 +86,88 @@ void fitWindow(HostPageView& view) {
             width = 2 * std::max(spine, extent.right + kPageGap - spine);
         }
         view.state.width = static_cast<int>(std::ceil(width));
-        view.state.height = view.state.layout == PageLayout::continuous
-                                ? defaultHeight
-                                : static_cast<int>(std::ceil(extent.bottom + kPageGap));
+        if (view.state.layout == PageLayout::continuous) {
+            // In device pixels, as the pages are drawn: the next page starts one gap further down, on the
+            // row just below the window.
+            int bottom = 0;
+            for (const PagePlace& place : view.places) {
+                const AVDevRect rect = placeToDevice(place, view.state);
+                if (rect.top < defaultHeight && rect.bottom > 0)
+                    bottom = std::max(bottom, rect.bottom);
+            }
+            view.state.height = bottom > 0 ? bottom + static_cast<int>(kPageGap) : defaultHeight;
+        } else {
+            view.state.height = static_cast<int>(std::ceil(extent.bottom + kPageGap));
+        }
     }
     // Placed again for the window's size from the geometry just read, without reading every page again.
     view.places = layoutPages(view.geometry, view.state);
+}
+
+// The colours of kBoxColours as the run's report names them.
+const char* const kBoxColourNames[5] = {N_("grey"), N_("black"), N_("blue"), N_("green"), N_("orange")};
+
+// At most this many sizes of one box in the legend; more are "...".
+constexpr size_t kLegendSizes = 3;
+
+// The legend of the boxes outlined on pages `first` to `last` (from 0): a line for each box one of them
+// gives, in the order of kBoxColours, with its width and height as the page is seen (swapped on a page
+// turned by a quarter) in `units`. Where the pages give a box in different sizes, each size is listed
+// once, in page order. The box's name is padded so that the sizes line up.
+BoxLegend boxLegendOf(DocumentBackend& document, int first, int last, const SizeUnits& units, double zoom) {
+    BoxLegend legend;
+    legend.scale = boxLegendScale(zoom);
+    for (int box = 0; box < 5; ++box) {
+        const char* name = kBoxColours[box].box;
+        std::vector<std::string> sizes;
+        for (int page = first; page <= last; ++page) {
+            try {
+                if (!pageGivesBox(document, page, name))
+                    continue;
+                const ASFixedRect rect = resolvePageBox(document, page, name).rect;
+                double width = doubleFromFixed(rect.right) - doubleFromFixed(rect.left);
+                double height = doubleFromFixed(rect.top) - doubleFromFixed(rect.bottom);
+                const int rotate = document.pageRotation(page);
+                if (rotate % 90 == 0 && rotate / 90 % 2 != 0)
+                    std::swap(width, height);
+                const std::string size =
+                    sizeText(width, units) + " x " + sizeText(height, units) + " " + units.name;
+                if (std::find(sizes.begin(), sizes.end(), size) == sizes.end())
+                    sizes.push_back(size);
+            } catch (const std::exception&) {
+                // A box that cannot be read is not outlined either; boxes and check name it.
+            }
+        }
+        if (sizes.empty())
+            continue;
+        std::string text = name;
+        text.resize(9, ' ');
+        for (size_t i = 0; i < sizes.size() && i <= kLegendSizes; ++i)
+            text += (i > 0 ? " / " : "") + (i < kLegendSizes ? sizes[i] : std::string("..."));
+        legend.lines.push_back(BoxLegendLine{box, text});
+    }
+    return legend;
+}
+
+// Gives the view its legend for the pages it shows. Without --size (`grow`) the window grows by a strip
+// for it, so that it hides no page; with --size the strip takes the window's bottom rows, and the
+// legend names the boxes of the pages left above it.
+void addBoxLegend(HostPageView& view, DocumentBackend& document, const SizeUnits& units, bool grow) {
+    int first = 0, last = -1;
+    visiblePages(view, first, last);
+    view.boxLegend = boxLegendOf(document, first, last, units, view.state.zoom);
+    view.legendRows = view.boxLegend.height();
+    if (grow) {
+        view.state.height += view.legendRows;
+        view.state.width = std::max(view.state.width, view.boxLegend.width());
+        return;
+    }
+    // The strip keeps the height of the legend of every page the whole window would show; the pages
+    // above it have no more boxes, and maybe fewer.
+    view.legendRows = std::min(view.legendRows, view.state.height);
+    view.laidOut = false;
+    visiblePages(view, first, last);
+    view.boxLegend = boxLegendOf(document, first, last, units, view.state.zoom);
 }
 
 // Whether a page from `first` to `last` has a TrimBox of its own, which the plug-in outlines when its
@@ -190,10 +271,56 @@ void writeView(ViewSurface& surface, const std::string& output) {
         throw std::runtime_error(translated("cannot write to standard output"));
 }
 
+// The pages from `first` to `last` the view shows, as the report names them: those shown whole, then
+// those shown only in part, as a --size smaller than the pages leaves them.
+std::string shownPagesText(HostPageView& view, int first, int last, int pageCount) {
+    const int rows = view.state.height - (view.outlinesBoxes ? view.legendRows : 0);
+    std::vector<int> whole, partly;
+    for (int page = first; page <= last; ++page) {
+        const AVDevRect area = pageArea(view, page);
+        const bool isWhole =
+            area.left >= 0 && area.top >= 0 && area.right <= view.state.width && area.bottom <= rows;
+        (isWhole ? whole : partly).push_back(page);
+    }
+    const std::string count = std::to_string(pageCount);
+    std::string text;
+    if (whole.empty())
+        text = partly.empty() ? translated("no page visible") : translated("no page whole");
+    else if (whole.size() == 1)
+        text = formatted(translated("page {1} of {2}"), {std::to_string(whole.front() + 1), count});
+    else if (whole.back() - whole.front() + 1 == static_cast<int>(whole.size()))
+        text = formatted(translated("pages {1} to {2} of {3}"),
+                         {std::to_string(whole.front() + 1), std::to_string(whole.back() + 1), count});
+    else
+        text = formatted(translated("{1} of {2}"), {pagesText(whole), count});
+    if (!partly.empty())
+        text += formatted(translatedPlural("; page {1} only in part", "; pages {1} only in part",
+                                           static_cast<long>(partly.size())),
+                          {rangesText(partly)});
+    return text;
+}
+
+// Refuses an output named as another kind of file than PNG, the one kind render writes: "view.jpg"
+// would hold PNG bytes under a name that says JPEG. A name without an extension says nothing, and is
+// written; so is standard output.
+void checkOutputName(const std::string& output) {
+    if (output == "-")
+        return;
+    std::string extension = std::filesystem::path(output).extension().string();
+    for (char& character : extension)
+        character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    if (extension.size() > 1 && extension != ".png")
+        throw UsageError(formatted(
+            translated("render: -o {1}: render writes PNG files only; name the output .png (or - for "
+                       "standard output)"),
+            {output}));
+}
+
 int renderDocument(Session& session) {
     const Options& options = session.options;
     const RenderSettings& render = options.render;
     const std::string& input = options.arguments[1];
+    checkOutputName(options.output);
     // The limits hold from here: opening a file is work too.
     const std::size_t budget = static_cast<std::size_t>(render.maxMemoryMb) * 1024 * 1024;
     if (budget > 0)
@@ -255,11 +382,10 @@ int renderDocument(Session& session) {
         if (!render.sized)
             fitWindow(view);
     }
-    if (render.boxes && !render.sized) {
-        // The legend gets a strip of its own below what the window shows, so that it hides no page.
-        view.state.height += kBoxLegendHeight;
-        view.state.width = std::max(view.state.width, kBoxLegendWidth);
-    }
+    // The window was fitted to the pages shown unless --size gave it; --pages fits it always.
+    const bool fitted = !options.pages.empty() || !render.sized;
+    if (render.boxes)
+        addBoxLegend(view, *window->document->backend, session.units, fitted);
     const std::string noMemory =
         formatted(translated("render: {1}: drawing needs more than {2} MB (--max-memory); nothing written"),
                   {input, std::to_string(render.maxMemoryMb)});
@@ -296,7 +422,8 @@ int renderDocument(Session& session) {
     session.printTrace();
     int first = 0, last = -1;
     visiblePages(view, first, last);
-    if (view.outlinesDrawn == 0 && showsOwnTrimBox(*window->document->backend, first, last))
+    // With --boxes the host outlines the TrimBox itself: its green outline is there without the plug-in's.
+    if (!render.boxes && view.outlinesDrawn == 0 && showsOwnTrimBox(*window->document->backend, first, last))
         tellNote(translated(
             "no TrimBox outline was drawn: the plug-in's \"Show TrimBox\" setting is off "
             "(render --overlay shows it for one run; kalvet-host choose \"Edit > Kalvet > Show TrimBox\" "
@@ -305,16 +432,10 @@ int renderDocument(Session& session) {
     std::ostream& out = results();
     out << formatted(translated("wrote {1}: {2} x {3} pixels, "),
                      {shownOutput, std::to_string(view.state.width), std::to_string(view.state.height)});
-    if (first == last)
-        out << formatted(translated("page {1} of {2}"),
-                         {std::to_string(first + 1), std::to_string(pageCount)})
+    out << shownPagesText(view, first, last, pageCount) << "\n";
+    for (const BoxLegendLine& line : view.boxLegend.lines)
+        out << "  " << formatted(translated("{1} ({2})"), {line.text, translated(kBoxColourNames[line.box])})
             << "\n";
-    else if (first < last)
-        out << formatted(translated("pages {1} to {2} of {3}"),
-                         {std::to_string(first + 1), std::to_string(last + 1), std::to_string(pageCount)})
-            << "\n";
-    else
-        out << translated("no page visible") << "\n";
     return kOk;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../../sdk/ASTypes.h"
+#include "BoxOutlines.h"
 #include "DocumentBackend.h"
 #include "host/render/PageLayout.h"
 #include "host/render/ViewSurface.h"
@@ -75,8 +76,11 @@ struct HostPageView {
     // The box each page is shown cut to: the CropBox, as a viewer shows pages, or another named box
     // (render --box, as Ghostscript's -dUseTrimBox shows the TrimBox).
     const char* shownBox = "CropBox";
-    // The host outlines each page's five boxes and draws their legend (render --boxes).
+    // The host outlines each page's five boxes (render --boxes), and draws `boxLegend` last, at the
+    // bottom left of a strip of `legendRows` rows along the window's bottom, where no page is shown.
     bool outlinesBoxes = false;
+    BoxLegend boxLegend;
+    int legendRows = 0;
     PDColorValueRec color = {PDDeviceGray, {0, 0, 0, 0}}; // the drawing colour, black to start with
 
     // Each page's geometry as far as the view has read it: a page is read from the document when the

@@ -43,14 +43,19 @@ const PagePlace* placeOf(const HostPageView& view, int index) {
     return nullptr;
 }
 
-bool meetsWindow(const AVDevRect& rect, const ViewState& state) {
-    return rect.right > 0 && rect.bottom > 0 && rect.left < state.width && rect.top < state.height;
+// The rows of the window that show pages: all but the legend's strip at the bottom.
+int pageRows(const HostPageView& view) {
+    return view.outlinesBoxes ? std::max(view.state.height - view.legendRows, 0) : view.state.height;
+}
+
+bool meetsWindow(const AVDevRect& rect, const HostPageView& view) {
+    return rect.right > 0 && rect.bottom > 0 && rect.left < view.state.width && rect.top < pageRows(view);
 }
 
 // Whether the rows of the window show part of `place`, however far left or right it lies.
-bool meetsWindowRows(const PagePlace& place, const ViewState& state) {
-    const AVDevRect rect = placeToDevice(place, state);
-    return rect.bottom > 0 && rect.top < state.height;
+bool meetsWindowRows(const PagePlace& place, const HostPageView& view) {
+    const AVDevRect rect = placeToDevice(place, view.state);
+    return rect.bottom > 0 && rect.top < pageRows(view);
 }
 
 // Makes the view's geometry fit its document: one entry per page, all unread, when the view is new, its
@@ -114,7 +119,7 @@ void layOutView(HostPageView& view) {
     for (bool again = view.state.layout == PageLayout::continuous; again;) {
         again = false;
         for (const PagePlace& place : view.places)
-            if (meetsWindowRows(place, view.state) && readPage(view, place.index)) {
+            if (meetsWindowRows(place, view) && readPage(view, place.index)) {
                 again = true;
                 break;
             }
@@ -160,7 +165,7 @@ void visiblePages(HostPageView& view, int& first, int& last) {
     last = -1;
     bool any = false;
     for (const PagePlace& place : view.places) {
-        if (!meetsWindow(placeToDevice(place, view.state), view.state))
+        if (!meetsWindow(placeToDevice(place, view.state), view))
             continue;
         if (!any)
             first = place.index;
@@ -190,39 +195,47 @@ void drawPageView(Host& host, HostPageView& view) {
 
     surface.fill(AVDevRect{0, 0, state.width, state.height}, kBackground);
     HostDocument* document = view.window->document;
+    // Pages are shown in the rows above the legend's strip.
+    auto withinRows = [&view](AVDevRect rect) {
+        rect.bottom = std::min(rect.bottom, pageRows(view));
+        return rect;
+    };
     for (const PagePlace& place : view.places) {
         const AVDevRect page = placeToDevice(place, state);
-        if (!meetsWindow(page, state))
+        if (!meetsWindow(page, view))
             continue;
-        surface.fill(AVDevRect{page.left - 1, page.top - 1, page.right + 1, page.bottom + 1}, kPageEdge);
-        surface.fill(page, kPaper);
+        surface.fill(withinRows(AVDevRect{page.left - 1, page.top - 1, page.right + 1, page.bottom + 1}),
+                     kPageEdge);
+        AVDevRect clip = withinRows(page);
+        surface.fill(clip, kPaper);
         const Affine toDevice = pageToDevice(view.geometry[static_cast<size_t>(place.index)], place, state);
-        AVDevRect clip = page;
         if (clipToSurface(surface, clip)) {
             document->backend->renderPage(place.index, toDevice, surface, clip);
             if (view.outlinesBoxes)
-                drawBoxOutlines(*document->backend, place.index, toDevice, surface, clip);
+                drawBoxOutlines(*document->backend, place.index, toDevice, boxOutlineWidth(state.zoom),
+                                surface, clip);
         }
     }
-    if (view.outlinesBoxes)
-        drawBoxLegend(surface);
     view.needsRepaint = false;
     ++view.draws;
 
-    if (!host.settings().sendsDidDraw)
-        return;
-    view.drawing = true;
-    // A copy: a procedure may register another, which then hears from the next draw on.
-    const std::vector<HostNotification> registered = host.notifications();
-    for (const HostNotification& notification : registered) {
-        if (notification.selector != AVPageViewDidDrawNSEL)
-            continue;
-        auto proc = reinterpret_cast<AVPageViewDidDrawProc>(notification.proc);
-        host.guard("AVPageViewDidDraw",
-                   [&] { proc(reinterpret_cast<AVPageView>(&view), notification.clientData); });
+    if (host.settings().sendsDidDraw) {
+        view.drawing = true;
+        // A copy: a procedure may register another, which then hears from the next draw on.
+        const std::vector<HostNotification> registered = host.notifications();
+        for (const HostNotification& notification : registered) {
+            if (notification.selector != AVPageViewDidDrawNSEL)
+                continue;
+            auto proc = reinterpret_cast<AVPageViewDidDrawProc>(notification.proc);
+            host.guard("AVPageViewDidDraw",
+                       [&] { proc(reinterpret_cast<AVPageView>(&view), notification.clientData); });
+        }
+        view.drawing = false;
+        surface.endDraw();
     }
-    view.drawing = false;
-    surface.endDraw();
+    // The legend last, over anything drawn for a page that reaches into its strip.
+    if (view.outlinesBoxes && view.legendRows > 0)
+        drawBoxLegend(surface, view.boxLegend, std::min(view.legendRows, state.height), kBackground);
 }
 
 } // namespace host

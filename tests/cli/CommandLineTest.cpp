@@ -255,7 +255,8 @@ TEST(CommandLine, AwkwardFilesGetAClearMessageOrTheCorrectResult) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         const kalvet_test::TempFolder folder;
-        const std::string out = folder.join("out.pdf");
+        // render writes a PNG file, and takes no other name.
+        const std::string out = folder.join(row.arguments[0] == "render" ? "out.png" : "out.pdf");
         std::vector<std::string> arguments = row.arguments;
         for (std::string& argument : arguments)
             if (argument == "OUT")

@@ -9,6 +9,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -49,8 +50,41 @@ struct Png {
         }
         return runs;
     }
+    // The legend's swatches, from the top down: each run of a box's colour in the first column at or
+    // below row `top` to hold one, as its colour and its height. The swatches stand left of the text,
+    // which is near black, so that column is theirs.
+    std::vector<std::pair<unsigned, int>> swatches(int top) const {
+        auto boxColour = [](unsigned colour) {
+            return colour == 0x808080 || colour == 0x000000 || colour == 0x0000FF || colour == 0x00A000 ||
+                   colour == 0xFF8000;
+        };
+        std::vector<std::pair<unsigned, int>> runs;
+        for (int x = 0; x < width() && runs.empty(); ++x) {
+            unsigned previous = 0x1000000; // no colour
+            for (int y = top; y < height(); ++y) {
+                const unsigned here = colour(x, y);
+                if (boxColour(here) && here == previous)
+                    ++runs.back().second;
+                else if (boxColour(here))
+                    runs.push_back({here, 1});
+                previous = here;
+            }
+        }
+        return runs;
+    }
+    // How many pixels of `rgb` rows `top` to the bottom hold.
+    int count(unsigned rgb, int top = 0) const {
+        int pixels = 0;
+        for (int y = top; y < height(); ++y)
+            for (int x = 0; x < width(); ++x)
+                pixels += colour(x, y) == rgb ? 1 : 0;
+        return pixels;
+    }
     cairo_surface_t* surface;
 };
+
+constexpr unsigned kGrey = 0x808080, kBlack = 0x000000, kBlue = 0x0000FF, kGreen = 0x00A000,
+                   kOrange = 0xFF8000, kWhite = 0xFFFFFF, kBackground = 0x9A9A9A, kLegendEdge = 0x404040;
 
 std::vector<std::string> render(const std::string& output, std::vector<std::string> options) {
     std::vector<std::string> command = {KALVET_HOST_PATH, "render", kalvet_test::fixture("overlay-pages.pdf"),
@@ -318,15 +352,99 @@ TEST(RenderCommand, ThePagesAskedForAreShownWhole) {
     }
 }
 
-// render --boxes: the host outlines each box in its colour, one pixel wide, on the pixels just inside
-// the box; the legend shows the same colours below the page; the plug-in's red TrimBox outline is drawn
-// over the host's green one when its setting is on, and only then.
+// A continuous view names the pages it shows whole, and without --size it shows whole every page its
+// first screen meets: the window reaches down to the last one's end. Pages of mixed sizes (box-rules.pdf
+// has upright, turned, landscape and smaller ones), with and without the legend's strip below them. In
+// the middle column, which crosses every page, each page's top and bottom edge are counted above the
+// legend. With --size the window stays as asked, and a page it cuts is named as shown only in part.
+TEST(RenderCommand, AContinuousViewShowsWholeEveryPageItNames) {
+    kalvet_test::useTestUserFolders();
+    kalvet_test::writeShowTrimBox("0");
+    kalvet_test::TempFolder folder;
+    const struct {
+        std::vector<std::string> options;
+        const char* says;
+    } cases[] = {
+        {{"--page=4", "--zoom=0.5"}, "pages 4 to 6 of 17\n"},
+        {{"--page=4", "--zoom=0.5", "--boxes"}, "pages 4 to 6 of 17\n"},
+        {{"--page=12", "--zoom=0.5"}, "pages 12 to 15 of 17\n"},
+        {{"--page=12", "--zoom=0.5", "--boxes"}, "pages 12 to 15 of 17\n"},
+        {{"--page=16", "--zoom=0.8", "--boxes"}, "pages 16 to 17 of 17\n"},
+        {{"--size=400x600", "--zoom=0.5"}, "page 1 of 17; page 2 only in part\n"},
+        {{"--size=400x300", "--zoom=0.5"}, "no page whole; page 1 only in part\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kalvet_test::commandLine(c.options));
+        const std::string out = folder.join("view.png");
+        std::vector<std::string> command = {
+            KALVET_HOST_PATH,     "render", kalvet_test::fixture("box-rules.pdf"), "-o", out,
+            "--layout=continuous"};
+        command.insert(command.end(), c.options.begin(), c.options.end());
+        const auto result = kalvet_test::run(command);
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
+        Png view(out);
+        ASSERT_TRUE(view.read());
+        // The legend's panel runs up from the bottom-left corner, its edge in column 0.
+        int pageRows = view.height();
+        while (pageRows > 0 && view.colour(0, pageRows - 1) == kLegendEdge)
+            --pageRows;
+        int tops = 0, bottoms = 0;
+        bool onPage = false;
+        for (int y = 0; y < pageRows; ++y) {
+            const bool page = view.colour(view.width() / 2, y) != kBackground;
+            tops += page && !onPage ? 1 : 0;
+            bottoms += !page && onPage ? 1 : 0;
+            onPage = page;
+        }
+        const std::string said = c.says;
+        const int named = said.rfind("pages ", 0) == 0
+                              ? std::stoi(said.substr(said.find(" to ") + 4)) - std::stoi(said.substr(6)) + 1
+                          : said.rfind("page ", 0) == 0 ? 1
+                                                        : 0;
+        EXPECT_EQ(bottoms, named) << "pages whole";
+        EXPECT_EQ(tops - bottoms, said.find("only in part") != std::string::npos ? 1 : 0) << "pages cut";
+    }
+}
+
+// render writes PNG files, and a name that says otherwise is refused before any work, with exit 1 and
+// nothing written; a name without an extension and standard output are written as PNG.
+TEST(RenderCommand, AnOutputNamedAsAnotherKindOfFileIsRefused) {
+    kalvet_test::useTestUserFolders();
+    kalvet_test::writeShowTrimBox("0");
+    kalvet_test::TempFolder folder;
+    const struct {
+        const char* name;
+        int exitCode;
+    } cases[] = {{"view.jpg", 1}, {"view.JPEG", 1}, {"view.tif", 1},
+                 {"view.png", 0}, {"view.PNG", 0},  {"view", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = folder.join(c.name);
+        const auto result = kalvet_test::run(render(out, {}));
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+        if (c.exitCode != 0) {
+            EXPECT_NE(result.output.find("render: -o " + out +
+                                         ": render writes PNG files only; name the output .png (or - for "
+                                         "standard output)"),
+                      std::string::npos)
+                << result.output;
+            EXPECT_FALSE(std::filesystem::exists(out));
+            continue;
+        }
+        EXPECT_EQ(kalvet_test::readBytes(out).substr(0, 8), "\x89PNG\r\n\x1a\n");
+        std::filesystem::remove(out);
+    }
+}
+
+// render --boxes: the host outlines each box in its colour, two pixels wide at zoom 1, on the pixels
+// just inside the box; the legend's swatches show the same colours below the page; the plug-in's red
+// TrimBox outline is drawn over the host's green one when its setting is on, and only then.
 TEST(RenderCommand, BoxesAreOutlinedInTheirColoursWithALegend) {
     kalvet_test::useTestUserFolders();
     kalvet_test::TempFolder folder;
     const std::string file = kalvet_test::fixture("box-rules.pdf");
-    constexpr unsigned grey = 0x808080, black = 0x000000, blue = 0x0000FF, green = 0x00A000,
-                       orange = 0xFF8000, red = 0xFF0000, white = 0xFFFFFF;
+    constexpr unsigned red = 0xFF0000;
     for (const char* setting : {"0", "1"}) {
         SCOPED_TRACE(std::string("ShowTrimBox=") + setting);
         kalvet_test::writeShowTrimBox(setting);
@@ -339,24 +457,25 @@ TEST(RenderCommand, BoxesAreOutlinedInTheirColoursWithALegend) {
         Png view(out);
         ASSERT_TRUE(view.read());
         EXPECT_EQ(view.width(), 616);
-        EXPECT_EQ(view.height(), 816 + 63) << "a strip below the page for the legend";
-        const unsigned trim = setting[0] == '1' ? red : green;
+        EXPECT_GT(view.height(), 816) << "a strip below the page for the legend";
+        const unsigned trim = setting[0] == '1' ? red : kGreen;
         const struct {
             int x;
             unsigned colour;
-        } row[] = {{8, grey},     {18, blue},  {28, trim},  {38, orange}, {48, white},
-                   {577, orange}, {587, trim}, {597, blue}, {607, grey},  {567, white}};
+        } row[] = {{8, kGrey},     {9, kGrey},     {10, kWhite},  {18, kBlue},   {19, kBlue},
+                   {28, trim},     {38, kOrange},  {39, kOrange}, {40, kWhite},  {48, kWhite},
+                   {576, kOrange}, {577, kOrange}, {587, trim},   {596, kBlue},  {597, kBlue},
+                   {606, kGrey},   {607, kGrey},   {605, kWhite}, {567, kWhite}, {575, kWhite}};
         for (const auto& pixel : row)
             EXPECT_EQ(view.colour(pixel.x, 408), pixel.colour) << "x " << pixel.x;
-        EXPECT_EQ(view.colour(300, 8 + 800 - 790), blue) << "the BleedBox's top edge";
-        EXPECT_EQ(view.colour(300, 8 + 800 - 10 - 1), blue) << "the BleedBox's bottom edge";
-        // The legend's swatches, from the top of its strip down, in the order the boxes nest.
-        const int legendTop = view.height() - 63;
-        const unsigned swatches[] = {grey, black, blue, green, orange};
-        for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(view.colour(7, legendTop + 7 + 11 * i), swatches[i]) << "swatch " << i;
-        EXPECT_EQ(view.colour(15 + 1, legendTop + 4 + 1), 0x000000u) << "the M of MediaBox";
-        EXPECT_EQ(view.colour(15 + 2, legendTop + 4 + 1), white) << "the gap in the M";
+        EXPECT_EQ(view.colour(300, 8 + 800 - 790), kBlue) << "the BleedBox's top edge";
+        EXPECT_EQ(view.colour(300, 8 + 800 - 10 - 1), kBlue) << "the BleedBox's bottom edge";
+        // The legend's swatches, from the top of its strip down, in the order the boxes nest; the page
+        // has no CropBox, so none is black.
+        std::vector<unsigned> swatches;
+        for (const auto& swatch : view.swatches(816))
+            swatches.push_back(swatch.first);
+        EXPECT_EQ(swatches, (std::vector<unsigned>{kGrey, kBlue, kGreen, kOrange}));
     }
 
     // Page 6 has a CropBox [15 15 585 785], and the view shows it: its black outline is the page's edge,
@@ -369,11 +488,157 @@ TEST(RenderCommand, BoxesAreOutlinedInTheirColoursWithALegend) {
     Png cropView(crop), plainView(plain);
     ASSERT_TRUE(cropView.read() && plainView.read());
     EXPECT_EQ(cropView.width(), 570 + 16);
-    EXPECT_EQ(cropView.colour(8, 400), black);
-    EXPECT_EQ(cropView.colour(8 + 5, 400), green) << "the TrimBox, 5 pt inside the CropBox";
+    EXPECT_EQ(cropView.colour(8, 400), kBlack);
+    EXPECT_EQ(cropView.colour(8 + 5, 400), kGreen) << "the TrimBox, 5 pt inside the CropBox";
     EXPECT_EQ(plainView.height(), 816) << "no legend";
     for (int x : {18, 28, 38})
-        EXPECT_EQ(plainView.colour(x, 408), white) << x;
+        EXPECT_EQ(plainView.colour(x, 408), kWhite) << x;
+}
+
+// The outlines are a point wide, and never less than two pixels, at every zoom: the runs of the
+// MediaBox's grey and the BleedBox's blue across page 3 of box-rules.pdf (the BleedBox 10 pt inside).
+TEST(RenderCommand, BoxOutlinesAreAtLeastTwoPixelsWide) {
+    kalvet_test::useTestUserFolders();
+    kalvet_test::writeShowTrimBox("0");
+    kalvet_test::TempFolder folder;
+    const struct {
+        const char* zoom;
+        double scale;
+        int width;
+    } cases[] = {{"0.5", 0.5, 2}, {"1", 1, 2}, {"3", 3, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("--zoom=") + c.zoom);
+        const std::string out = folder.join("view.png");
+        const auto result =
+            kalvet_test::run({KALVET_HOST_PATH, "render", kalvet_test::fixture("box-rules.pdf"), "-o", out,
+                              "--page=3", "--boxes", std::string("--zoom=") + c.zoom});
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        Png view(out);
+        ASSERT_TRUE(view.read());
+        const int y = 8 + static_cast<int>(400 * c.scale);
+        auto run = [&view, y](int x, unsigned colour) {
+            int length = 0;
+            while (x + length < view.width() && view.colour(x + length, y) == colour)
+                ++length;
+            return length;
+        };
+        EXPECT_EQ(run(8, kGrey), c.width) << "the MediaBox";
+        EXPECT_EQ(run(8 + static_cast<int>(10 * c.scale), kBlue), c.width) << "the BleedBox";
+    }
+}
+
+// The legend names the boxes the pages shown give, and no other: a box that defaults to another (the
+// CropBox to the MediaBox, a TrimBox inherited from the page tree, which is no TrimBox of the page's)
+// has neither outline nor swatch. Counted by colour: the box colours other than the MediaBox's grey
+// appear nowhere else in the picture (the pages draw grey), and black below the pages only as the
+// CropBox's swatch (the legend's letters are near black).
+TEST(RenderCommand, TheLegendNamesOnlyTheBoxesThePagesGive) {
+    kalvet_test::useTestUserFolders();
+    kalvet_test::writeShowTrimBox("0");
+    kalvet_test::TempFolder folder;
+    const struct {
+        const char* file;
+        std::vector<std::string> options;
+        int pageRows; // the rows of the pages, above the legend's strip
+        std::vector<unsigned> given;
+    } cases[] = {
+        {"box-rules.pdf", {"--page=2"}, 760 + 16, {kGrey, kBlack}},
+        {"box-rules.pdf", {"--page=3"}, 800 + 16, {kGrey, kBlue, kGreen, kOrange}},
+        {"box-rules.pdf", {"--page=6"}, 770 + 16, {kGrey, kBlack, kBlue, kGreen}},
+        {"box-rules.pdf", {"--page=11"}, 760 + 16, {kGrey, kBlack, kOrange}},
+        {"mixed.pdf", {"--page=4"}, 792 + 16, {kGrey}},
+        {"mixed.pdf", {"--page=5"}, 792 + 16, {kGrey, kBlue}},
+        {"mixed.pdf", {"--pages=4-5", "--zoom=0.5"}, 396 * 2 + 24, {kGrey, kBlue}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + kalvet_test::commandLine(c.options));
+        const std::string out = folder.join("view.png");
+        std::vector<std::string> command = {
+            KALVET_HOST_PATH, "render", kalvet_test::fixture(c.file), "-o", out, "--boxes"};
+        command.insert(command.end(), c.options.begin(), c.options.end());
+        const auto result = kalvet_test::run(command);
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        Png view(out);
+        ASSERT_TRUE(view.read());
+        std::vector<unsigned> swatches;
+        for (const auto& swatch : view.swatches(c.pageRows))
+            swatches.push_back(swatch.first);
+        EXPECT_EQ(swatches, c.given);
+        for (unsigned colour : {kBlue, kGreen, kOrange}) {
+            const bool given = std::find(c.given.begin(), c.given.end(), colour) != c.given.end();
+            EXPECT_EQ(view.count(colour) > 0, given) << std::hex << colour;
+        }
+        const bool crop = std::find(c.given.begin(), c.given.end(), kBlack) != c.given.end();
+        EXPECT_EQ(view.count(kBlack, c.pageRows) > 0, crop) << "the CropBox's swatch";
+    }
+}
+
+// Each box in the legend has its width and height beside its name, in the units asked, as the page is
+// seen: turned by /Rotate 90, page 12's landscape MediaBox [0 0 800 600] is 600 wide and 800 high. The
+// run's report gives the legend's lines too, each with its colour. Where the pages shown give a box in
+// different sizes, each is listed, up to three. The legend's letters grow with the zoom, as the pages do:
+// its swatches, as tall as a letter, are twice as tall at zoom 2 as at zoom 1.
+TEST(RenderCommand, TheLegendGivesEachBoxsSizeAsThePageIsSeen) {
+    kalvet_test::useTestUserFolders();
+    kalvet_test::writeShowTrimBox("0");
+    kalvet_test::TempFolder folder;
+    const std::string file = kalvet_test::fixture("box-rules.pdf");
+    const struct {
+        std::vector<std::string> options;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{"--page=3"},
+         {"  MediaBox 600 x 800 pt (grey)\n", "  BleedBox 580 x 780 pt (blue)\n",
+          "  TrimBox  560 x 760 pt (green)\n", "  ArtBox   540 x 740 pt (orange)\n"}},
+        {{"--page=12"},
+         {"  MediaBox 600 x 800 pt (grey)\n", "  BleedBox 580 x 780 pt (blue)\n",
+          "  TrimBox  560 x 760 pt (green)\n"}},
+        {{"--page=12", "--units=mm"},
+         {"  MediaBox 211.67 x 282.22 mm (grey)\n", "  TrimBox  197.56 x 268.11 mm (green)\n"}},
+        {{"--page=2", "--units=in"},
+         {"  MediaBox 8.333 x 11.111 in (grey)\n", "  CropBox  7.778 x 10.556 in (black)\n"}},
+        {{"--layout=facing", "--page=3", "--zoom=0.4"}, {"  BleedBox 580 x 780 pt / 565 x 780 pt (blue)\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kalvet_test::commandLine(c.options));
+        std::vector<std::string> command = {KALVET_HOST_PATH,        "render", file, "-o",
+                                            folder.join("view.png"), "--boxes"};
+        command.insert(command.end(), c.options.begin(), c.options.end());
+        const auto result = kalvet_test::run(command);
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        for (const std::string& line : c.lines)
+            EXPECT_NE(result.output.find(line), std::string::npos) << line << result.output;
+        // The host outlines the TrimBox itself, so the plug-in's setting being off is no news.
+        EXPECT_EQ(result.output.find("no TrimBox outline was drawn"), std::string::npos) << result.output;
+    }
+
+    // Five pages of five different trim sizes: three are listed, and "..." says there are more.
+    const std::string varied = folder.join("varied.pdf");
+    kalvet_test::writeBytes(varied, kalvet_test::boxedPdf(5, 1));
+    const auto many = kalvet_test::run({KALVET_HOST_PATH, "render", varied, "-o", folder.join("varied.png"),
+                                        "--boxes", "--pages=1-5", "--zoom=0.2"});
+    ASSERT_EQ(many.exitCode, 0) << many.output;
+    const size_t trimLine = many.output.find("  TrimBox  ");
+    ASSERT_NE(trimLine, std::string::npos) << many.output;
+    const std::string trimSizes = many.output.substr(trimLine, many.output.find('\n', trimLine) - trimLine);
+    EXPECT_EQ(std::count(trimSizes.begin(), trimSizes.end(), '/'), 3) << trimSizes;
+    EXPECT_NE(trimSizes.find(" pt / ... (green)"), std::string::npos) << trimSizes;
+
+    int swatchHeight[2] = {0, 0};
+    for (int zoom : {1, 2}) {
+        const std::string out = folder.join("zoom.png");
+        ASSERT_EQ(kalvet_test::run({KALVET_HOST_PATH, "render", file, "-o", out, "--page=3", "--boxes",
+                                    "--zoom=" + std::to_string(zoom)})
+                      .exitCode,
+                  0);
+        Png view(out);
+        ASSERT_TRUE(view.read());
+        const auto swatches = view.swatches(800 * zoom + 16);
+        ASSERT_FALSE(swatches.empty());
+        swatchHeight[zoom - 1] = swatches.front().second;
+    }
+    EXPECT_GE(swatchHeight[0], 10) << "legible at zoom 1";
+    EXPECT_EQ(swatchHeight[1], 2 * swatchHeight[0]);
 }
 
 // render --box shows each page cut to that box, as Ghostscript's -dUseTrimBox does: the window fits the
