@@ -229,14 +229,7 @@ bool setPage(const PageBoxEntries& page, const std::vector<BoxSetting>& settings
         return true;
     const std::vector<host::BrokenRule> before = host::nestingBreaks(page);
     for (const host::BrokenRule& broken : host::nestingBreaks(result)) {
-        // A rule the page broke before with these boxes (among others, maybe) is not the run's doing.
-        const bool already = std::any_of(before.begin(), before.end(), [&](const host::BrokenRule& old) {
-            return old.rule == broken.rule &&
-                   std::all_of(broken.boxes.begin(), broken.boxes.end(), [&](PageBox box) {
-                       return std::find(old.boxes.begin(), old.boxes.end(), box) != old.boxes.end();
-                   });
-        });
-        if (already)
+        if (host::brokenBefore(before, broken))
             continue;
         // A box left outside a CropBox or MediaBox the run set smaller: cropping, which readers take.
         const bool cropped = (broken.rule == host::Rule::outsideCrop && setHere[at(PageBox::crop)]) ||

@@ -190,6 +190,15 @@ EdgeLengths seenEdges(const EdgeLengths& file, int rotate) {
     return turned(file, quarterTurns(rotate));
 }
 
+bool brokenBefore(const std::vector<BrokenRule>& before, const BrokenRule& broken) {
+    return std::any_of(before.begin(), before.end(), [&](const BrokenRule& old) {
+        return old.rule == broken.rule &&
+               std::all_of(broken.boxes.begin(), broken.boxes.end(), [&](PageBox box) {
+                   return std::find(old.boxes.begin(), old.boxes.end(), box) != old.boxes.end();
+               });
+    });
+}
+
 bool bleedAmounts(const PageBoxEntries& page, EdgeLengths& amounts) {
     if (!counts(page, PageBox::trim) || !counts(page, PageBox::bleed))
         return false;
@@ -550,10 +559,6 @@ std::vector<MendStep> proposedMend(const BrokenRule& broken, const PageBoxEntrie
     return steps;
 }
 
-bool sameBreak(const BrokenRule& a, const BrokenRule& b) {
-    return a.rule == b.rule && a.boxes == b.boxes;
-}
-
 } // namespace
 
 std::vector<MendStep> mendOf(const BrokenRule& broken, const PageBoxEntries& page,
@@ -568,8 +573,7 @@ std::vector<MendStep> mendOf(const BrokenRule& broken, const PageBoxEntries& pag
         return {};
     const std::vector<BrokenRule> before = nestingBreaks(page);
     for (const BrokenRule& after : nestingBreaks(result))
-        if (std::none_of(before.begin(), before.end(),
-                         [&](const BrokenRule& b) { return sameBreak(b, after); }))
+        if (!brokenBefore(before, after))
             return {};
     for (const BrokenRule& after : pageBreaks(result, settings))
         if (after.rule == broken.rule)

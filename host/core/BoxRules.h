@@ -137,6 +137,10 @@ struct PageRuleSettings {
 // before it writes a page's boxes.
 std::vector<BrokenRule> nestingBreaks(const PageBoxEntries& page);
 
+// Whether `broken` is among `before` (what a page broke before a change): the same rule, its boxes all
+// among those it named then. A change that only ends part of what a page broke is not blamed for the rest.
+bool brokenBefore(const std::vector<BrokenRule>& before, const BrokenRule& broken);
+
 // Every rule of one page, nesting included, in the order of kRuleInfo; not trim-size-differs, which
 // compares pages with each other (commonTrimSize).
 std::vector<BrokenRule> pageBreaks(const PageBoxEntries& page, const PageRuleSettings& settings);
