@@ -4,6 +4,7 @@
 #include "host/core/Translation.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -11,10 +12,14 @@ namespace cli {
 
 using namespace host;
 
+// Numbers are written by std::to_chars, which follows no locale: printf's "%f" and "%g" take the
+// decimal sign of LC_NUMERIC, which a job may have set to the user's (render does, as a desktop
+// application would), and the tables would then round and read differently in German.
 std::string numberText(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.6g", value);
-    return text;
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+    return std::string(text, written.ptr);
 }
 
 std::string numbersText(double x0, double y0, double x1, double y1) {
@@ -83,9 +88,14 @@ bool sizeUnitsNamed(const std::string& name, SizeUnits& units) {
 }
 
 std::string sizeText(double points, const SizeUnits& units) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", units.decimals, points / units.points);
-    std::string digits = text;
+    return decimalText(points / units.points, units.decimals);
+}
+
+std::string decimalText(double value, int decimals) {
+    char text[400]; // the fixed form of the largest double with its decimals
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    std::string digits(text, written.ptr);
     if (digits.find('.') != std::string::npos) {
         digits.erase(digits.find_last_not_of('0') + 1);
         if (digits.back() == '.')

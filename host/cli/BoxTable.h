@@ -21,6 +21,10 @@ struct SizeUnits {
 // `points` in `units`, rounded to the units' decimals without trailing zeros, with the decimal sign of
 // the user's language ("209.9 mm", German "209,9 mm"): for people. JSON keeps the full numbers.
 std::string sizeText(double points, const SizeUnits& units);
+// `value` rounded to `decimals` places the same way in every language and locale (the nearest, as
+// std::to_chars rounds the binary value), without trailing zeros, with the decimal sign of the user's
+// language.
+std::string decimalText(double value, int decimals);
 // The units named "pt", "mm", "cm" or "in"; false for another name.
 bool sizeUnitsNamed(const std::string& name, SizeUnits& units);
 // The units of --units (`name`), points when it was not given; its value was checked when it was read.

@@ -50,6 +50,11 @@ std::string editorLanguage(const std::string& value) {
     std::string code;
     for (char c : value)
         code += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // The two languages kalvet-host speaks also by their ISO 639-1 codes.
+    if (code == "DE")
+        return "DEU";
+    if (code == "EN")
+        return "ENU";
     for (const char* known : kLanguages)
         if (code == known)
             return code;
@@ -284,7 +289,9 @@ const OptionRow kOptions[] = {
      KALVET_SET(o.plugin)},
     {"--language", "CODE", nullptr, kEveryCommand,
      N_("the host's language, as the editor names it: ENU, DEU, FRA, ITA, ESP, NLD, SVE, DAN, SUO, NOR, PTB, "
-        "JPN, KOR, CHS or CHT (default: DEU for a German locale, else ENU)"),
+        "JPN, KOR, CHS or CHT, in any case; de and en name DEU and ENU (default: DEU for a German locale, "
+        "else "
+        "ENU)"),
      [](Options& o, const std::string& v, std::string& e) {
          const std::string code = editorLanguage(v);
          if (!code.empty()) {

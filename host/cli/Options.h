@@ -90,8 +90,9 @@ struct Options {
     bool staysOpen = false;
 };
 
-// The editor's code for the language `value` names ("deu", "DEU"), or "" when the editor has no such
-// language.
+// The editor's code for the language `value` names, in any case ("deu", "DEU"; "de" and "en", the
+// ISO 639-1 codes of the two languages kalvet-host speaks, name DEU and ENU), or "" when the editor has
+// no such language.
 std::string editorLanguage(const std::string& value);
 
 // Where `cmake --install` puts the plug-in, under the prefix.

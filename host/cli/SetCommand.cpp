@@ -337,7 +337,9 @@ void setOne(const Options& options, const std::vector<BoxSetting>& settings, Doc
     const long unchanged = report.pages - report.changed;
     out << input << ": "
         << formatted(translatedPlural("{1} page", "{1} pages", report.pages), {std::to_string(report.pages)})
-        << formatted(options.dryRun ? translated(", {1} would change") : translated(", {1} changed"),
+        << formatted(options.dryRun
+                         ? translatedPlural(NP_(", {1} would change", ", {1} would change"), report.changed)
+                         : translated(", {1} changed"),
                      {std::to_string(report.changed)});
     if (unchanged > 0)
         out << formatted(translated(", {1} as asked already"), {std::to_string(unchanged)});
