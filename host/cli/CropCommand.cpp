@@ -248,7 +248,7 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
     const cli::SizeUnits& units = session.units;
     if (options.boxTables) {
         report << formatted(translated("{1} before:"), {input}) << "\n";
-        cli::printBoxTable(report, *document.backend, units, cli::everyPage(*document.backend));
+        cli::printBoxTable(report, *document.backend, units, cli::everyPage(*document.backend), true);
     }
     const std::string cropping = formatted(translated("cropping {1}"), {input});
     document.onAcquire = [&progress, &cropping](int index, int pages) {
@@ -285,7 +285,7 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
     tally = tallyPages(document, kind.boxName);
     if (options.boxTables) {
         report << formatted(translated("{1} after:"), {input}) << "\n";
-        cli::printBoxTable(report, *document.backend, units, cli::everyPage(*document.backend));
+        cli::printBoxTable(report, *document.backend, units, cli::everyPage(*document.backend), true);
     }
     if (tally.cropped > 0) {
         // Permissions were checked by the store as the pages changed; signatures and certification

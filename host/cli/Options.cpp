@@ -273,6 +273,9 @@ const OptionRow kOptions[] = {
      N_("the report as JSON on standard output, one object per file (schema in the manual page, "
         "kalvet-host(1))"),
      KALVET_SWITCH(o.json)},
+    {"--all-pages", nullptr, nullptr, kBoxes,
+     N_("a set of rows for every page, where the table otherwise shows a run of like pages once"),
+     KALVET_SWITCH(o.allPages)},
     {"--quiet", nullptr, nullptr, kEveryCommand,
      N_("print nothing but errors: no summary, warning or progress"), KALVET_SWITCH(o.quiet)},
     {"--password", "PW", nullptr, kOpenFiles,

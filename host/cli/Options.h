@@ -80,6 +80,7 @@ struct Options {
     CheckSettings check;
     std::string units;          // --units: pt, in, mm or cm
     bool json = false;          // --json: boxes and crop report as JSON
+    bool allPages = false;      // --all-pages: boxes shows every page, not runs of like pages
     std::string pages;          // --pages: a page range, as qpdf writes it ("" for every page)
     bool languageGiven = false; // --language was given; otherwise the locale chooses
     bool quiet = false;         // --quiet: errors only

@@ -18,7 +18,7 @@ _kalvet_host() {
     [[ $cur == --*=* ]] && return
 
     local options="-o --in-place --dry-run --box-tables --sizes --via --full --break-signatures --layout --zoom
-        --page --boxes --box --size --timeout --max-memory --overlay --bleed --tolerance --strict --force --json --pages --units --quiet --password --password-file --plugin --language --host-version
+        --page --boxes --box --size --timeout --max-memory --overlay --bleed --tolerance --strict --force --json --all-pages --pages --units --quiet --password --password-file --plugin --language --host-version
         --table --trace --help --version"
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
