@@ -226,11 +226,13 @@ PageRows pageRows(DocumentBackend& document, int index, const SizeUnits& units, 
 int printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits& units,
                   const std::vector<int>& pages, bool allPages) {
     int unreadable = 0;
-    // The page column fits the largest page number, or run of them, with two spaces after it.
+    // The page column fits the largest page number, or a run of them ("99-100") where there can be one,
+    // with two spaces after it.
+    const bool runs = !allPages && pages.size() > 1;
     size_t pageWidth = 6;
     for (int index : pages) {
         const size_t digits = std::to_string(index + 1).size();
-        pageWidth = std::max(pageWidth, allPages ? digits + 2 : 2 * digits + 3);
+        pageWidth = std::max(pageWidth, runs ? 2 * digits + 3 : digits + 2);
     }
     out << padded(translated("page"), pageWidth) << padded(translated("box"), 10)
         << padded(translated("entry in the file"), 46) << translated("host reports") << "\n";
