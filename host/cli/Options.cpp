@@ -204,8 +204,8 @@ const OptionRow kOptions[] = {
          return true;
      }},
     {"--box", "BOX", kBoxValues, kRender,
-     N_("show each page cut to that box instead of its CropBox, as Ghostscript's -dUseTrimBox and mutool "
-        "draw -b do (a page without the box shows its CropBox)"),
+     N_("show each page cut to that box instead of its CropBox, as Ghostscript's -dUseTrimBox does (a page "
+        "without the box shows its CropBox)"),
      [](Options& o, const std::string& v, std::string&) {
          o.render.box = v == "media"   ? "MediaBox"
                         : v == "crop"  ? "CropBox"
@@ -379,9 +379,9 @@ const char kExitStatus[] =
     N_("exit status: 0 done, 1 usage, 2 unreadable document or the command failed on it (nothing saved),\n"
        "  3 plug-in not loaded, 4 save failed (also an output folder that is missing, and for choose the\n"
        "  settings), 5 refused (the file's permissions or signatures, or an output that is the input or\n"
-       "  read-only), 6 some of several files failed, 7 crop: done, but no page needed a change (nothing\n"
-       "  appended; -o wrote an unchanged copy), 8 render: --timeout or --max-memory reached (nothing "
-       "written),\n"
+       "  read-only), 6 some of several files failed, 7 crop and set: done, but no page needed a change\n"
+       "  (nothing appended; -o wrote an unchanged copy), 8 render: --timeout or --max-memory reached\n"
+       "  (nothing written),\n"
        "  9 check: a page breaks a rule (or has a warning, with --strict)\n");
 
 // Where the descriptions of --help start, and the width they wrap at.

@@ -23,7 +23,7 @@ enum ExitCode {
     kRefused = 5,         // not done: the file forbids it (permissions, signatures), or the output would
                           // overwrite the input or a read-only file
     kSomeFilesFailed = 6, // of several files, some failed (each says why); the others were saved
-    kNothingToChange = 7, // crop: done, but no page of any file needed a change (nothing appended)
+    kNothingToChange = 7, // crop, set: done, but no page of any file needed a change (nothing appended)
     kLimitReached = 8,    // render: --timeout or --max-memory was reached before the view was drawn whole
     kCheckFailed = 9,     // check: a page breaks a rule (or, with --strict, has a warning)
 };

@@ -105,6 +105,12 @@ TEST(CliLanguage, MessagesSummariesWarningsAndHelpFollowTheLanguage) {
          0,
          "kalvet-host: Warnung: " + fixture("odd-trimboxes.pdf") +
              ": Seite 1: /TrimBox [0 0 0 0] hat keine Fläche"},
+        {{},
+         {"--language=de", "--version"},
+         0,
+         "kalvet-host 1.60 — beschneidet PDF-Seiten auf ihre TrimBox oder BleedBox und listet, prüft und "
+         "setzt ihre "
+         "Seitenboxen, mit dem Kalvet-Plug-in\nder Test-Host des Kalvet-Plug-ins 1.60"},
         // German's own forms for one and for several.
         {{},
          {"--language=DEU", "crop", "bleed", fixture("both-boxes.pdf"), "--dry-run"},
