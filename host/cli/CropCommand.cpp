@@ -413,8 +413,14 @@ void printReportJson(std::ostream& out, const CropReport& report, const CropKind
         << ", \"saving\": \"" << report.saving << "\", \"warnings\": [";
     for (size_t i = 0; i < report.warnings.size(); ++i)
         out << (i == 0 ? "" : ", ") << cli::jsonString(report.warnings[i]);
-    out << "], \"error\": " << (report.error.empty() ? "null" : cli::jsonString(report.error))
-        << ", \"exit\": " << report.exitCode << "}";
+    out << "], \"error\": "
+        << (report.error.empty() ? "null" : cli::jsonString(report.error))
+        // The file's own outcome: what the command ends with for it alone, 7 when no page needed a change.
+        << ", \"exit\": "
+        << (report.exitCode != kOk     ? report.exitCode
+            : report.tally.cropped > 0 ? kOk
+                                       : kNothingToChange)
+        << "}";
 }
 
 } // namespace

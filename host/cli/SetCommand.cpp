@@ -430,8 +430,11 @@ void printReportJson(std::ostream& out, const SetReport& report, bool dryRun) {
         << report.saving << "\", \"warnings\": [";
     for (size_t i = 0; i < report.warnings.size(); ++i)
         out << (i == 0 ? "" : ", ") << jsonString(report.warnings[i]);
-    out << "], \"error\": " << (report.error.empty() ? "null" : jsonString(report.error))
-        << ", \"exit\": " << report.exitCode << "}";
+    out << "], \"error\": " << (report.error.empty() ? "null" : jsonString(report.error)) << ", \"exit\": "
+        << (report.exitCode != kOk ? report.exitCode
+            : report.changed > 0   ? kOk
+                                   : kNothingToChange)
+        << "}";
 }
 
 } // namespace

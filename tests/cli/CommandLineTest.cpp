@@ -589,6 +589,7 @@ TEST(CommandLine, CropReportsAsJsonAndItsExitStatusTellsWhatHappened) {
     EXPECT_EQ(mixed["exit"], kOk);
     EXPECT_EQ(files[1]["cropped"], 0);
     EXPECT_EQ(files[1]["saving"], "copy");
+    EXPECT_EQ(files[1]["exit"], kNothingToChange) << "the file's own outcome: alone, it ends with 7";
     EXPECT_EQ(files[1]["left_alone"]["no_box"], 2);
 
     // The cropped file again, and the file without boxes: nothing to change anywhere.
@@ -598,6 +599,18 @@ TEST(CommandLine, CropReportsAsJsonAndItsExitStatusTellsWhatHappened) {
                                           kalvet_test::Streams::standardOutput);
     EXPECT_EQ(nothing.exitCode, kNothingToChange) << nothing.output;
     EXPECT_EQ(nlohmann::json::parse(nothing.output)[0]["already_at_box"], 4);
+    // A file's "exit" is what the process ends with when it is the only file; set reports the same way.
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"crop", "trim", fixture("no-boxes.pdf")},
+          {"crop", "trim", fixture("own-trimbox.pdf")},
+          {"set", "trim=36,36,576,756", "--pages=1", fixture("own-trimbox.pdf")},
+          {"set", "trim=30,30,500,700", "--pages=1", fixture("own-trimbox.pdf")}}) {
+        std::vector<std::string> arguments = {KALVET_HOST_CLI};
+        arguments.insert(arguments.end(), command.begin(), command.end());
+        arguments.insert(arguments.end(), {"--json", "--dry-run"});
+        const auto alone = kalvet_test::run(arguments, kalvet_test::Streams::standardOutput);
+        EXPECT_EQ(nlohmann::json::parse(alone.output)[0]["exit"], alone.exitCode) << alone.output;
+    }
     EXPECT_EQ(again.exitCode, kSomeFilesFailed) << again.output;
     EXPECT_EQ(nlohmann::json::parse(again.output)[0]["exit"], kRefused)
         << "the result would be its own input";
