@@ -660,8 +660,16 @@ TEST(CliServe, AnswersEachJobOnOneLineAndABadOrFailedJobEndsThatJobAlone) {
              EXPECT_EQ(answer["report"][0]["file"], folder.join("\xc3\xa4.pdf"));
              EXPECT_EQ(answer["report"][0]["pages"][0]["page"], 2);
          }},
+        // Warnings are the answer's too, apart from errors.
+        {"[\"boxes\", " + quoted(fixture("odd-trimboxes.pdf")) + ", \"--pages=1\"]", 0, "",
+         [&](const json& answer) {
+             ASSERT_FALSE(answer["warnings"].empty()) << answer;
+             EXPECT_EQ(answer["warnings"][0],
+                       fixture("odd-trimboxes.pdf") + ": page 1: /TrimBox [0 0 0 0] has no area");
+         }},
         {"[\"info\"]", 0, "",
          [&](const json& answer) {
+             EXPECT_EQ(answer["warnings"], json::array());
              EXPECT_TRUE(answer["report"].is_null());
              EXPECT_TRUE(contains(answer["output"].get<std::string>(), "extension:")) << answer;
          }},
