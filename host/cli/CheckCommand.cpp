@@ -32,6 +32,8 @@ struct FileCheck {
     std::vector<std::pair<int, int>> rotated;            // page, degrees
     bool hasCommonSize = false;
     PageSize commonSize;
+    bool commonSizeTied = false; // as many pages have another size: commonSize is the first met
+    long commonSizePages = 0;
     int errorPages = 0, warningPages = 0;
     int rulesBroken = 0, warningsGiven = 0;
 };
@@ -92,6 +94,17 @@ FileCheck checkDocument(DocumentBackend& document, std::vector<int> pages, const
     }
     std::vector<bool> inCommon;
     result.hasCommonSize = commonTrimSize(sizes, check.tolerance, result.commonSize, inCommon);
+    // A tie: the largest group of the other sizes is as large.
+    std::vector<PageSize> others;
+    for (size_t s = 0; s < sizes.size(); ++s)
+        if (inCommon[s])
+            ++result.commonSizePages;
+        else
+            others.push_back(sizes[s]);
+    PageSize next;
+    std::vector<bool> inNext;
+    result.commonSizeTied = commonTrimSize(others, check.tolerance, next, inNext) &&
+                            std::count(inNext.begin(), inNext.end(), true) == result.commonSizePages;
     std::vector<Finding>& differs = result.findings[ruleIndex(Rule::trimSizeDiffers)];
     for (size_t s = 0; s < sizes.size(); ++s) {
         if (inCommon[s])
@@ -214,7 +227,11 @@ void printReport(std::ostream& out, const std::string& path, const FileCheck& re
         out << (result.warningsGiven > 0 ? translated("passes with warnings") : translated("passes")) << ": "
             << formatted(translatedPlural("{1} page", "{1} pages", checked), {std::to_string(checked)});
     }
-    if (result.hasCommonSize)
+    if (result.hasCommonSize && result.commonSizeTied)
+        out << formatted(translated(", trim size {1} on {2} of {3} pages (another size on as many)"),
+                         {sizeOf(result.commonSize, units), std::to_string(result.commonSizePages),
+                          std::to_string(checked)});
+    else if (result.hasCommonSize)
         out << formatted(result.findings[ruleIndex(Rule::trimSizeDiffers)].empty()
                              ? translated(", trim size {1}")
                              : translated(", trim size {1} on most pages"),

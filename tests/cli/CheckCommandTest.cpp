@@ -127,6 +127,15 @@ TEST(CheckCommand, EachRuleNamesItsPagesInTheReportAndTheJson) {
          "pass",
          {},
          {}},
+        {"two trim sizes on as many pages: the first met, and no claim of most pages",
+         fixture("like-pages.pdf"),
+         {"--pages=3-6"},
+         kCheckFailed,
+         "fail",
+         {{"no-trim-or-art", {5, 6}}, {"trim-size-differs", {5, 6}}},
+         {": fails: 2 rules broken on 2 of 4 pages, trim size 540 x 720 pt on 2 of 4 pages (another size on "
+          "as "
+          "many)\n"}},
         {"a TrimBox only on the page tree is no TrimBox of the page's own",
          fixture("inherited-trimbox.pdf"),
          {},
