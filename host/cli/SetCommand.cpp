@@ -318,7 +318,7 @@ void setOne(const Options& options, const std::vector<BoxSetting>& settings, Doc
         if (failure.code() == host::HostError::permissionDenied)
             return report.fail(kRefused,
                                formatted(translated("{1}: not changed: {2}"),
-                                         {input, croppingRefusal(document->security(), saveRequest)}));
+                                         {input, croppingRefusal(document->security(), saveRequest, true)}));
         return report.fail(kDocumentError,
                            formatted(translated("{1}: not changed: {2}"), {input, failure.what()}));
     } catch (const std::exception& failure) {
@@ -326,7 +326,7 @@ void setOne(const Options& options, const std::vector<BoxSetting>& settings, Doc
                            formatted(translated("{1}: not changed: {2}"), {input, failure.what()}));
     }
     if (report.changed > 0) {
-        std::string refusal = croppingRefusal(document->security(), saveRequest);
+        std::string refusal = croppingRefusal(document->security(), saveRequest, true);
         const SaveDecision planned = decideSave(document->security(), saveRequest);
         if (refusal.empty() && planned.refused)
             refusal = planned.reason;

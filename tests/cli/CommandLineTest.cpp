@@ -220,6 +220,14 @@ TEST(CommandLine, AwkwardFilesGetAClearMessageOrTheCorrectResult) {
          {"0 cropped to their BleedBox", "nothing changed"},
          true,
          nullptr},
+        {"permissions forbid changes: set is refused in its own words",
+         {"set", "trim=30,30,500,700", fixture("no-changes-allowed.pdf"), "-o", "OUT"},
+         kRefused,
+         {"not changed: the file's permissions do not allow changes; give its owner password with --password "
+          "to "
+          "change its boxes"},
+         false,
+         nullptr},
         {"permissions forbid changes: the boxes can still be read",
          {"boxes", fixture("no-changes-allowed.pdf")},
          kOk,
