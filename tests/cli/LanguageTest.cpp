@@ -155,7 +155,7 @@ TEST(CliLanguage, MessagesSummariesWarningsAndHelpFollowTheLanguage) {
     }
 }
 
-// A German message has no English in it: boxes and check in German on every fixture, their messages
+// A German message has no English in it: boxes, check and undo in German on every fixture, their messages
 // read for English words once the file names and what MuPDF says in its own English ("MuPDF meldet:
 // ...", after German words that say so) are taken out.
 TEST(CliLanguage, GermanMessagesAboutFilesHaveNoEnglishInThem) {
@@ -167,9 +167,12 @@ TEST(CliLanguage, GermanMessagesAboutFilesHaveNoEnglishInThem) {
     int files = 0;
     for (std::string name; std::getline(names, name);) {
         ++files;
-        for (const char* command : {"boxes", "check"}) {
+        for (const char* command : {"boxes", "check", "undo"}) {
             SCOPED_TRACE(std::string(command) + " " + name);
-            std::string output = kalvetHostIn({}, {"--language=DEU", command, folder + name}).output;
+            std::vector<std::string> arguments = {"--language=DEU", command, folder + name};
+            if (std::string(command) == "undo")
+                arguments.push_back("--dry-run");
+            std::string output = kalvetHostIn({}, arguments).output;
             for (size_t at = output.find(folder); at != std::string::npos; at = output.find(folder))
                 output.erase(at, folder.size() + name.size());
             for (size_t at = output.find("MuPDF meldet: "); at != std::string::npos;
