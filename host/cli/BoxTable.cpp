@@ -156,8 +156,9 @@ std::string cornersText(const ASFixedRect& r, const SizeUnits& units) {
 // numbers that differ beyond what the table shows.
 std::string exactText(double value) {
     char text[40];
-    std::snprintf(text, sizeof text, "%a", value);
-    return text;
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::hex);
+    return std::string(text, written.ptr);
 }
 
 // One page's rows of the table, without the page column, and what they stand for exactly.

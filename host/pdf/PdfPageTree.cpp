@@ -15,10 +15,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <string>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <string>
 
 namespace host::pdf {
 
@@ -87,7 +87,8 @@ std::string writtenCount(DocumentState& document, int number, int64_t read) {
         const size_t first = last;
         while (last < text.size() && std::isdigit(static_cast<unsigned char>(text[last])))
             ++last;
-        if (last == first || last - first > 19 || (last < text.size() && text[last] == '.'))
+        // More digits than 18 are more than a long long surely holds, and MuPDF reads them as a real.
+        if (last == first || last - first > 18 || (last < text.size() && text[last] == '.'))
             return std::string();
         const std::string written = text.substr(digits, last - digits);
         const long long value = std::stoll(written);
