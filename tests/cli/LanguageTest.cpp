@@ -111,6 +111,13 @@ TEST(CliLanguage, MessagesSummariesWarningsAndHelpFollowTheLanguage) {
          "kalvet-host 1.60 — beschneidet PDF-Seiten auf ihre TrimBox oder BleedBox und listet, prüft und "
          "setzt ihre "
          "Seitenboxen, mit dem Kalvet-Plug-in\nder Test-Host des Kalvet-Plug-ins 1.60"},
+        // Why the plug-in did not load, in German too.
+        {{},
+         {"--language=de", "--table", "Core=1.0", "info"},
+         3,
+         "das Plug-in wurde nicht geladen: die Einrichtung scheiterte: die Tabelle \"Core\" wird in Version "
+         "1.0 "
+         "angeboten; das Plug-in braucht Version 5.0 oder neuer"},
         // German's own forms for one and for several.
         {{},
          {"--language=DEU", "crop", "bleed", fixture("both-boxes.pdf"), "--dry-run"},
