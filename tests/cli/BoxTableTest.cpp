@@ -1,7 +1,8 @@
-// The numbers of kalvet-host's box tables are rounded by one rule, whatever the language and the
-// locale: a German LC_NUMERIC (which render sets, as a desktop application runs in the user's locale)
-// changes neither the digits nor where they are cut.
+// The numbers of kalvet-host's box tables (and of the boxes its warnings name) are rounded by one rule,
+// whatever the language and the locale: a German LC_NUMERIC (which render sets, as a desktop application runs
+// in the user's locale) changes neither the digits nor where they are cut.
 #include "host/cli/BoxTable.h"
+#include "host/core/PageBoxes.h"
 #include "host/core/Translation.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,9 @@ TEST(BoxTable, SizesAndNumbersAreRoundedAlikeInEveryLocale) {
         EXPECT_EQ(cli::numberText(-32768), "-32768");
         EXPECT_EQ(cli::decimalText(2.25, 1), "2.2") << "the binary value, halfway, to even";
         EXPECT_EQ(cli::decimalText(1.5e6 / 1e6, 1), "1.5");
+        const ASFixedRect a4{host::fixedFromDouble(0), host::fixedFromDouble(841.89),
+                             host::fixedFromDouble(595.276), host::fixedFromDouble(-0.5)};
+        EXPECT_EQ(host::rectText(a4), "0 -0.5 595.276 841.89") << "as warnings show a box";
     }
     std::setlocale(LC_NUMERIC, "C");
 }
