@@ -9,7 +9,7 @@ _kalvet_host() {
         --layout) COMPREPLY=($(compgen -W "single continuous facing" -- "$cur")); return ;;
         --units) COMPREPLY=($(compgen -W "pt in mm cm" -- "$cur")); return ;;
         --box) COMPREPLY=($(compgen -W "media crop bleed trim art" -- "$cur")); return ;;
-        --language) COMPREPLY=($(compgen -W "ENU DEU FRA ITA ESP NLD SVE DAN SUO NOR PTB JPN KOR CHS CHT" -- "$cur")); return ;;
+        --language) COMPREPLY=($(compgen -W "ENU DEU FRA ITA ESP NLD SVE DAN SUO NOR PTB JPN KOR CHS CHT de en" -- "$cur")); return ;;
         -o | --password-file) _filedir; return ;;
         --plugin) _filedir -d; return ;;
         --zoom | --page | --pages | --size | --timeout | --max-memory | --bleed | --tolerance | --password | \
