@@ -267,7 +267,8 @@ const OptionRow kOptions[] = {
         "its default settings in a settings folder of the run's own, and the user's stay as they are"),
      KALVET_SWITCH(o.render.overlay)},
     {"--units", "UNITS", kUnitValues, kCrop | kBoxes | kCheck | kSet | kRender,
-     N_("the units of sizes in box tables and reports (render: the host's page units, for the labels)"),
+     N_("the units of sizes in box tables and reports, and of the corners of the boxes boxes reports "
+        "(render: the host's page units, for the labels)"),
      KALVET_SET(o.units)},
     {"--json", nullptr, nullptr, kBoxes | kCheck | kCrop | kSet | kUndo,
      N_("the report as JSON on standard output, one object per file (schema in the manual page, "
