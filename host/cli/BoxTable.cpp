@@ -4,6 +4,7 @@
 #include "host/core/Translation.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -11,10 +12,14 @@ namespace cli {
 
 using namespace host;
 
+// Numbers are written by std::to_chars, which follows no locale: printf's "%f" and "%g" take the
+// decimal sign of LC_NUMERIC, which a job may have set to the user's (render does, as a desktop
+// application would), and the tables would then round and read differently in German.
 std::string numberText(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.6g", value);
-    return text;
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+    return std::string(text, written.ptr);
 }
 
 std::string numbersText(double x0, double y0, double x1, double y1) {
@@ -83,9 +88,14 @@ bool sizeUnitsNamed(const std::string& name, SizeUnits& units) {
 }
 
 std::string sizeText(double points, const SizeUnits& units) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", units.decimals, points / units.points);
-    std::string digits = text;
+    return decimalText(points / units.points, units.decimals);
+}
+
+std::string decimalText(double value, int decimals) {
+    char text[400]; // the fixed form of the largest double with its decimals
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    std::string digits(text, written.ptr);
     if (digits.find('.') != std::string::npos) {
         digits.erase(digits.find_last_not_of('0') + 1);
         if (digits.back() == '.')
@@ -113,56 +123,146 @@ std::vector<int> everyPage(DocumentBackend& document) {
     return pages;
 }
 
-int printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits& units,
-                  const std::vector<int>& pages) {
-    int unreadable = 0;
-    // The page column fits the largest page number with two spaces after it.
-    size_t pageWidth = 6;
-    for (int index : pages)
-        pageWidth = std::max(pageWidth, std::to_string(index + 1).size() + 2);
-    out << padded(translated("page"), pageWidth) << padded(translated("box"), 10)
-        << padded(translated("entry in the file"), 46) << translated("host reports") << "\n";
-    for (int index : pages) {
-        out << padded(std::to_string(index + 1), pageWidth) << padded("Rotate", 10);
-        std::string failure = document.unusablePage(index);
-        int rotation = 0;
-        if (failure.empty()) {
-            try {
-                rotation = document.pageRotation(index);
-            } catch (const std::exception& error) {
-                failure = error.what();
-            }
-        }
-        if (!failure.empty()) {
-            out << translated("unreadable:") << " " << failure << "\n";
-            ++unreadable;
-            continue; // a page that cannot be read has no boxes either
-        }
-        out << rotation << "\n";
-        for (const char* box : kBoxes) {
-            out << padded(std::to_string(index + 1), pageWidth) << padded(box, 10);
-            BoxEntry entry;
-            try {
-                entry = document.findBox(index, box);
-            } catch (const std::exception& error) {
-                out << translated("unreadable:") << " " << error.what() << "\n";
-                continue;
-            }
-            out << padded(entryText(entry), 46);
-            try {
-                ResolvedBox resolved = resolvePageBox(document, index, box);
-                const ASFixedRect& r = resolved.rect;
-                out << numbersText(doubleFromFixed(r.left), doubleFromFixed(r.bottom),
-                                   doubleFromFixed(r.right), doubleFromFixed(r.top))
-                    << (resolved.fromEntry ? "" : translated(" (default)"))
-                    << (resolved.clipped ? translated(" (within the MediaBox)") : "") << "  "
-                    << sizeText(width(r), units) << " x " << sizeText(height(r), units) << " " << units.name
-                    << "\n";
-            } catch (const std::exception& error) {
-                out << translated("raises:") << " " << error.what() << "\n";
-            }
+namespace {
+
+// Whether a page turned by `rotation` degrees (as /Rotate holds it) is seen a quarter turn round: its
+// width as seen is the box's height, and its height the box's width.
+bool quarterTurned(int rotation) {
+    const int turn = ((rotation % 360) + 360) % 360;
+    return turn == 90 || turn == 270;
+}
+
+// A box's width and height as the page is seen, in points.
+double seenWidth(const ASFixedRect& r, int rotation) {
+    return quarterTurned(rotation) ? height(r) : width(r);
+}
+
+double seenHeight(const ASFixedRect& r, int rotation) {
+    return quarterTurned(rotation) ? width(r) : height(r);
+}
+
+// The corners of a reported box in `units`: as numberText writes them in points, rounded for people
+// as sizes are in other units, with the units named after them.
+std::string cornersText(const ASFixedRect& r, const SizeUnits& units) {
+    if (units.points == 1)
+        return numbersText(doubleFromFixed(r.left), doubleFromFixed(r.bottom), doubleFromFixed(r.right),
+                           doubleFromFixed(r.top));
+    return "[" + sizeText(doubleFromFixed(r.left), units) + " " + sizeText(doubleFromFixed(r.bottom), units) +
+           " " + sizeText(doubleFromFixed(r.right), units) + " " + sizeText(doubleFromFixed(r.top), units) +
+           "] " + units.name;
+}
+
+// The exact value of `value`, for telling pages apart: two pages whose rows read the same may still hold
+// numbers that differ beyond what the table shows.
+std::string exactText(double value) {
+    char text[40];
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::hex);
+    return std::string(text, written.ptr);
+}
+
+// One page's rows of the table, without the page column, and what they stand for exactly.
+struct PageRows {
+    std::vector<std::string> rows; // "Rotate" and the five boxes: the box column and what follows it
+    std::string exact;             // the page's rotation and five boxes, exactly; empty when unreadable
+};
+
+// The rows of page `index`; `unreadable` is set when the page cannot be read.
+PageRows pageRows(DocumentBackend& document, int index, const SizeUnits& units, bool& unreadable) {
+    PageRows page;
+    unreadable = false;
+    std::string failure = document.unusablePage(index);
+    int rotation = 0;
+    if (failure.empty()) {
+        try {
+            rotation = document.pageRotation(index);
+        } catch (const std::exception& error) {
+            failure = error.what();
         }
     }
+    if (!failure.empty()) {
+        // A page that cannot be read has no boxes either, and stands alone.
+        page.rows.push_back(padded("Rotate", 10) + translated("unreadable:") + " " + failure);
+        unreadable = true;
+        return page;
+    }
+    page.rows.push_back(padded("Rotate", 10) + std::to_string(rotation));
+    page.exact = std::to_string(rotation);
+    for (const char* box : kBoxes) {
+        std::string row = padded(box, 10);
+        BoxEntry entry;
+        try {
+            entry = document.findBox(index, box);
+        } catch (const std::exception& error) {
+            row += std::string(translated("unreadable:")) + " " + error.what();
+            page.rows.push_back(row);
+            page.exact += "|" + row;
+            continue;
+        }
+        row += padded(entryText(entry), 46);
+        page.exact += "|" + std::to_string(static_cast<int>(entry.source)) + " " + entry.problem + " " +
+                      exactText(entry.x0) + " " + exactText(entry.y0) + " " + exactText(entry.x1) + " " +
+                      exactText(entry.y1);
+        try {
+            ResolvedBox resolved = resolvePageBox(document, index, box);
+            const ASFixedRect& r = resolved.rect;
+            row += cornersText(r, units) + (resolved.fromEntry ? "" : translated(" (default)")) +
+                   (resolved.clipped ? translated(" (within the MediaBox)") : "") + "  " +
+                   sizeText(seenWidth(r, rotation), units) + " x " +
+                   sizeText(seenHeight(r, rotation), units) + " " + units.name;
+            page.exact += " " + std::to_string(r.left) + " " + std::to_string(r.bottom) + " " +
+                          std::to_string(r.right) + " " + std::to_string(r.top) +
+                          (resolved.fromEntry ? "" : " d") + (resolved.clipped ? " c" : "");
+        } catch (const std::exception& error) {
+            row += std::string(translated("raises:")) + " " + error.what();
+            page.exact += " " + row;
+        }
+        page.rows.push_back(row);
+    }
+    return page;
+}
+
+} // namespace
+
+int printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits& units,
+                  const std::vector<int>& pages, bool allPages) {
+    int unreadable = 0;
+    // The page column fits the largest page number, or a run of them ("99-100") where there can be one,
+    // with two spaces after it.
+    const bool runs = !allPages && pages.size() > 1;
+    size_t pageWidth = 6;
+    for (int index : pages) {
+        const size_t digits = std::to_string(index + 1).size();
+        pageWidth = std::max(pageWidth, runs ? 2 * digits + 3 : digits + 2);
+    }
+    out << padded(translated("page"), pageWidth) << padded(translated("box"), 10)
+        << padded(translated("entry in the file"), 46) << translated("host reports") << "\n";
+    // A run of consecutive pages whose rotation and five boxes are the same is shown once, under its
+    // first and last page ("3-40"), unless every page is asked for.
+    PageRows run;
+    int first = 0, last = -1;
+    auto showRun = [&] {
+        if (last < first)
+            return;
+        const std::string label = first == last ? std::to_string(first + 1)
+                                                : std::to_string(first + 1) + "-" + std::to_string(last + 1);
+        for (const std::string& row : run.rows)
+            out << padded(label, pageWidth) << row << "\n";
+    };
+    for (int index : pages) {
+        bool pageUnreadable = false;
+        PageRows page = pageRows(document, index, units, pageUnreadable);
+        unreadable += pageUnreadable ? 1 : 0;
+        if (!allPages && !pageUnreadable && !run.exact.empty() && index == last + 1 &&
+            page.exact == run.exact) {
+            last = index;
+            continue;
+        }
+        showRun();
+        run = std::move(page);
+        first = last = index;
+    }
+    showRun();
     return unreadable;
 }
 
@@ -186,7 +286,8 @@ std::string jsonString(const std::string& text) {
 
 namespace {
 
-std::string boxJson(DocumentBackend& document, int index, const char* box, const SizeUnits& units) {
+std::string boxJson(DocumentBackend& document, int index, const char* box, const SizeUnits& units,
+                    int rotation) {
     const BoxEntry entry = document.findBox(index, box);
     std::string json = "{\"entry\": ";
     json += entry.source == BoxEntry::Source::own         ? "\"own\""
@@ -203,8 +304,8 @@ std::string boxJson(DocumentBackend& document, int index, const char* box, const
                                                  doubleFromFixed(r.right), doubleFromFixed(r.top));
         json += std::string(", \"default\": ") + (resolved.fromEntry ? "false" : "true");
         json += std::string(", \"taken_as_intersection\": ") + (resolved.clipped ? "true" : "false");
-        json += ", \"width\": " + numberText(width(r) / units.points);
-        json += ", \"height\": " + numberText(height(r) / units.points);
+        json += ", \"width\": " + numberText(seenWidth(r, rotation) / units.points);
+        json += ", \"height\": " + numberText(seenHeight(r, rotation) / units.points);
         json += std::string(", \"units\": \"") + units.name + "\"";
     } catch (const std::exception& error) {
         json += ", \"error\": " + jsonString(error.what());
@@ -225,12 +326,12 @@ int printBoxJson(std::ostream& out, const std::string& path, DocumentBackend& do
         std::string failure = document.unusablePage(index);
         if (failure.empty()) {
             try {
+                const int rotation = document.pageRotation(index);
                 std::string boxes;
                 for (const char* box : kBoxes)
                     boxes += std::string(boxes.empty() ? "" : ",\n    ") + "\"" + box +
-                             "\": " + boxJson(document, index, box, units);
-                out << ", \"rotate\": " << document.pageRotation(index) << ", \"boxes\": {\n    " << boxes
-                    << "}}";
+                             "\": " + boxJson(document, index, box, units, rotation);
+                out << ", \"rotate\": " << rotation << ", \"boxes\": {\n    " << boxes << "}}";
             } catch (const std::exception& error) {
                 failure = error.what();
             }

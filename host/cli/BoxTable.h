@@ -21,6 +21,10 @@ struct SizeUnits {
 // `points` in `units`, rounded to the units' decimals without trailing zeros, with the decimal sign of
 // the user's language ("209.9 mm", German "209,9 mm"): for people. JSON keeps the full numbers.
 std::string sizeText(double points, const SizeUnits& units);
+// `value` rounded to `decimals` places the same way in every language and locale (the nearest, as
+// std::to_chars rounds the binary value), without trailing zeros, with the decimal sign of the user's
+// language.
+std::string decimalText(double value, int decimals);
 // The units named "pt", "mm", "cm" or "in"; false for another name.
 bool sizeUnitsNamed(const std::string& name, SizeUnits& units);
 // The units of --units (`name`), points when it was not given; its value was checked when it was read.
@@ -29,9 +33,12 @@ SizeUnits sizeUnitsOfOption(const std::string& name);
 // Every page of `document`, counted from 0.
 std::vector<int> everyPage(host::DocumentBackend& document);
 
-// `pages` (counted from 0) as a table for people to read. Returns how many of them could not be read.
+// `pages` (counted from 0) as a table for people to read: the reported boxes' corners and sizes in
+// `units`, the sizes (width and height) as the page is seen, turned by its /Rotate, while the corners are
+// the PDF's own coordinates; a run of consecutive pages whose rotation and five boxes are the same is one
+// set of rows under "first-last", unless `allPages`. Returns how many of them could not be read.
 int printBoxTable(std::ostream& out, host::DocumentBackend& document, const SizeUnits& units,
-                  const std::vector<int>& pages);
+                  const std::vector<int>& pages, bool allPages);
 
 // As one JSON object, for scripts. The schema (stable; documented in README):
 //   {"file": PATH, "pages": [{"page": N (from 1), "rotate": DEGREES,
@@ -40,7 +47,8 @@ int printBoxTable(std::ostream& out, host::DocumentBackend& document, const Size
 //     (absent when missing or malformed), "malformed": WHY (only when malformed),
 //     "reported": [left, bottom, right, top] as the host reports it, "default": true when the host fell
 //     back to another box, "taken_as_intersection": true when the entry reaches outside the MediaBox and
-//     the host reports its intersection with it, "width" and "height" of the reported box in "units",
+//     the host reports its intersection with it, "width" and "height" of the reported box in "units" as
+//     the page is seen (swapped on a page turned a quarter by /Rotate; "reported" stays in PDF points),
 //     or "error": WHY when the host refuses to report it}
 // A page that cannot be read is {"page": N, "error": WHY}. Returns how many pages could not be read.
 int printBoxJson(std::ostream& out, const std::string& path, host::DocumentBackend& document,

@@ -22,7 +22,7 @@ int runBoxes(const Options& options) {
         } else {
             if (files > 1)
                 data() << (first ? "" : "\n") << path << ":\n";
-            unreadable = printBoxTable(data(), document, units, pages);
+            unreadable = printBoxTable(data(), document, units, pages, options.allPages);
         }
         // A page that cannot be read fails the file, as it fails a crop of it; the others are listed.
         if (unreadable > 0)

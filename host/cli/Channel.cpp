@@ -13,6 +13,7 @@ bool gQuiet = false;
 bool gDataOnStandardOutput = false;
 bool gJson = false;
 std::vector<std::string>* gErrors = nullptr;
+std::vector<std::string>* gWarnings = nullptr;
 
 // Takes what is written and keeps none of it.
 class Sink : public std::streambuf {
@@ -61,14 +62,24 @@ void collectErrors(std::vector<std::string>* errors) {
 void tellWarnings(const std::string& file, const std::vector<std::string>& warnings) {
     if (gQuiet)
         return;
-    for (const std::string& warning : warnings)
+    for (const std::string& warning : warnings) {
         std::cerr << "kalvet-host: "
                   << host::formatted(host::translated("warning: {1}: {2}"), {file, warning}) << "\n";
+        if (gWarnings != nullptr)
+            gWarnings->push_back(file + ": " + warning);
+    }
 }
 
 void tellNote(const std::string& text) {
-    if (!gQuiet)
-        std::cerr << "kalvet-host: " << text << "\n";
+    if (gQuiet)
+        return;
+    std::cerr << "kalvet-host: " << text << "\n";
+    if (gWarnings != nullptr)
+        gWarnings->push_back(text);
+}
+
+void collectWarnings(std::vector<std::string>* warnings) {
+    gWarnings = warnings;
 }
 
 std::string tryHelp() {

@@ -27,10 +27,14 @@ bool quietRun();
 void tellError(const std::string& text);
 // Keeps every error told from now on in `errors` as well (null: no more).
 void collectErrors(std::vector<std::string>* errors);
-// "kalvet-host: warning: FILE: TEXT" on standard error, one line for each warning, unless quiet.
+// "kalvet-host: warning: FILE: TEXT" on standard error, one line for each warning, unless quiet; kept
+// in `warnings` too, as "FILE: TEXT", while collectWarnings gives one.
 void tellWarnings(const std::string& file, const std::vector<std::string>& warnings);
-// "kalvet-host: TEXT" on standard error, unless quiet: what is worth knowing but is no result.
+// "kalvet-host: TEXT" on standard error, unless quiet: what is worth knowing but is no result; kept
+// with the warnings.
 void tellNote(const std::string& text);
+// Keeps every warning and note told from now on in `warnings` as well (null: no more).
+void collectWarnings(std::vector<std::string>* warnings);
 
 // A mistake on the command line, found before any work: thrown anywhere, caught at the entry, where it
 // becomes one line, then "try 'kalvet-host --help'", and exit status 1.

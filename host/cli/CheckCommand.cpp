@@ -39,6 +39,7 @@ struct FileCheck {
     PageSize commonSize;
     int commonPages = 0;         // the pages of the common trim size
     std::vector<int> noTrimSize; // the pages without a TrimBox of their own (or with a malformed one)
+    bool commonSizeTied = false; // as many pages have another size: commonSize is the first met
     int errorPages = 0, warningPages = 0;
     int rulesBroken = 0, warningsGiven = 0;
 };
@@ -114,6 +115,15 @@ FileCheck checkDocument(DocumentBackend& document, std::vector<int> pages, const
     std::vector<bool> inCommon;
     result.hasCommonSize = commonTrimSize(sizes, check.tolerance, result.commonSize, inCommon);
     result.commonPages = static_cast<int>(std::count(inCommon.begin(), inCommon.end(), true));
+    // A tie: the largest group of the other sizes is as large.
+    std::vector<PageSize> others;
+    for (size_t s = 0; s < sizes.size(); ++s)
+        if (!inCommon[s])
+            others.push_back(sizes[s]);
+    PageSize next;
+    std::vector<bool> inNext;
+    result.commonSizeTied = commonTrimSize(others, check.tolerance, next, inNext) &&
+                            std::count(inNext.begin(), inNext.end(), true) == result.commonPages;
     std::vector<Finding>& differs = result.findings[ruleIndex(Rule::trimSizeDiffers)];
     for (size_t s = 0; s < sizes.size(); ++s) {
         if (inCommon[s])
@@ -388,6 +398,10 @@ void printReport(std::ostream& out, const std::string& path, const FileCheck& re
     // The trim size of the pages that have one; a page without a TrimBox of its own has none.
     if (result.hasCommonSize && result.commonPages == checked)
         out << formatted(translated(", trim size {1}"), {sizeOf(result.commonSize, units)});
+    else if (result.hasCommonSize && result.commonSizeTied)
+        out << formatted(
+            translated(", trim size {1} on {2} of {3} pages (another size on as many)"),
+            {sizeOf(result.commonSize, units), std::to_string(result.commonPages), std::to_string(checked)});
     else if (result.hasCommonSize)
         out << formatted(
             translatedPlural(", trim size {1} on {2} of {3} page", ", trim size {1} on {2} of {3} pages",

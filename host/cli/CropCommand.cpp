@@ -194,15 +194,10 @@ void fullRewriteGrowth(const std::string& input, const std::string& target,
     if (ec || after * 2 <= before * 3)
         return;
     auto size = [](std::uintmax_t bytes) {
-        char text[32];
-        if (bytes >= 1000000)
-            std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
-        else
-            std::snprintf(text, sizeof text, "%.0f KB", static_cast<double>(bytes) / 1e3);
-        return std::string(text);
+        return bytes >= 1000000 ? decimalText(static_cast<double>(bytes) / 1e6, 1) + " MB"
+                                : decimalText(static_cast<double>(bytes) / 1e3, 0) + " KB";
     };
-    char times[32];
-    std::snprintf(times, sizeof times, "%.1f", static_cast<double>(after) / static_cast<double>(before));
+    const std::string times = decimalText(static_cast<double>(after) / static_cast<double>(before), 1);
     const std::string text = formatted(
         translated("the full rewrite is {1}, {2} times the input's {3}: MuPDF writes no object streams"),
         {size(after), times, size(before)});
@@ -261,7 +256,7 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
     const cli::SizeUnits& units = session.units;
     if (options.boxTables) {
         report << formatted(translated("{1} before:"), {input}) << "\n";
-        cli::printBoxTable(report, *document.backend, units, cli::everyPage(*document.backend));
+        cli::printBoxTable(report, *document.backend, units, cli::everyPage(*document.backend), true);
     }
     const std::string cropping = formatted(translated("cropping {1}"), {input});
     document.onAcquire = [&progress, &cropping](int index, int pages) {
@@ -310,7 +305,7 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
                        {pagesText(tally.trimMoved), kind.boxName})});
     if (options.boxTables) {
         report << formatted(translated("{1} after:"), {input}) << "\n";
-        cli::printBoxTable(report, *document.backend, units, cli::everyPage(*document.backend));
+        cli::printBoxTable(report, *document.backend, units, cli::everyPage(*document.backend), true);
     }
     if (tally.cropped > 0) {
         // Permissions were checked by the store as the pages changed; signatures and certification
@@ -438,8 +433,14 @@ void printReportJson(std::ostream& out, const CropReport& report, const CropKind
         << ", \"saving\": \"" << report.saving << "\", \"warnings\": [";
     for (size_t i = 0; i < report.warnings.size(); ++i)
         out << (i == 0 ? "" : ", ") << cli::jsonString(report.warnings[i]);
-    out << "], \"error\": " << (report.error.empty() ? "null" : cli::jsonString(report.error))
-        << ", \"exit\": " << report.exitCode << "}";
+    out << "], \"error\": "
+        << (report.error.empty() ? "null" : cli::jsonString(report.error))
+        // The file's own outcome: what the command ends with for it alone, 7 when no page needed a change.
+        << ", \"exit\": "
+        << (report.exitCode != kOk     ? report.exitCode
+            : report.tally.cropped > 0 ? kOk
+                                       : kNothingToChange)
+        << "}";
 }
 
 } // namespace
@@ -525,7 +526,10 @@ int runCrop(Session& session) {
     if (inputs.size() > 1)
         results() << formatted(
                          options.dryRun
-                             ? translated("total: {1}, {2} checked, {3} failed; {4} of {5} would be cropped")
+                             ? translatedPlural(
+                                   NP_("total: {1}, {2} checked, {3} failed; {4} of {5} would be cropped",
+                                       "total: {1}, {2} checked, {3} failed; {4} of {5} would be cropped"),
+                                   cropped)
                              : translated("total: {1}, {2} saved, {3} failed; {4} of {5} cropped"),
                          {count(static_cast<long>(inputs.size()), NP_("{1} file", "{1} files")),
                           std::to_string(inputs.size() - static_cast<size_t>(failed)), std::to_string(failed),

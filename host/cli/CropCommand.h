@@ -18,7 +18,8 @@ namespace cli {
 //    "saved": PATH or null ("-" for standard output), "saving": "incremental"|"full"|"copy"|"none",
 //    "warnings": [TEXT...], "error": TEXT or null, "exit": CODE}
 // "pages" to "taken_as_intersection" are absent when the command did not run over the file (it failed
-// before).
+// before). "exit" is the file's own outcome, what the command ends with for it alone: 7 when no page of
+// it needed a change.
 int runCrop(Session& session);
 
 } // namespace cli

@@ -50,6 +50,11 @@ std::string editorLanguage(const std::string& value) {
     std::string code;
     for (char c : value)
         code += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // The two languages kalvet-host speaks also by their ISO 639-1 codes.
+    if (code == "DE")
+        return "DEU";
+    if (code == "EN")
+        return "ENU";
     for (const char* known : kLanguages)
         if (code == known)
             return code;
@@ -200,8 +205,8 @@ const OptionRow kOptions[] = {
          return true;
      }},
     {"--box", "BOX", kBoxValues, kRender,
-     N_("show each page cut to that box instead of its CropBox, as Ghostscript's -dUseTrimBox and mutool "
-        "draw -b do (a page without the box shows its CropBox)"),
+     N_("show each page cut to that box instead of its CropBox, as Ghostscript's -dUseTrimBox does (a page "
+        "without the box shows its CropBox)"),
      [](Options& o, const std::string& v, std::string&) {
          host::PageBox box = host::PageBox::media;
          if (!pageBoxNamed(v, box))
@@ -254,13 +259,17 @@ const OptionRow kOptions[] = {
         "its default settings in a settings folder of the run's own, and the user's stay as they are"),
      KALVET_SWITCH(o.render.overlay)},
     {"--units", "UNITS", kUnitValues, kCrop | kBoxes | kCheck | kSet | kRender,
-     N_("the units of sizes in box tables and reports, and of numbers given without a unit (render: the "
-        "host's page units, for the labels, and the sizes in the --boxes legend)"),
+     N_("the units of sizes in box tables and reports, of the corners of the boxes boxes reports, and of "
+        "numbers given without a unit (render: the host's page units, for the labels, and the sizes in the "
+        "--boxes legend)"),
      KALVET_SET(o.units)},
     {"--json", nullptr, nullptr, kBoxes | kCheck | kCrop | kSet | kUndo,
      N_("the report as JSON on standard output, one object per file (schema in the manual page, "
         "kalvet-host(1))"),
      KALVET_SWITCH(o.json)},
+    {"--all-pages", nullptr, nullptr, kBoxes,
+     N_("a set of rows for every page, where the table otherwise shows a run of like pages once"),
+     KALVET_SWITCH(o.allPages)},
     {"--quiet", nullptr, nullptr, kEveryCommand,
      N_("print nothing but errors: no summary, warning or progress"), KALVET_SWITCH(o.quiet)},
     {"--password", "PW", nullptr, kOpenFiles,
@@ -277,7 +286,9 @@ const OptionRow kOptions[] = {
      KALVET_SET(o.plugin)},
     {"--language", "CODE", nullptr, kEveryCommand,
      N_("the host's language, as the editor names it: ENU, DEU, FRA, ITA, ESP, NLD, SVE, DAN, SUO, NOR, PTB, "
-        "JPN, KOR, CHS or CHT (default: DEU for a German locale, else ENU)"),
+        "JPN, KOR, CHS or CHT, in any case; de and en name DEU and ENU (default: DEU for a German locale, "
+        "else "
+        "ENU)"),
      [](Options& o, const std::string& v, std::string& e) {
          const std::string code = editorLanguage(v);
          if (!code.empty()) {
@@ -362,9 +373,9 @@ const char kExitStatus[] =
     N_("exit status: 0 done, 1 usage, 2 unreadable document or the command failed on it (nothing saved),\n"
        "  3 plug-in not loaded, 4 save failed (also an output folder that is missing, and for choose the\n"
        "  settings), 5 refused (the file's permissions or signatures, or an output that is the input or\n"
-       "  read-only), 6 some of several files failed, 7 crop: done, but no page needed a change (nothing\n"
-       "  appended; -o wrote an unchanged copy), 8 render: --timeout or --max-memory reached (nothing "
-       "written),\n"
+       "  read-only), 6 some of several files failed, 7 crop and set: done, but no page needed a change\n"
+       "  (nothing appended; -o wrote an unchanged copy), 8 render: --timeout or --max-memory reached\n"
+       "  (nothing written),\n"
        "  9 check: a page breaks a rule (or has a warning, with --strict) and every file was checked; a\n"
        "  file that could not be read or has no page to check gives 2, or 6 among several, instead\n");
 

@@ -24,7 +24,7 @@ enum ExitCode {
     kRefused = 5,         // not done: the file forbids it (permissions, signatures), or the output would
                           // overwrite the input or a read-only file
     kSomeFilesFailed = 6, // of several files, some failed (each says why); the others were saved
-    kNothingToChange = 7, // crop: done, but no page of any file needed a change (nothing appended)
+    kNothingToChange = 7, // crop, set: done, but no page of any file needed a change (nothing appended)
     kLimitReached = 8,    // render: --timeout or --max-memory was reached before the view was drawn whole
     kCheckFailed = 9,     // check: a page breaks a rule (or, with --strict, has a warning)
 };
@@ -85,6 +85,7 @@ struct Options {
     // set: the box settings that lead its arguments, read once the whole command line is.
     std::vector<BoxSetting> boxSettings;
     bool json = false;          // --json: boxes and crop report as JSON
+    bool allPages = false;      // --all-pages: boxes shows every page, not runs of like pages
     std::string pages;          // --pages: a page range, as qpdf writes it ("" for every page)
     bool languageGiven = false; // --language was given; otherwise the locale chooses
     bool quiet = false;         // --quiet: errors only
@@ -95,8 +96,9 @@ struct Options {
     bool staysOpen = false;
 };
 
-// The editor's code for the language `value` names ("deu", "DEU"), or "" when the editor has no such
-// language.
+// The editor's code for the language `value` names, in any case ("deu", "DEU"; "de" and "en", the
+// ISO 639-1 codes of the two languages kalvet-host speaks, name DEU and ENU), or "" when the editor has
+// no such language.
 std::string editorLanguage(const std::string& value);
 
 // Where `cmake --install` puts the plug-in, under the prefix.

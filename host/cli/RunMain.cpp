@@ -28,7 +28,7 @@ int runInfo(Session& session) {
         return kPluginError;
     host::Host& hostApp = session.host;
     std::ostream& out = results();
-    out << translated("plug-in:   ") << " " << session.options.plugin << "\n"
+    out << purposeText() << translated("plug-in:   ") << " " << session.options.plugin << "\n"
         << translated("extension: ") << " " << hostApp.extension().name << "\n"
         << translated("life cycle:");
     for (const std::string& step : hostApp.lifecycle())

@@ -25,15 +25,21 @@ std::string certificationLevel(int level) {
 
 } // namespace
 
-std::string croppingRefusal(const DocumentSecurity& security, const SaveRequest& request) {
+std::string croppingRefusal(const DocumentSecurity& security, const SaveRequest& request, bool settingBoxes) {
     if (!security.changesAllowed)
-        return translated(
-            "the file's permissions do not allow changes; give its owner password with --password to "
-            "crop it");
+        return settingBoxes
+                   ? translated("the file's permissions do not allow changes; give its owner password "
+                                "with --password to change its boxes")
+                   : translated("the file's permissions do not allow changes; give its owner password "
+                                "with --password to crop it");
     if (security.certification > 0 && !request.breakSignatures)
         return formatted(
-            translated("the file is certified and its certification permits {1}; cropping would "
-                       "invalidate the certification (add --break-signatures to crop it anyway)"),
+            settingBoxes
+                ? translated(
+                      "the file is certified and its certification permits {1}; changing its boxes "
+                      "would invalidate the certification (add --break-signatures to change them anyway)")
+                : translated("the file is certified and its certification permits {1}; cropping would "
+                             "invalidate the certification (add --break-signatures to crop it anyway)"),
             {certificationLevel(security.certification)});
     return std::string();
 }

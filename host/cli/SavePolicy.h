@@ -16,10 +16,11 @@ struct SaveRequest {
     bool breakSignatures = false; // --break-signatures: the user accepts that signatures stop verifying
 };
 
-// Why the document must not be cropped, or empty when it may be: permissions that forbid changes
-// (lifted by the owner password), or a certification that a change would invalidate (unless the user
-// accepts it).
-std::string croppingRefusal(const host::DocumentSecurity& security, const SaveRequest& request);
+// Why the document must not be cropped (or, `settingBoxes`, have its boxes set), or empty when it may
+// be: permissions that forbid changes (lifted by the owner password), or a certification that a change
+// would invalidate (unless the user accepts it).
+std::string croppingRefusal(const host::DocumentSecurity& security, const SaveRequest& request,
+                            bool settingBoxes = false);
 
 struct SaveDecision {
     bool refused = false;

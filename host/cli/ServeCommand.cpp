@@ -268,6 +268,7 @@ struct Answer {
     bool hasReport = false; // the command writes a JSON report
     std::string written;    // what it wrote on standard output
     std::vector<std::string> errors;
+    std::vector<std::string> warnings; // and notes
 };
 
 // `text` on one line: the line breaks a JSON report has between its values taken out (within its
@@ -289,8 +290,11 @@ std::string answerLine(const Answer& answer) {
     std::string errors;
     for (const std::string& error : answer.errors)
         errors += (errors.empty() ? "" : "\n") + error;
+    std::string warnings;
+    for (const std::string& warning : answer.warnings)
+        warnings += (warnings.empty() ? "" : ", ") + jsonString(warning);
     return "{\"status\": " + std::to_string(answer.status) + ", \"report\": " + report +
-           ", \"output\": " + jsonString(output) +
+           ", \"output\": " + jsonString(output) + ", \"warnings\": [" + warnings + "]" +
            ", \"error\": " + (answer.errors.empty() ? std::string("null") : jsonString(errors)) + "}\n";
 }
 
@@ -382,6 +386,7 @@ int runServe(Session& session, int (*run)(Session& session)) {
         Answer answer;
         std::ostringstream written;
         collectErrors(&answer.errors);
+        collectWarnings(&answer.warnings);
         {
             const CapturedOutput captured(written);
             std::vector<std::string> arguments;
@@ -402,6 +407,7 @@ int runServe(Session& session, int (*run)(Session& session)) {
             std::cout.flush();
         }
         collectErrors(nullptr);
+        collectWarnings(nullptr);
         std::setlocale(LC_ALL, locale.c_str());
         answer.written = written.str();
         const std::string text = answerLine(answer);

@@ -326,7 +326,7 @@ void setOne(const Options& options, const std::vector<BoxSetting>& settings, Doc
         if (failure.code() == host::HostError::permissionDenied)
             return report.fail(kRefused,
                                formatted(translated("{1}: not changed: {2}"),
-                                         {input, croppingRefusal(document->security(), saveRequest)}));
+                                         {input, croppingRefusal(document->security(), saveRequest, true)}));
         return report.fail(kDocumentError,
                            formatted(translated("{1}: not changed: {2}"), {input, failure.what()}));
     } catch (const std::exception& failure) {
@@ -334,7 +334,7 @@ void setOne(const Options& options, const std::vector<BoxSetting>& settings, Doc
                            formatted(translated("{1}: not changed: {2}"), {input, failure.what()}));
     }
     if (report.changed > 0) {
-        std::string refusal = croppingRefusal(document->security(), saveRequest);
+        std::string refusal = croppingRefusal(document->security(), saveRequest, true);
         const SaveDecision planned = decideSave(document->security(), saveRequest);
         if (refusal.empty() && planned.refused)
             refusal = planned.reason;
@@ -345,7 +345,9 @@ void setOne(const Options& options, const std::vector<BoxSetting>& settings, Doc
     const long unchanged = report.pages - report.changed;
     out << input << ": "
         << formatted(translatedPlural("{1} page", "{1} pages", report.pages), {std::to_string(report.pages)})
-        << formatted(options.dryRun ? translated(", {1} would change") : translated(", {1} changed"),
+        << formatted(options.dryRun
+                         ? translatedPlural(NP_(", {1} would change", ", {1} would change"), report.changed)
+                         : translated(", {1} changed"),
                      {std::to_string(report.changed)});
     if (unchanged > 0)
         out << formatted(translated(", {1} as asked already"), {std::to_string(unchanged)});
@@ -446,8 +448,11 @@ void printReportJson(std::ostream& out, const SetReport& report, bool dryRun) {
         << report.saving << "\", \"warnings\": [";
     for (size_t i = 0; i < report.warnings.size(); ++i)
         out << (i == 0 ? "" : ", ") << jsonString(report.warnings[i]);
-    out << "], \"error\": " << (report.error.empty() ? "null" : jsonString(report.error))
-        << ", \"exit\": " << report.exitCode << "}";
+    out << "], \"error\": " << (report.error.empty() ? "null" : jsonString(report.error)) << ", \"exit\": "
+        << (report.exitCode != kOk ? report.exitCode
+            : report.changed > 0   ? kOk
+                                   : kNothingToChange)
+        << "}";
 }
 
 } // namespace

@@ -10,12 +10,21 @@ namespace cli {
 using host::formatted;
 using host::translated;
 
+std::string purposeText() {
+    return formatted(
+               translated("kalvet-host {1} — crops PDF pages to their TrimBox or BleedBox, and lists, checks "
+                          "and sets their page boxes, with the Kalvet plug-in"),
+               {KALVET_VERSION}) +
+           "\n";
+}
+
 std::string versionText(const Options& options) {
-    return formatted(translated("kalvet-host {1}, the test host of the Kalvet plug-in {2}; it reports "
-                                "itself to the plug-in as host version {3}"),
-                     {KALVET_VERSION, KALVET_VERSION,
-                      std::to_string(options.settings.versionMajor) + "." +
-                          std::to_string(options.settings.versionMinor)}) +
+    return purposeText() +
+           formatted(
+               translated("the test host of the Kalvet plug-in {1}: it loads the plug-in as the PDF editor "
+                          "would, and reports itself to it as host version {2}"),
+               {KALVET_VERSION, std::to_string(options.settings.versionMajor) + "." +
+                                    std::to_string(options.settings.versionMinor)}) +
            "\n";
 }
 

@@ -6,6 +6,8 @@
 
 namespace cli {
 
+// What kalvet-host is, in a line for people, with its newline: the first line of --version and info.
+std::string purposeText();
 // What --version prints, with its newline.
 std::string versionText(const Options& options);
 

@@ -2,6 +2,7 @@
 #include "HostPlatform.h"
 #include "EventScope.h"
 #include "PageViews.h"
+#include "Translation.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -81,14 +82,14 @@ HFTEntry* Host::tableFor(const char* name, ASVersion leastVersion) {
     auto table = mTables.find(name);
     auto offered = mSettings.tableVersions.find(name);
     if (table == mTables.end() || offered == mSettings.tableVersions.end()) {
-        mSetupFailure = std::string("table \"") + name + "\" is not offered; the plug-in needs version " +
-                        versionText(leastVersion);
+        mSetupFailure = formatted(translated("table \"{1}\" is not offered; the plug-in needs version {2}"),
+                                  {name, versionText(leastVersion)});
         return nullptr;
     }
     if (offered->second < leastVersion) {
-        mSetupFailure = std::string("table \"") + name + "\" is offered at version " +
-                        versionText(offered->second) + "; the plug-in needs version " +
-                        versionText(leastVersion) + " or later";
+        mSetupFailure = formatted(
+            translated("table \"{1}\" is offered at version {2}; the plug-in needs version {3} or later"),
+            {name, versionText(offered->second), versionText(leastVersion)});
         return nullptr;
     }
     mImported.emplace_back(name, leastVersion);

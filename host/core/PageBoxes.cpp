@@ -3,6 +3,7 @@
 #include "Translation.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -143,9 +144,15 @@ std::string pageLabel(int pageIndex) {
 }
 
 std::string rectText(const ASFixedRect& r) {
-    char text[160];
-    std::snprintf(text, sizeof text, "%g %g %g %g", doubleFromFixed(r.left), doubleFromFixed(r.bottom),
-                  doubleFromFixed(r.right), doubleFromFixed(r.top));
+    // As "%g" writes them, but by std::to_chars, which follows no locale: render runs in the user's,
+    // whose LC_NUMERIC may write a decimal comma.
+    std::string text;
+    for (ASFixed value : {r.left, r.bottom, r.right, r.top}) {
+        char number[32];
+        const std::to_chars_result written = std::to_chars(
+            number, number + sizeof number, doubleFromFixed(value), std::chars_format::general, 6);
+        text += (text.empty() ? "" : " ") + std::string(number, written.ptr);
+    }
     return text;
 }
 

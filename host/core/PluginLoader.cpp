@@ -1,5 +1,6 @@
 #include "PluginLoader.h"
 #include "EventScope.h"
+#include "Translation.h"
 
 namespace host {
 
@@ -26,7 +27,7 @@ bool PluginLoader::load(const std::string& path, std::string& error) {
     });
     mHost.recordLifecycle("entry");
     if (!entered || setupProc == nullptr || static_cast<ASUns32>(handshakeVersion) != HANDSHAKE_V0200) {
-        error = "the plug-in's entry point refused handshake version 2.0";
+        error = translated("the plug-in's entry point refused handshake version 2.0");
         fail();
         return false;
     }
@@ -44,8 +45,9 @@ bool PluginLoader::load(const std::string& path, std::string& error) {
     mHost.guard("PISetupSDK", [&] { setUp = setupProc(HANDSHAKE_V0200, &sdkData) != 0; });
     mHost.recordLifecycle("setup");
     if (!setUp) {
-        error = "set-up failed: " +
-                (mHost.setupFailure().empty() ? std::string("the plug-in refused") : mHost.setupFailure());
+        error = formatted(translated("set-up failed: {1}"),
+                          {mHost.setupFailure().empty() ? std::string(translated("the plug-in refused"))
+                                                        : mHost.setupFailure()});
         fail();
         return false;
     }
@@ -57,7 +59,7 @@ bool PluginLoader::load(const std::string& path, std::string& error) {
     if (!callLifecycle("PluginExportHFTs", mHandshake.exportHFTsCallback) ||
         !callLifecycle("PluginImportReplaceAndRegister", mHandshake.importReplaceAndRegisterCallback) ||
         !callLifecycle("PluginInit", mHandshake.initCallback)) {
-        error = "the plug-in's start-up failed in " + mHost.lifecycle().back();
+        error = formatted(translated("the plug-in's start-up failed in {1}"), {mHost.lifecycle().back()});
         fail();
         return false;
     }

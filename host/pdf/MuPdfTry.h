@@ -7,6 +7,7 @@
 #pragma once
 
 #include "host/core/HostException.h"
+#include "host/core/Translation.h"
 #include "host/pdf/MuPdfLimits.h"
 
 #include <mupdf/fitz.h>
@@ -65,23 +66,26 @@ template <typename Body> void muPdfRelease(fz_context* ctx, Body&& body) {
 // MuPDF's reason for the error caught last on `ctx`.
 inline std::string muPdfReason(fz_context* ctx) {
     const char* message = fz_caught_message(ctx);
-    return message && *message ? message : "unknown MuPDF error";
+    return message && *message ? message : translated("unknown MuPDF error");
 }
 
 // The same for the failure `failure` caught last on `ctx`, led by what it means for a failure that is
 // no fault of the file: "out of memory".
 inline std::string muPdfReason(fz_context* ctx, const MuPdfOutcome& failure) {
     if (failure.outOfMemory())
-        return "out of memory (MuPDF: " + muPdfReason(ctx) + ")";
+        return formatted(translated("out of memory (MuPDF: {1})"), {muPdfReason(ctx)});
     return muPdfReason(ctx);
 }
 
-// The HostException for `failure`, caught last on `ctx`: `code` with "<what>: <MuPDF's reason>". Memory
+// The HostException for `failure`, caught last on `ctx`: `code` with "<what> (MuPDF: <MuPDF's reason>)",
+// MuPDF's reason in its own English, led in German by words that say it is MuPDF's. Memory
 // running out says so, as HostError::general: the file or page is not to blame, whatever `code` says.
 [[noreturn]] inline void raiseMuPdfFailure(fz_context* ctx, const MuPdfOutcome& failure, HostError code,
                                            const std::string& what) {
     throw HostException(failure.outOfMemory() ? HostError::general : code,
-                        what + ": " + muPdfReason(ctx, failure));
+                        failure.outOfMemory()
+                            ? what + ": " + muPdfReason(ctx, failure)
+                            : formatted(translated("{1} (MuPDF: {2})"), {what, muPdfReason(ctx)}));
 }
 
 // Tells whether the budget refused an allocation since the watch was made. MuPDF answers a failure to

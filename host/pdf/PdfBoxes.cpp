@@ -5,6 +5,7 @@
 #include "host/pdf/PdfShared.h"
 
 #include "host/core/HostException.h"
+#include "host/core/Translation.h"
 #include "host/pdf/MuPdfTry.h"
 #include "host/pdf/PdfPageTree.h"
 
@@ -46,11 +47,11 @@ std::string problemText(Problem problem, int length, int element) {
     case Problem::none:
         break;
     case Problem::notAnArray:
-        return "not an array";
+        return translated("not an array");
     case Problem::wrongLength:
-        return std::to_string(length) + " elements, not 4";
+        return formatted(translated("{1} elements, not 4"), {std::to_string(length)});
     case Problem::notANumber:
-        return "element " + std::to_string(element) + " is not a number";
+        return formatted(translated("element {1} is not a number"), {std::to_string(element)});
     }
     return std::string();
 }
@@ -59,7 +60,8 @@ std::string problemText(Problem problem, int length, int element) {
 // taken for a missing one.
 [[noreturn]] void failOutOfMemory(const DocumentState& document, int index, const char* key) {
     throw HostException(HostError::general,
-                        document.path + ": " + pageName(index) + ": cannot read /" + key + ": out of memory");
+                        document.path + ": " + pageName(index) + ": " +
+                            formatted(translated("cannot read /{1}: out of memory"), {key}));
 }
 
 // Whether the page's own entry `key` holds the four values already, as the host reads them.
@@ -81,19 +83,23 @@ bool holdsAlready(DocumentState& document, int index, pdf_obj* page, pdf_obj* ke
     });
     if (!read)
         document.failMuPdf(read, HostError::general,
-                           document.path + ": " + pageName(index) + ": cannot read /" + boxName);
+                           document.path + ": " + pageName(index) + ": " +
+                               formatted(translated("cannot read /{1}"), {boxName}));
     return same;
 }
 
-// Raises permissionDenied, saying that the page's box cannot be written or removed (`change`), when
+// Raises permissionDenied, saying that the page's box cannot be written or removed (`removing`), when
 // the document's permissions forbid changes and the owner password was not given.
-void requireChangesAllowed(const DocumentState& document, int index, const char* change,
-                           const char* boxName) {
+void requireChangesAllowed(const DocumentState& document, int index, bool removing, const char* boxName) {
     if (!document.security.changesAllowed)
         throw HostException(
             HostError::permissionDenied,
-            document.path + ": " + pageName(index) + ": cannot " + change + " /" + boxName +
-                ": the document's permissions do not allow changes without the owner password");
+            document.path + ": " + pageName(index) + ": " +
+                formatted(removing ? translated("cannot remove /{1}: the document's permissions do not "
+                                                "allow changes without the owner password")
+                                   : translated("cannot write /{1}: the document's permissions do not "
+                                                "allow changes without the owner password"),
+                          {boxName}));
 }
 
 } // namespace
@@ -136,7 +142,8 @@ BoxEntry PdfDocument::findBox(int index, const char* boxName) {
     });
     if (!read)
         mState->failMuPdf(memory.judged(read), HostError::damagedPage,
-                          mState->path + ": " + pageName(index) + ": cannot read /" + boxName);
+                          mState->path + ": " + pageName(index) + ": " +
+                              formatted(translated("cannot read /{1}"), {boxName}));
     // Anything but the page's own four numbers may be an object MuPDF could not load for memory.
     if (memory.ranOut() && (box.source != BoxEntry::Source::own || problem != Problem::none))
         failOutOfMemory(*mState, index, boxName);
@@ -165,7 +172,7 @@ void PdfDocument::setBox(int index, const char* boxName, const ASFixedRect& rect
     if (holdsAlready(*mState, index, page, key, boxName, values))
         return;
     // Checked only for a change that would really happen.
-    requireChangesAllowed(*mState, index, "write", boxName);
+    requireChangesAllowed(*mState, index, false, boxName);
     pdf_document* doc = mState->doc;
     pdf_obj* array = nullptr;
     int error = FZ_ERROR_NONE;
@@ -189,7 +196,8 @@ void PdfDocument::setBox(int index, const char* boxName, const ASFixedRect& rect
     }
     if (error != FZ_ERROR_NONE)
         mState->failMuPdf(MuPdfOutcome(error), HostError::general,
-                          mState->path + ": " + pageName(index) + ": cannot write /" + boxName);
+                          mState->path + ": " + pageName(index) + ": " +
+                              formatted(translated("cannot write /{1}"), {boxName}));
     mState->changes.push_back(BoxChange{index, key, rect});
     mState->changedPages.insert(index);
 }
@@ -202,13 +210,15 @@ void PdfDocument::removeBox(int index, const char* boxName) {
     if (const MuPdfOutcome read = muPdfTry(ctx, [&] { present = pdf_dict_get(ctx, page, key) != nullptr; });
         !read)
         mState->failMuPdf(read, HostError::general,
-                          mState->path + ": " + pageName(index) + ": cannot read /" + boxName);
+                          mState->path + ": " + pageName(index) + ": " +
+                              formatted(translated("cannot read /{1}"), {boxName}));
     if (!present)
         return;
-    requireChangesAllowed(*mState, index, "remove", boxName);
+    requireChangesAllowed(*mState, index, true, boxName);
     if (const MuPdfOutcome removed = muPdfTry(ctx, [&] { pdf_dict_del(ctx, page, key); }); !removed)
         mState->failMuPdf(removed, HostError::general,
-                          mState->path + ": " + pageName(index) + ": cannot remove /" + boxName);
+                          mState->path + ": " + pageName(index) + ": " +
+                              formatted(translated("cannot remove /{1}"), {boxName}));
     mState->changes.push_back(BoxChange{index, key, ASFixedRect{}, true});
     mState->changedPages.insert(index);
 }
@@ -233,7 +243,8 @@ int PdfDocument::pageRotation(int index) {
     });
     if (!read)
         mState->failMuPdf(memory.judged(read), HostError::damagedPage,
-                          mState->path + ": " + pageName(index) + ": cannot read /Rotate");
+                          mState->path + ": " + pageName(index) + ": " +
+                              formatted(translated("cannot read /{1}"), {"Rotate"}));
     if (memory.ranOut() && !ownNumber)
         failOutOfMemory(*mState, index, "Rotate");
     return rotate;

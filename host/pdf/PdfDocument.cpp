@@ -44,7 +44,8 @@ constexpr uintptr_t pageTag = uintptr_t(1) << (sizeof(uintptr_t) * 8 - 1);
 fz_context* newContext(const std::string& path) {
     fz_context* ctx = takeContext();
     if (!ctx)
-        throw HostException(HostError::general, path + ": cannot create a MuPDF context: out of memory");
+        throw HostException(HostError::general,
+                            path + ": " + translated("cannot create a MuPDF context: out of memory"));
     return ctx;
 }
 
@@ -87,9 +88,10 @@ std::string whyNotOpened(const std::string& reason, const std::string& start) {
 
 // Raises for memory running out while opening the file called `path`.
 [[noreturn]] void failOpeningOutOfMemory(const std::string& path) {
-    throw HostException(HostError::general,
-                        path +
-                            ": out of memory while opening it (MuPDF could not load every object it read)");
+    throw HostException(
+        HostError::general,
+        path + ": " +
+            translated("out of memory while opening it (MuPDF could not load every object it read)"));
 }
 
 // Reads what `state` needs to know of the file opened with `password`: its encryption, its pages and

@@ -14,8 +14,11 @@
 #include <mupdf/pdf.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <string>
 
 namespace host::pdf {
 
@@ -27,6 +30,8 @@ struct WrongCount {
     size_t pages;
     bool hasCount;
     double count;
+    bool countIsInteger;
+    int64_t integerCount;
 };
 
 // A /Pages node being walked: its /Kids, the next kid to visit, and where its pages begin.
@@ -38,6 +43,10 @@ struct Node {
     size_t firstPage = 0;
     bool hasCount = false;
     double count = 0; // a /Count too large for an integer arrives as a real
+    // An integer /Count as written, all 64 bits of it (MuPDF's real for it is a float, and its int
+    // only 32 bits).
+    bool countIsInteger = false;
+    int64_t integerCount = 0;
 };
 
 // A kid of a /Pages node as the walk reads it.
@@ -48,10 +57,56 @@ struct Kid {
     bool isNode = false;
 };
 
-// A /Count as written, without a fraction or an exponent.
-std::string countText(double count) {
+// The integer that follows the key /Count in the object `number` as the file writes it, when it is one
+// whose low 32 bits are MuPDF's `read`: MuPDF's lexer keeps only 32 bits of an integer, so a /Count of
+// 9999999999 reads as 1410065407. Empty when the object is not in the file where a plain read finds it
+// (in an object stream) or its /Count is not such an integer there.
+std::string writtenCount(DocumentState& document, int number, int64_t read) {
+    if (number <= 0)
+        return std::string();
+    fz_context* ctx = document.ctx;
+    unsigned char bytes[4096];
+    size_t length = 0;
+    if (!muPdfTry(ctx, [&] {
+            const pdf_xref_entry* entry = pdf_get_xref_entry_no_null(ctx, document.doc, number);
+            if (entry->type != 'n' || entry->ofs <= 0)
+                return;
+            fz_seek(ctx, document.doc->file, entry->ofs, SEEK_SET);
+            length = fz_read(ctx, document.doc->file, bytes, sizeof bytes);
+        }))
+        return std::string();
+    const std::string text(reinterpret_cast<const char*>(bytes), length);
+    const size_t end = std::min(text.find("endobj"), text.size());
+    for (size_t at = text.find("/Count"); at < end; at = text.find("/Count", at + 1)) {
+        size_t digits = at + 6;
+        if (digits < text.size() && std::isalnum(static_cast<unsigned char>(text[digits])))
+            continue; // a longer name, such as /Counter
+        while (digits < text.size() && std::isspace(static_cast<unsigned char>(text[digits])))
+            ++digits;
+        size_t last = digits + (digits < text.size() && (text[digits] == '-' || text[digits] == '+') ? 1 : 0);
+        const size_t first = last;
+        while (last < text.size() && std::isdigit(static_cast<unsigned char>(text[last])))
+            ++last;
+        // More digits than 18 are more than a long long surely holds, and MuPDF reads them as a real.
+        if (last == first || last - first > 18 || (last < text.size() && text[last] == '.'))
+            return std::string();
+        const std::string written = text.substr(digits, last - digits);
+        const long long value = std::stoll(written);
+        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(value))) == read
+                   ? (written[0] == '+' ? written.substr(1) : written)
+                   : std::string();
+    }
+    return std::string();
+}
+
+// A /Count as written: an integer in all its digits, a real without a fraction or an exponent.
+std::string countText(DocumentState& document, int number, const WrongCount& wrong) {
+    if (wrong.countIsInteger) {
+        const std::string written = writtenCount(document, number, wrong.integerCount);
+        return written.empty() ? std::to_string(wrong.integerCount) : written;
+    }
     char text[64];
-    std::snprintf(text, sizeof text, "%.0f", count);
+    std::snprintf(text, sizeof text, "%.0f", wrong.count);
     return text;
 }
 
@@ -63,7 +118,11 @@ MuPdfOutcome readNode(fz_context* ctx, pdf_obj* dict, Node& node) {
         node.length = pdf_is_array(ctx, kids) ? pdf_array_len(ctx, kids) : 0;
         pdf_obj* count = pdf_resolve_indirect_chain(ctx, pdf_dict_get(ctx, dict, PDF_NAME(Count)));
         node.hasCount = pdf_is_number(ctx, count);
-        node.count = node.hasCount ? pdf_to_real(ctx, count) : 0;
+        node.countIsInteger = pdf_is_int(ctx, count);
+        node.integerCount = node.countIsInteger ? pdf_to_int64(ctx, count) : 0;
+        node.count = node.countIsInteger ? static_cast<double>(node.integerCount)
+                     : node.hasCount     ? pdf_to_real(ctx, count)
+                                         : 0;
         node.dict = pdf_keep_obj(ctx, dict);
         node.kids = pdf_keep_obj(ctx, kids);
     });
@@ -95,8 +154,10 @@ void noteDamaged(DocumentState& document, const std::string& why) {
 // file, and raises instead.
 void noteUnreadable(DocumentState& document, const MuPdfOutcome& failure) {
     if (failure.outOfMemory())
-        document.failMuPdf(failure, HostError::general, document.path + ": cannot read the page tree");
-    noteDamaged(document, "the page tree's entry for it cannot be read: " + muPdfReason(document.ctx));
+        document.failMuPdf(failure, HostError::general,
+                           document.path + ": " + translated("cannot read the page tree"));
+    noteDamaged(document, formatted(translated("the page tree's entry for it cannot be read (MuPDF: {1})"),
+                                    {muPdfReason(document.ctx)}));
 }
 
 // Walks the tree from `root` (reached through `rootRef`) down /Kids, taking each page once into
@@ -116,7 +177,8 @@ std::vector<WrongCount> walkPages(DocumentState& document, pdf_obj* rootRef, pdf
     reached.firstTime(rootNumber);
     std::vector<Node> stack(1);
     if (const MuPdfOutcome read = readNode(ctx, root, stack.back()); !read)
-        document.failMuPdf(read, HostError::badDocument, document.path + ": cannot read the page tree");
+        document.failMuPdf(read, HostError::badDocument,
+                           document.path + ": " + translated("cannot read the page tree"));
     // Room for the pages the root's /Count promises, as far as the file has objects for them.
     if (stack.back().hasCount && stack.back().count > 0 && stack.back().count <= xrefLength) {
         document.pages.reserve(static_cast<size_t>(stack.back().count));
@@ -126,14 +188,14 @@ std::vector<WrongCount> walkPages(DocumentState& document, pdf_obj* rootRef, pdf
     while (!stack.empty()) {
         if (document.pages.size() >= static_cast<size_t>(std::numeric_limits<int>::max()))
             throw HostException(HostError::badDocument,
-                                document.path + ": the page tree holds too many pages");
+                                document.path + ": " + translated("the page tree holds too many pages"));
         Node& top = stack.back();
         if (top.next >= top.length) {
             const size_t pages = document.pages.size() - top.firstPage;
             const bool wrong = !top.hasCount || top.count != static_cast<double>(pages);
             if (wrong)
-                wrongCounts.push_back(
-                    WrongCount{top.dict, pages, top.hasCount, top.count}); // keeps its reference
+                wrongCounts.push_back(WrongCount{top.dict, pages, top.hasCount, top.count, top.countIsInteger,
+                                                 top.integerCount}); // keeps its reference
             muPdfRelease(ctx, [&] {
                 pdf_drop_obj(ctx, top.kids);
                 if (!wrong)
@@ -148,12 +210,14 @@ std::vector<WrongCount> walkPages(DocumentState& document, pdf_obj* rootRef, pdf
             continue;
         }
         if (!reached.firstTime(kid.number)) {
-            noteDamaged(document, "the page tree reaches object " + std::to_string(kid.number) +
-                                      " 0 R a second time (a loop, or a node with two parents)");
+            noteDamaged(document,
+                        formatted(translated("the page tree reaches object {1} 0 R a second time (a "
+                                             "loop, or a node with two parents)"),
+                                  {std::to_string(kid.number)}));
             continue;
         }
         if (!kid.isDict) {
-            noteDamaged(document, "the page tree's entry for it is not a dictionary");
+            noteDamaged(document, translated("the page tree's entry for it is not a dictionary"));
             continue;
         }
         if (kid.isNode) {
@@ -176,7 +240,8 @@ std::vector<WrongCount> walkPages(DocumentState& document, pdf_obj* rootRef, pdf
 
 // Puts every wrong /Count right, so MuPDF's own page look-ups (drawing) find the same pages, says so in
 // the notices, and gives the nodes' references back.
-void correctCounts(DocumentState& document, const std::vector<WrongCount>& wrongCounts, pdf_obj* root) {
+void correctCounts(DocumentState& document, const std::vector<WrongCount>& wrongCounts, pdf_obj* root,
+                   int rootNumber) {
     fz_context* ctx = document.ctx;
     for (const WrongCount& wrong : wrongCounts) {
         const MuPdfOutcome put = muPdfTry(ctx, [&] {
@@ -184,15 +249,20 @@ void correctCounts(DocumentState& document, const std::vector<WrongCount>& wrong
         });
         if (!put)
             document.failMuPdf(put, HostError::badDocument,
-                               document.path + ": cannot correct the page tree's /Count");
-        if (wrong.dict == root)
+                               document.path + ": " + translated("cannot correct the page tree's /Count"));
+        if (wrong.dict == root && wrong.hasCount)
             document.notices.push_back(formatted(
                 translatedPlural(
                     "the page tree's /Count says {1} but the tree holds {2} page; corrected to {2}",
                     "the page tree's /Count says {1} but the tree holds {2} pages; corrected to {2}",
                     static_cast<long>(wrong.pages)),
-                {wrong.hasCount ? countText(wrong.count) : std::string(translated("nothing")),
-                 std::to_string(wrong.pages)}));
+                {countText(document, rootNumber, wrong), std::to_string(wrong.pages)}));
+        else if (wrong.dict == root)
+            document.notices.push_back(
+                formatted(translatedPlural("the page tree has no /Count, and it holds {1} page; set to {1}",
+                                           "the page tree has no /Count, and it holds {1} pages; set to {1}",
+                                           static_cast<long>(wrong.pages)),
+                          {std::to_string(wrong.pages)}));
     }
     const size_t innerWrong =
         wrongCounts.size() - (std::any_of(wrongCounts.begin(), wrongCounts.end(),
@@ -251,14 +321,20 @@ std::string findPageTree(DocumentState& document, pdf_obj*& rootRef, pdf_obj*& r
         state = found;
     });
     if (!read)
-        document.failMuPdf(read, HostError::badDocument, document.path + ": cannot read the page tree");
+        document.failMuPdf(read, HostError::badDocument,
+                           document.path + ": " + translated("cannot read the page tree"));
     switch (state) {
     case noCatalogue:
-        return "the file has no catalogue (no /Root in its trailer)";
+        return translated(
+            "the file has no catalogue (no /Root in its trailer), so its pages cannot be found");
     case catalogueNotDictionary:
-        return "the file's catalogue (/Root) is missing or not a dictionary";
+        return translated(
+            "the file's catalogue (/Root) is missing or not a dictionary, so its pages cannot be "
+            "found");
     case noPages:
-        return "the file's catalogue has no page tree (its /Pages is missing or not a dictionary)";
+        return translated(
+            "the file's catalogue has no page tree (its /Pages is missing or not a dictionary), so "
+            "its pages cannot be found");
     case found:
         break;
     }
@@ -335,16 +411,20 @@ void walkPageTree(DocumentState& document) {
         const MuPdfOutcome repaired = repairCrossReference(document.ctx, document.doc);
         if (repaired.outOfMemory())
             document.failMuPdf(repaired, HostError::general,
-                               document.path + ": cannot rebuild the cross-reference");
+                               document.path + ": " + translated("cannot rebuild the cross-reference"));
         if (repaired)
             missing = findPageTree(document, rootRef, root);
     }
     if (!root)
-        throw HostException(HostError::badDocument,
-                            document.path + ": " + missing + ", so its pages cannot be found");
+        throw HostException(HostError::badDocument, document.path + ": " + missing);
 
     adoptLonePage(document, rootRef, root);
-    correctCounts(document, walkPages(document, rootRef, root), root);
+    int rootNumber = 0;
+    if (!muPdfTry(document.ctx, [&] {
+            rootNumber = pdf_is_indirect(document.ctx, rootRef) ? pdf_to_num(document.ctx, rootRef) : 0;
+        }))
+        rootNumber = 0; // its /Count is then told as MuPDF read it
+    correctCounts(document, walkPages(document, rootRef, root), root, rootNumber);
     if (!document.damagedPages.empty())
         document.notices.push_back(formatted(
             translatedPlural("{1} entry of the page tree is not a usable page; using it raises an error",

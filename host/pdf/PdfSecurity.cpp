@@ -5,6 +5,7 @@
 #include "host/pdf/PdfDocumentState.h"
 
 #include "host/core/HostException.h"
+#include "host/core/Translation.h"
 #include "host/pdf/MuPdfTry.h"
 #include "host/pdf/ObjectsReached.h"
 
@@ -28,17 +29,20 @@ void authenticate(DocumentState& document, const std::string& password) {
             granted = pdf_authenticate_password(ctx, doc, password.c_str());
     });
     if (!read)
-        document.failMuPdf(read, HostError::badDocument, document.path + ": cannot read its encryption");
+        document.failMuPdf(read, HostError::badDocument,
+                           document.path + ": " + translated("cannot read its encryption"));
     document.security.encrypted = doc->crypt != nullptr;
     if (!document.security.encrypted)
         return;
     if (needsPassword && password.empty())
         throw HostException(HostError::needsPassword,
-                            document.path + ": the file is encrypted and needs a password to open");
+                            document.path + ": " +
+                                translated("the file is encrypted and needs a password to open"));
     if (!password.empty() && granted == 0)
-        throw HostException(HostError::needsPassword,
-                            document.path +
-                                ": the password given is neither the file's user nor its owner password");
+        throw HostException(
+            HostError::needsPassword,
+            document.path + ": " +
+                translated("the password given is neither the file's user nor its owner password"));
     // Bit 2: the owner password, which lifts every restriction.
     document.security.ownerAuthenticated = (granted & 4) != 0;
     bool mayEdit = false;
@@ -46,7 +50,7 @@ void authenticate(DocumentState& document, const std::string& password) {
             muPdfTry(ctx, [&] { mayEdit = pdf_has_permission(ctx, doc, FZ_PERMISSION_EDIT); });
         !permissions)
         document.failMuPdf(permissions, HostError::badDocument,
-                           document.path + ": cannot read its permissions");
+                           document.path + ": " + translated("cannot read its permissions"));
     document.security.changesAllowed = document.security.ownerAuthenticated || mayEdit;
 }
 

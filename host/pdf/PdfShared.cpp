@@ -1,6 +1,8 @@
 // The helpers the files of the PDF document share (PdfShared.h).
 #include "host/pdf/PdfShared.h"
 
+#include "host/core/Translation.h"
+
 #include <mupdf/fitz.h>
 
 #include <mutex>
@@ -72,7 +74,7 @@ void dropSpareContexts() {
 }
 
 std::string pageName(int index) {
-    return "page " + std::to_string(static_cast<long long>(index) + 1);
+    return formatted(translated("page {1}"), {std::to_string(static_cast<long long>(index) + 1)});
 }
 
 fz_stream* openBytes(fz_context* ctx, const std::string& bytes) {

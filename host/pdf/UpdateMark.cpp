@@ -3,6 +3,7 @@
 #include "host/pdf/UpdateMark.h"
 
 #include "host/pdf/MuPdfTry.h"
+#include "host/pdf/PdfShared.h"
 
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
@@ -117,9 +118,10 @@ struct LastTrailer {
     char sha256[65] = "";
 };
 bool readLastTrailer(const std::string& bytes, LastTrailer& last, std::string& why) {
-    fz_context* ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    // A context of the host's, quiet: MuPDF's own errors and warnings are not printed, its reason is told.
+    fz_context* ctx = pdf::takeContext();
     if (ctx == nullptr) {
-        why = "out of memory";
+        why = translated("out of memory");
         return false;
     }
     fz_stream* stream = nullptr;
@@ -143,12 +145,14 @@ bool readLastTrailer(const std::string& bytes, LastTrailer& last, std::string& w
                       pdf_to_name(ctx, pdf_dict_gets(ctx, mark, "SHA256")));
     });
     if (!read)
-        why = muPdfReason(ctx, read);
+        why = read.outOfMemory()
+                  ? muPdfReason(ctx, read)
+                  : formatted(translated("not readable as a PDF file (MuPDF: {1})"), {muPdfReason(ctx)});
     muPdfRelease(ctx, [&] {
         pdf_drop_document(ctx, doc);
         fz_drop_stream(ctx, stream);
     });
-    fz_drop_context(ctx);
+    pdf::giveBackContext(ctx);
     return static_cast<bool>(read);
 }
 

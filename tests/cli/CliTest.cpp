@@ -30,15 +30,10 @@ using kalvet_test::fixture;
 
 namespace {
 
-// The user's folders of kalvet-host runs: a home of this test program's own.
+// The user's folders of kalvet-host runs: a home of this test program's own, removed when it ends.
 const std::string& testHome() {
-    static const std::string home = [] {
-        std::string made =
-            (fs::temp_directory_path() / ("kalvet-cli-home-" + std::to_string(getpid()))).string();
-        fs::create_directories(made);
-        return made;
-    }();
-    return home;
+    static const kalvet_test::TempFolder home;
+    return home.path();
 }
 
 CommandResult kalvetHost(std::vector<std::string> arguments,
@@ -87,6 +82,49 @@ void expectCropped(const std::string& original, const std::string& file, const c
         const kalvet_test::ReaderBoxes shownAfter = kalvet_test::readerBoxes(after, key);
         EXPECT_TRUE(sameBox(shownAfter.crop, expected)) << key;
         EXPECT_TRUE(sameBox(shownAfter.media, expected)) << key;
+    }
+}
+
+// The plug-in deletes an old diagnostic log at start-up and leaves no folder of its own in the user's
+// documents: none is made, and the maker's folder goes once the log has gone from it, unless something
+// else is in it.
+TEST(CliStartup, PlugInCommandsLeaveNoEmptyFolderInTheUsersDocuments) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> files; // in Documents/Brenholt before the run; none: no folder
+        std::vector<std::string> left;  // what Documents holds afterwards
+    };
+    const Case cases[] = {
+        {"no maker's folder", {}, {}},
+        {"an old log", {"Kalvet.txt"}, {}},
+        {"an old log beside a file of the user's",
+         {"Kalvet.txt", "Notes.txt"},
+         {"Brenholt", "Brenholt/Notes.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const kalvet_test::TempFolder home;
+        const fs::path documents = fs::path(home.path()) / "Documents";
+        fs::create_directories(documents);
+        if (!c.files.empty())
+            fs::create_directory(documents / "Brenholt");
+        for (const std::string& file : c.files)
+            kalvet_test::writeBytes((documents / "Brenholt" / file).string(), "an earlier run");
+        for (const std::vector<std::string>& command :
+             {std::vector<std::string>{"info"}, {"crop", "trim", fixture("own-trimbox.pdf"), "--dry-run"}}) {
+            const CommandResult result = kalvet_test::run([&] {
+                std::vector<std::string> line = {"env", "-u", "XDG_CONFIG_HOME", "HOME=" + home.path(),
+                                                 KALVET_HOST_PATH};
+                line.insert(line.end(), command.begin(), command.end());
+                return line;
+            }());
+            ASSERT_EQ(result.exitCode, 0) << result.output;
+        }
+        std::vector<std::string> left;
+        for (const auto& entry : fs::recursive_directory_iterator(documents))
+            left.push_back(fs::relative(entry.path(), documents).generic_string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, c.left);
     }
 }
 
@@ -369,7 +407,13 @@ TEST(CliUsage, OptionsAndTheirMistakes) {
         bool oneLineError; // a usage error: one line and "try --help", nothing else
     };
     const Case cases[] = {
-        {{"--version"}, 0, "kalvet-host 1.60, the test host of the Kalvet plug-in 1.60", false},
+        {{"--version"},
+         0,
+         "kalvet-host 1.60 — crops PDF pages to their TrimBox or BleedBox, and lists, checks and sets their "
+         "page "
+         "boxes, with the Kalvet plug-in\nthe test host of the Kalvet plug-in 1.60: it loads the plug-in",
+         false},
+        {{"info"}, 0, " with the Kalvet plug-in\nplug-in:    ", false},
         {{"help"}, 0, "usage: kalvet-host", false},
         {{"-h"}, 0, "--box-tables", false},
         {{"--help"}, 0, "exit status: 0 done", false},
@@ -634,8 +678,16 @@ TEST(CliServe, AnswersEachJobOnOneLineAndABadOrFailedJobEndsThatJobAlone) {
              EXPECT_EQ(answer["report"][0]["file"], folder.join("\xc3\xa4.pdf"));
              EXPECT_EQ(answer["report"][0]["pages"][0]["page"], 2);
          }},
+        // Warnings are the answer's too, apart from errors.
+        {"[\"boxes\", " + quoted(fixture("odd-trimboxes.pdf")) + ", \"--pages=1\"]", 0, "",
+         [&](const json& answer) {
+             ASSERT_FALSE(answer["warnings"].empty()) << answer;
+             EXPECT_EQ(answer["warnings"][0],
+                       fixture("odd-trimboxes.pdf") + ": page 1: /TrimBox [0 0 0 0] has no area");
+         }},
         {"[\"info\"]", 0, "",
          [&](const json& answer) {
+             EXPECT_EQ(answer["warnings"], json::array());
              EXPECT_TRUE(answer["report"].is_null());
              EXPECT_TRUE(contains(answer["output"].get<std::string>(), "extension:")) << answer;
          }},

@@ -116,18 +116,44 @@ TEST(CommandLine, AwkwardFilesGetAClearMessageOrTheCorrectResult) {
           "\"taken_as_intersection\": true, \"width\": 0, \"height\": 0"},
          false,
          nullptr},
-        {"sizes for people: inches to three decimals",
+        {"sizes for people: inches to three decimals, the corners the host reports in them too",
          {"boxes", fixture("own-trimbox.pdf"), "--pages=2", "--units=in"},
          kOk,
-         {"2     TrimBox   own [8.504 8.504 603.78 850.394]              [8.504 8.504 603.78 850.394]  8.268 "
-          "x "
+         {"2     TrimBox   own [8.504 8.504 603.78 850.394]              [0.118 0.118 8.386 11.811] in  "
+          "8.268 x "
           "11.693 in"},
          false,
          nullptr},
         {"sizes for people: German writes the decimal comma",
          {"--language=DEU", "boxes", fixture("own-trimbox.pdf"), "--pages=2", "--units=cm"},
          kOk,
-         {"[8.504 8.504 603.78 850.394]  21 x 29,7 cm", "[0 0 612.283 858.898] (Vorgabe)  21,6 x 30,3 cm"},
+         {"eigen [8.504 8.504 603.78 850.394]            [0,3 0,3 21,3 30] cm  21 x 29,7 cm",
+          "[0 0 21,6 30,3] cm (Vorgabe)  21,6 x 30,3 cm"},
+         false,
+         nullptr},
+        {"boxes shows a run of like pages once; a page turned a quarter has its width and height as seen",
+         {"boxes", fixture("like-pages.pdf"), "--units=mm"},
+         kOk,
+         {"page  box       entry in the file                             host reports\n"
+          "1-4   Rotate    0\n"
+          "1-4   MediaBox  own [0 0 612 792]                             [0 0 215.9 279.4] mm  215.9 x 279.4 "
+          "mm\n",
+          "1-4   ArtBox    missing                                       [0 0 215.9 279.4] mm (default)  "
+          "215.9 x "
+          "279.4 mm\n5-6   Rotate    0\n",
+          "7     Rotate    90\n"
+          "7     MediaBox  own [0 0 612 792]                             [0 0 215.9 279.4] mm  279.4 x 215.9 "
+          "mm\n",
+          "7     TrimBox   own [36 36 576 756]                           [12.7 12.7 203.2 266.7] mm  254 x "
+          "190.5 mm\n",
+          "\n8     Rotate    0\n"},
+         false,
+         nullptr},
+        {"boxes --all-pages shows every page",
+         {"boxes", fixture("like-pages.pdf"), "--all-pages", "--pages=3-5"},
+         kOk,
+         {"page  box       entry in the file                             host reports\n3     Rotate    0\n",
+          "\n4     Rotate    0\n", "\n5     Rotate    0\n", "\n5     MediaBox  own [0 0 595 842]"},
          false,
          nullptr},
         {"boxes shows the file's numbers beside the intersection it reports",
@@ -193,6 +219,14 @@ TEST(CommandLine, AwkwardFilesGetAClearMessageOrTheCorrectResult) {
          kNothingToChange,
          {"0 cropped to their BleedBox", "nothing changed"},
          true,
+         nullptr},
+        {"permissions forbid changes: set is refused in its own words",
+         {"set", "trim=30,30,500,700", fixture("no-changes-allowed.pdf"), "-o", "OUT"},
+         kRefused,
+         {"not changed: the file's permissions do not allow changes; give its owner password with --password "
+          "to "
+          "change its boxes"},
+         false,
          nullptr},
         {"permissions forbid changes: the boxes can still be read",
          {"boxes", fixture("no-changes-allowed.pdf")},
@@ -423,6 +457,21 @@ TEST(CommandLine, BoxesAsJsonForScripts) {
     EXPECT_TRUE(malformed.contains("error"));
     EXPECT_FALSE(malformed.contains("reported"));
 
+    // One entry for every page, runs of like pages or not; width and height as the page is seen, the
+    // corners in PDF points.
+    const auto like = kalvet_test::run({KALVET_HOST_CLI, "boxes", "--json", fixture("like-pages.pdf")},
+                                       kalvet_test::Streams::standardOutput);
+    ASSERT_EQ(like.exitCode, kOk) << like.output;
+    const nlohmann::json likePages = nlohmann::json::parse(like.output)[0]["pages"];
+    ASSERT_EQ(likePages.size(), 8u);
+    const nlohmann::json& turned = likePages[6];
+    EXPECT_EQ(turned["rotate"], 90);
+    EXPECT_EQ(turned["boxes"]["TrimBox"]["reported"], nlohmann::json::parse("[36, 36, 576, 756]"));
+    EXPECT_EQ(turned["boxes"]["TrimBox"]["width"], 720);
+    EXPECT_EQ(turned["boxes"]["TrimBox"]["height"], 540);
+    EXPECT_EQ(likePages[0]["boxes"]["TrimBox"]["width"], 540);
+    EXPECT_EQ(likePages[0]["boxes"]["TrimBox"]["height"], 720);
+
     const auto oneMissing = kalvetHost({"boxes", fixture("own-trimbox.pdf"), fixture("no-such-file.pdf")});
     EXPECT_EQ(oneMissing.exitCode, 6) << oneMissing.output;
     EXPECT_NE(oneMissing.output.find("cannot open " + fixture("no-such-file.pdf") + ": not found"),
@@ -549,6 +598,7 @@ TEST(CommandLine, CropReportsAsJsonAndItsExitStatusTellsWhatHappened) {
     EXPECT_EQ(mixed["exit"], kOk);
     EXPECT_EQ(files[1]["cropped"], 0);
     EXPECT_EQ(files[1]["saving"], "copy");
+    EXPECT_EQ(files[1]["exit"], kNothingToChange) << "the file's own outcome: alone, it ends with 7";
     EXPECT_EQ(files[1]["left_alone"]["no_box"], 2);
 
     // The cropped file again, and the file without boxes: nothing to change anywhere.
@@ -558,6 +608,18 @@ TEST(CommandLine, CropReportsAsJsonAndItsExitStatusTellsWhatHappened) {
                                           kalvet_test::Streams::standardOutput);
     EXPECT_EQ(nothing.exitCode, kNothingToChange) << nothing.output;
     EXPECT_EQ(nlohmann::json::parse(nothing.output)[0]["already_at_box"], 4);
+    // A file's "exit" is what the process ends with when it is the only file; set reports the same way.
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"crop", "trim", fixture("no-boxes.pdf")},
+          {"crop", "trim", fixture("own-trimbox.pdf")},
+          {"set", "trim=36,36,576,756", "--pages=1", fixture("own-trimbox.pdf")},
+          {"set", "trim=30,30,500,700", "--pages=1", fixture("own-trimbox.pdf")}}) {
+        std::vector<std::string> arguments = {KALVET_HOST_CLI};
+        arguments.insert(arguments.end(), command.begin(), command.end());
+        arguments.insert(arguments.end(), {"--json", "--dry-run"});
+        const auto alone = kalvet_test::run(arguments, kalvet_test::Streams::standardOutput);
+        EXPECT_EQ(nlohmann::json::parse(alone.output)[0]["exit"], alone.exitCode) << alone.output;
+    }
     EXPECT_EQ(again.exitCode, kSomeFilesFailed) << again.output;
     EXPECT_EQ(nlohmann::json::parse(again.output)[0]["exit"], kRefused)
         << "the result would be its own input";

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 using kalvet_test::CommandResult;
 using kalvet_test::fixture;
 
@@ -68,12 +70,54 @@ TEST(CliLanguage, MessagesSummariesWarningsAndHelpFollowTheLanguage) {
          {"--language=DEU", "boxes", fixture("no-such.pdf")},
          2,
          "no-such.pdf kann nicht geöffnet werden: nicht gefunden"},
-        {{}, {"--language=DEU", "boxes", fixture("not-a-pdf.pdf")}, 2, "ist keine PDF-Datei (MuPDF: "},
+        {{}, {"--language=DEU", "boxes", fixture("not-a-pdf.pdf")}, 2, "ist keine PDF-Datei (MuPDF meldet: "},
+        // The language by its ISO 639-1 code, in any case; the file's own faults in German.
+        {{},
+         {"--language=de", "boxes", fixture("needs-password.pdf")},
+         2,
+         "needs-password.pdf kann nicht geöffnet werden: die Datei ist verschlüsselt und braucht zum Öffnen "
+         "ein "
+         "Passwort (mit --password angeben"},
+        {{"LANG=de_DE.UTF-8"},
+         {"--language=EN", "boxes", fixture("needs-password.pdf")},
+         2,
+         "needs a password"},
+        {{},
+         {"--language=De", "boxes", fixture("bad-kid.pdf")},
+         2,
+         "Seite 2: ihr Eintrag im Seitenbaum ist kein Dictionary"},
+        {{},
+         {"--language=deu", "boxes", fixture("malformed-box.pdf"), "--pages=1"},
+         0,
+         "eigen, fehlerhaft (3 Elemente statt 4)"},
+        {{},
+         {"--language=deu", "boxes", fixture("catalog-without-pages.pdf")},
+         2,
+         "der Katalog der Datei hat keinen Seitenbaum (sein /Pages fehlt oder ist kein Dictionary), daher "
+         "sind "
+         "ihre Seiten nicht zu finden"},
+        {{},
+         {"--language=deu", "boxes", fixture("count-missing.pdf")},
+         0,
+         "Warnung: " + fixture("count-missing.pdf") + ": der Seitenbaum hat kein /Count und enthält 1 Seite"},
         {{},
          {"--language=DEU", "boxes", fixture("odd-trimboxes.pdf"), "--pages=1"},
          0,
          "kalvet-host: Warnung: " + fixture("odd-trimboxes.pdf") +
              ": Seite 1: /TrimBox [0 0 0 0] hat keine Fläche"},
+        {{},
+         {"--language=de", "--version"},
+         0,
+         "kalvet-host 1.60 — beschneidet PDF-Seiten auf ihre TrimBox oder BleedBox und listet, prüft und "
+         "setzt ihre "
+         "Seitenboxen, mit dem Kalvet-Plug-in\nder Test-Host des Kalvet-Plug-ins 1.60"},
+        // Why the plug-in did not load, in German too.
+        {{},
+         {"--language=de", "--table", "Core=1.0", "info"},
+         3,
+         "das Plug-in wurde nicht geladen: die Einrichtung scheiterte: die Tabelle \"Core\" wird in Version "
+         "1.0 "
+         "angeboten; das Plug-in braucht Version 5.0 oder neuer"},
         // German's own forms for one and for several.
         {{},
          {"--language=DEU", "crop", "bleed", fixture("both-boxes.pdf"), "--dry-run"},
@@ -83,6 +127,18 @@ TEST(CliLanguage, MessagesSummariesWarningsAndHelpFollowTheLanguage) {
          {"--language=DEU", "crop", "trim", fixture("both-boxes.pdf"), "--dry-run"},
          0,
          "2 Seiten, 2 würden auf ihre TrimBox beschnitten"},
+        {{},
+         {"--language=DEU", "set", "trim=10,10,500,700", fixture("mixed.pdf"), "--pages=1", "--dry-run"},
+         0,
+         "1 Seite, 1 würde geändert"},
+        {{},
+         {"--language=DEU", "set", "trim=10,10,500,700", fixture("mixed.pdf"), "--pages=1-2", "--dry-run"},
+         0,
+         "2 Seiten, 2 würden geändert"},
+        {{},
+         {"--language=DEU", "crop", "bleed", fixture("both-boxes.pdf"), fixture("no-boxes.pdf"), "--dry-run"},
+         0,
+         "1 von 4 Seiten würde beschnitten"},
         // The plug-in's own title of the command, in German, inside the host's German message.
         {{},
          {"--language=DEU", "crop", "trim", fixture("malformed-trimbox.pdf"), "--dry-run"},
@@ -104,6 +160,36 @@ TEST(CliLanguage, MessagesSummariesWarningsAndHelpFollowTheLanguage) {
         EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
         EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
     }
+}
+
+// A German message has no English in it: boxes, check and undo in German on every fixture, their messages
+// read for English words once the file names and what MuPDF says in its own English ("MuPDF meldet:
+// ...", after German words that say so) are taken out.
+TEST(CliLanguage, GermanMessagesAboutFilesHaveNoEnglishInThem) {
+    const char* const english[] = {" the ", " is ", " not ", "cannot", "page ", " has ", " its ", "needs"};
+    const std::string folder = KALVET_SOURCE_DIR "/tests/fixtures/";
+    const CommandResult list = kalvet_test::run({"sh", "-c", "ls " + folder + " | grep '[.]pdf$'"});
+    ASSERT_EQ(list.exitCode, 0) << list.output;
+    std::istringstream names(list.output);
+    int files = 0;
+    for (std::string name; std::getline(names, name);) {
+        ++files;
+        for (const char* command : {"boxes", "check", "undo"}) {
+            SCOPED_TRACE(std::string(command) + " " + name);
+            std::vector<std::string> arguments = {"--language=DEU", command, folder + name};
+            if (std::string(command) == "undo")
+                arguments.push_back("--dry-run");
+            std::string output = kalvetHostIn({}, arguments).output;
+            for (size_t at = output.find(folder); at != std::string::npos; at = output.find(folder))
+                output.erase(at, folder.size() + name.size());
+            for (size_t at = output.find("MuPDF meldet: "); at != std::string::npos;
+                 at = output.find("MuPDF meldet: ", at + 1))
+                output.erase(at + 14, output.find(')', at) - at - 14);
+            for (const char* word : english)
+                EXPECT_EQ(output.find(word), std::string::npos) << word << " in:\n" << output;
+        }
+    }
+    EXPECT_GT(files, 30);
 }
 
 // Every text the host's sources mark (translated, translatedPlural, N_, NP_) has its German translation:

@@ -28,6 +28,13 @@ TEST(PdfPageTree, countsThePagesTheTreeHoldsAndSaysWhatItPutRight) {
          "",
          {"/Count says 2000000000 but the tree holds 1 page; corrected to 1"}},
         {"count-hundred-thousand.pdf", 1, {}, "", {"/Count says 100000 but the tree holds 1 page"}},
+        // As the file writes them: more digits than 32 bits hold, and no /Count at all.
+        {"count-ten-billion.pdf",
+         1,
+         {},
+         "",
+         {"/Count says 9999999999 but the tree holds 1 page; corrected to 1"}},
+        {"count-missing.pdf", 1, {}, "", {"the page tree has no /Count, and it holds 1 page; set to 1"}},
         {"bad-kid.pdf",
          2,
          {1},
@@ -42,7 +49,7 @@ TEST(PdfPageTree, countsThePagesTheTreeHoldsAndSaysWhatItPutRight) {
          40,
          {1, 20, 39},
          "a second time (a loop, or a node with two parents)",
-         {"the page tree's /Count says", "39 entries of the page tree are not usable pages",
+         {"the page tree's /Count says 549755813888 but", "39 entries of the page tree are not usable pages",
           "inner /Pages nodes had a wrong /Count"}},
     };
     for (const auto& c : cases) {

@@ -9,7 +9,7 @@ _kalvet_host() {
         --layout) COMPREPLY=($(compgen -W "single continuous facing" -- "$cur")); return ;;
         --units) COMPREPLY=($(compgen -W "pt in mm cm" -- "$cur")); return ;;
         --box) COMPREPLY=($(compgen -W "media crop bleed trim art" -- "$cur")); return ;;
-        --language) COMPREPLY=($(compgen -W "ENU DEU FRA ITA ESP NLD SVE DAN SUO NOR PTB JPN KOR CHS CHT" -- "$cur")); return ;;
+        --language) COMPREPLY=($(compgen -W "ENU DEU FRA ITA ESP NLD SVE DAN SUO NOR PTB JPN KOR CHS CHT de en" -- "$cur")); return ;;
         -o | --password-file) _filedir; return ;;
         --plugin) _filedir -d; return ;;
         --zoom | --page | --pages | --size | --timeout | --max-memory | --bleed | --tolerance | --password | \
@@ -18,7 +18,7 @@ _kalvet_host() {
     [[ $cur == --*=* ]] && return
 
     local options="-o --in-place --dry-run --box-tables --sizes --via --full --break-signatures --layout --zoom
-        --page --boxes --box --size --timeout --max-memory --overlay --bleed --tolerance --strict --force --json --pages --units --quiet --password --password-file --plugin --language --host-version
+        --page --boxes --box --size --timeout --max-memory --overlay --bleed --tolerance --strict --force --json --all-pages --pages --units --quiet --password --password-file --plugin --language --host-version
         --table --trace --help --version"
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))

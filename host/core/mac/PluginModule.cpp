@@ -5,6 +5,7 @@
 // an image cannot be unloaded: the Objective-C runtime keeps its classes. Loading the same bundle again
 // finds the module already there, with its process-wide values as the last run left them.
 #include "../PluginModule.h"
+#include "../Translation.h"
 
 #include <CoreFoundation/CoreFoundation.h>
 
@@ -60,7 +61,7 @@ std::string executablePath(CFBundleRef bundle) {
 std::unique_ptr<PluginModule> PluginModule::open(const std::string& path, std::string& error) {
     struct stat info;
     if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        error = "no plug-in bundle at " + path;
+        error = formatted(translated("no plug-in bundle at {1}"), {path});
         return nullptr;
     }
     CFBundleRef bundle = createBundle(path);
@@ -69,15 +70,15 @@ std::unique_ptr<PluginModule> PluginModule::open(const std::string& path, std::s
         executable.empty() ? nullptr : dlopen(executable.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (library == nullptr) {
         const char* reason = dlerror();
-        error = "cannot load " + (executable.empty() ? path : executable) + ": " +
-                (reason ? reason : "no module");
+        error = formatted(translated("cannot load {1}: {2}"), {executable.empty() ? path : executable,
+                                                               reason ? reason : translated("no module")});
         if (bundle != nullptr)
             CFRelease(bundle);
         return nullptr;
     }
     auto entry = reinterpret_cast<PIEntryPointProc>(dlsym(library, KALVET_MAC_ENTRY_NAME));
     if (entry == nullptr) {
-        error = executable + " has no entry point " KALVET_MAC_ENTRY_NAME;
+        error = formatted(translated("{1} has no entry point {2}"), {executable, KALVET_MAC_ENTRY_NAME});
         dlclose(library);
         CFRelease(bundle);
         return nullptr;

@@ -3,6 +3,7 @@
 // this process) and the plug-in module's instance handle.
 #include "../PluginModule.h"
 #include "WideText.h"
+#include "../Translation.h"
 
 #include <windows.h>
 
@@ -68,24 +69,26 @@ std::unique_ptr<PluginModule> PluginModule::open(const std::string& path, std::s
     DWORD attributes = GetFileAttributesW(widePath.c_str());
     if (widePath.empty() || attributes == INVALID_FILE_ATTRIBUTES ||
         (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        error = "no plug-in library at " + path;
+        error = formatted(translated("no plug-in library at {1}"), {path});
         return nullptr;
     }
     HMODULE library = LoadLibraryW(widePath.c_str());
     if (library == nullptr) {
-        error = "cannot load " + path + ": " + lastErrorText();
+        error = formatted(translated("cannot load {1}: {2}"), {path, lastErrorText()});
         return nullptr;
     }
     auto entry = reinterpret_cast<PIEntryPointProc>(GetProcAddress(library, KALVET_WIN_ENTRY_NAME));
     if (entry == nullptr) {
-        error = path + " has no entry point " KALVET_WIN_ENTRY_NAME;
+        error = formatted(translated("{1} has no entry point {2}"), {path, KALVET_WIN_ENTRY_NAME});
         FreeLibrary(library);
         return nullptr;
     }
     HWND hostWindow = createHostMainWindow();
     if (hostWindow == nullptr) {
-        error = "cannot create the host's main window (" + lastErrorText() +
-                "); Windows need a display: run under xvfb-run";
+        error =
+            formatted(translated("cannot create the host's main window ({1}); Windows need a display: run "
+                                 "under xvfb-run"),
+                      {lastErrorText()});
         FreeLibrary(library);
         return nullptr;
     }

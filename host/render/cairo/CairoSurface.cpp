@@ -1,6 +1,7 @@
 // Page view pixels on Linux: a cairo image surface. The lent drawing context is a Core Graphics context
 // (the Apple stand-in) over a cairo context of the surface, set up as a Mac view's context.
 #include "host/core/HostException.h"
+#include "host/core/Translation.h"
 #include "host/render/ViewSurface.h"
 
 #include <CoreGraphics/KalvetCGCairo.h>
@@ -19,8 +20,9 @@ class CairoSurface : public ViewSurface {
         : ViewSurface(width, height),
           mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {
         if (cairo_surface_status(mSurface) != CAIRO_STATUS_SUCCESS)
-            throw HostException(HostError::general, "cannot make a page view of " + std::to_string(width) +
-                                                        " x " + std::to_string(height) + " pixels");
+            throw HostException(HostError::general,
+                                formatted(translated("cannot make a page view of {1} x {2} pixels"),
+                                          {std::to_string(width), std::to_string(height)}));
         fill(AVDevRect{0, 0, width, height}, Rgb{255, 255, 255});
     }
     ~CairoSurface() override {
@@ -88,8 +90,10 @@ class CairoSurface : public ViewSurface {
         cairo_status_t status = cairo_surface_write_to_png(mSurface, temporary.c_str());
         if (status != CAIRO_STATUS_SUCCESS || std::rename(temporary.c_str(), path.c_str()) != 0) {
             std::remove(temporary.c_str());
-            throw HostException(HostError::general, path + ": cannot write the PNG file (" +
-                                                        cairo_status_to_string(status) + ")");
+            throw HostException(HostError::general,
+                                path + ": " +
+                                    formatted(translated("cannot write the PNG file ({1})"),
+                                              {cairo_status_to_string(status)}));
         }
     }
 

@@ -1,6 +1,7 @@
 // Page view pixels on Windows: a top-down 32-bit DIB section selected into a memory device context.
 // The lent drawing context is a machine port, a record whose second field is that device context.
 #include "host/core/HostException.h"
+#include "host/core/Translation.h"
 #include "host/render/ViewSurface.h"
 #include "host/render/gdi/PngFile.h"
 
@@ -34,8 +35,9 @@ class GdiSurface : public ViewSurface {
         if (mDc == nullptr || mBitmap == nullptr) {
             if (mDc != nullptr)
                 DeleteDC(mDc);
-            throw HostException(HostError::general, "cannot make a page view of " + std::to_string(width) +
-                                                        " x " + std::to_string(height) + " pixels");
+            throw HostException(HostError::general,
+                                formatted(translated("cannot make a page view of {1} x {2} pixels"),
+                                          {std::to_string(width), std::to_string(height)}));
         }
         mOldBitmap = SelectObject(mDc, mBitmap);
         fill(AVDevRect{0, 0, width, height}, Rgb{255, 255, 255});

@@ -1,6 +1,7 @@
 #include "PngFile.h"
 
 #include "host/core/HostException.h"
+#include "host/core/Translation.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -93,7 +94,7 @@ void writeBgrxPng(const std::string& path, const std::uint8_t* pixels, int width
     }
     if (!written) {
         std::remove(temporary.c_str());
-        throw HostException(HostError::fileWrite, path + ": cannot write the PNG file");
+        throw HostException(HostError::fileWrite, path + ": " + translated("cannot write the PNG file"));
     }
 }
 
