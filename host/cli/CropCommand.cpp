@@ -350,6 +350,11 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
         } else {
             document.backend->save(target, saving.mode);
         }
+    } catch (const host::HostException& error) {
+        progress.clear();
+        if (error.code() == host::HostError::wouldChange)
+            return result.fail(kRefused, error.what());
+        return result.fail(kSaveError, formatted(translated("cannot save {1}: {2}"), {target, error.what()}));
     } catch (const std::exception& error) {
         progress.clear();
         return result.fail(kSaveError, formatted(translated("cannot save {1}: {2}"), {target, error.what()}));

@@ -393,6 +393,11 @@ void setOne(const Options& options, const std::vector<BoxSetting>& settings, Doc
         } else {
             document->save(target, saving.mode);
         }
+    } catch (const host::HostException& failure) {
+        if (failure.code() == host::HostError::wouldChange)
+            return report.fail(kRefused, failure.what());
+        return report.fail(kSaveError,
+                           formatted(translated("cannot save {1}: {2}"), {target, failure.what()}));
     } catch (const std::exception& failure) {
         return report.fail(kSaveError,
                            formatted(translated("cannot save {1}: {2}"), {target, failure.what()}));

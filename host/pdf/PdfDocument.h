@@ -89,10 +89,15 @@ class PdfDocument : public DocumentBackend {
     // what is wrong unless it opens without repair, is encrypted exactly when this document is (and
     // then opens with the same password and rights), has as many pages, and every page box set since
     // opening holds the value it was last set to. Only the changed pages are read, so the check costs
-    // little on a large file.
-    void checkSavedFile(const std::string& path, const std::string& target);
+    // little on a large file. Every object a save in `mode` wrote anew (for an incremental update, the
+    // objects appended) must hold what this document's file holds but for the entries changed, as read
+    // from both files' bytes by a parser of our own; otherwise HostException(wouldChange) is raised,
+    // naming the input's object and what differs.
+    void checkSavedFile(const std::string& path, const std::string& target,
+                        SaveMode mode = SaveMode::incremental);
     // The same for a saved file held in memory.
-    void checkSavedBytes(const std::string& bytes, const std::string& target);
+    void checkSavedBytes(const std::string& bytes, const std::string& target,
+                         SaveMode mode = SaveMode::incremental);
 
     // The repair and appendability are read at each call: MuPDF may repair a file while loading an
     // object long after opening it.

@@ -179,12 +179,16 @@ std::vector<WrongCount> walkPages(DocumentState& document, pdf_obj* rootRef, pdf
 void correctCounts(DocumentState& document, const std::vector<WrongCount>& wrongCounts, pdf_obj* root) {
     fz_context* ctx = document.ctx;
     for (const WrongCount& wrong : wrongCounts) {
+        int number = 0;
         const MuPdfOutcome put = muPdfTry(ctx, [&] {
             pdf_dict_put_int(ctx, wrong.dict, PDF_NAME(Count), static_cast<int64_t>(wrong.pages));
+            number = pdf_is_indirect(ctx, wrong.dict) ? pdf_to_num(ctx, wrong.dict)
+                                                      : pdf_obj_parent_num(ctx, wrong.dict);
         });
         if (!put)
             document.failMuPdf(put, HostError::badDocument,
                                document.path + ": cannot correct the page tree's /Count");
+        document.countsCorrected.push_back(number);
         if (wrong.dict == root)
             document.notices.push_back(formatted(
                 translatedPlural(
