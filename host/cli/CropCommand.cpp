@@ -369,6 +369,8 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
                   {shownTarget}) +
         "\n";
     std::vector<std::string> notices = saving.notices;
+    if (auto* pdf = dynamic_cast<host::PdfDocument*>(document.backend.get()))
+        notices.insert(notices.end(), pdf->repairsOnSaving().begin(), pdf->repairsOnSaving().end());
     if (result.waiting) {
         result.savedLine = line;
     } else {

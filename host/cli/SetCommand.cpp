@@ -410,6 +410,8 @@ void setOne(const Options& options, const std::vector<BoxSetting>& settings, Doc
                      {shownTarget})
         << "\n";
     report.warn(saving.notices);
+    if (auto* pdf = dynamic_cast<host::PdfDocument*>(document.get()))
+        report.warn(pdf->repairsOnSaving());
 }
 
 void printReportJson(std::ostream& out, const SetReport& report, bool dryRun) {

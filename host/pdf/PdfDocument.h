@@ -84,6 +84,10 @@ class PdfDocument : public DocumentBackend {
     void saveInto(const std::string& path, SaveMode mode, ReplacingGroup& group);
     // Writes the document as save does, into memory, and reads it back the same way.
     std::string saveToBytes(SaveMode mode);
+    // What the last save repaired before writing, for the user: a full rewrite writes every object,
+    // and one MuPDF cannot read is left out when nothing refers to it, or written as our own parser
+    // reads it, without what it cannot read either.
+    const std::vector<std::string>& repairsOnSaving() const;
     // Opens the PDF file at `path`, saved from this document, on its own as a reader would, with the
     // password this document was opened with, and raises HostException(fileWrite) naming `target` and
     // what is wrong unless it opens without repair, is encrypted exactly when this document is (and

@@ -74,6 +74,8 @@ struct DocumentState {
     // Every box set, in order; a later change of the same box supersedes an earlier one.
     std::vector<BoxChange> changes;
     std::unordered_set<int> changedPages;
+    // What the last save repaired in the file before writing it (repairUnwritableObjects).
+    std::vector<std::string> repairsOnSaving;
     // The /Pages nodes, by object number, whose /Count was put right.
     std::vector<int> countsCorrected;
     std::unordered_map<std::string, pdf_obj*> names;

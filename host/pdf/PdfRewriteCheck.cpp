@@ -401,7 +401,10 @@ void checkRewrittenObjects(const DocumentState& document, const std::vector<Orig
         if (!input.read(number, before))
             continue; // new in this save
         if (before.parse != RawParse::done) {
-            if (holdsNameMuPdfMayChange(before.bytes.data(), before.bytes.size()))
+            // The object's own bytes: up to its "endobj", or its stream data, whose bytes are no names.
+            const size_t end =
+                std::min({before.bytes.find("endobj"), before.bytes.find("stream"), before.bytes.size()});
+            if (holdsNameMuPdfMayChange(before.bytes.data(), end))
                 refuse(document, number, generation,
                        translated("it holds a name MuPDF may not keep, and it cannot be compared"));
             continue;

@@ -9,6 +9,7 @@
 #include "host/pdf/FileStream.h"
 #include "host/pdf/MuPdfTry.h"
 #include "host/pdf/PdfReadBack.h"
+#include "host/pdf/PdfRepair.h"
 #include "host/pdf/PdfRewriteCheck.h"
 #include "host/pdf/PdfXrefJoining.h"
 #include "host/pdf/ReplacingFile.h"
@@ -157,6 +158,7 @@ void readBack(const DocumentState& document, const std::string& target, SaveMode
 
 // What a save in `mode` needs before MuPDF writes.
 void prepare(DocumentState& document, SaveMode mode, const std::string& target) {
+    document.repairsOnSaving.clear();
     // MuPDF copies the trailer it read into the one it writes: a mark there is an earlier update's.
     if (const MuPdfOutcome dropped =
             muPdfTry(document.ctx, [&] { dropEarlierMark(document.ctx, document.doc); });
@@ -167,6 +169,8 @@ void prepare(DocumentState& document, SaveMode mode, const std::string& target) 
     } else {
         restoreEncryptionDictionary(document, target);
         dropMalformedIdentifier(document);
+        // MuPDF writes every object, and gives up on the first it cannot read.
+        repairUnwritableObjects(document, document.repairsOnSaving);
     }
 }
 
@@ -224,6 +228,10 @@ std::string PdfDocument::saveToBytes(SaveMode mode) {
     MemoryDestination destination(mState->ctx, target, expected);
     writeChecked(*mState, mode, destination, target);
     return std::move(destination.bytes());
+}
+
+const std::vector<std::string>& PdfDocument::repairsOnSaving() const {
+    return mState->repairsOnSaving;
 }
 
 void PdfDocument::checkSavedFile(const std::string& path, const std::string& target, SaveMode mode) {

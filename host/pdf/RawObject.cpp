@@ -39,8 +39,10 @@ int hexDigit(unsigned char c) {
 
 class Parser {
   public:
-    // `complete`: the bytes end where the value ends, as in an object stream.
-    Parser(const char* bytes, size_t size, bool complete) : mBytes(bytes), mSize(size), mComplete(complete) {}
+    // `complete`: the bytes end where the value ends, as in an object stream. `lenient`: what cannot be
+    // read in a dictionary or an array is left out.
+    Parser(const char* bytes, size_t size, bool complete, bool lenient = false)
+        : mBytes(bytes), mSize(size), mComplete(complete), mLenient(lenient) {}
 
     size_t at() const { return mAt; }
     void moveTo(size_t at) { mAt = at; }
@@ -232,10 +234,26 @@ class Parser {
                 ++mAt;
                 return RawParse::done;
             }
+            const size_t start = mAt;
             out.items.emplace_back();
-            if (const RawParse parsed = value(out.items.back(), depth + 1); parsed != RawParse::done)
-                return parsed;
+            if (const RawParse parsed = value(out.items.back(), depth + 1); parsed != RawParse::done) {
+                mAt = start;
+                if (!(mLenient && parsed == RawParse::malformed && skipJunk()))
+                    return parsed;
+                out.items.pop_back();
+            }
         }
+    }
+
+    // In a lenient read, skips what cannot start a value here: a word, or one delimiter that is out of
+    // place. False when nothing was skipped.
+    bool skipJunk() {
+        const size_t start = mAt;
+        while (mAt < mSize && isRegular(byte(mAt)))
+            ++mAt;
+        if (mAt == start && mAt < mSize && byte(mAt) != '>' && byte(mAt) != ']')
+            ++mAt;
+        return mAt != start;
     }
 
     RawParse dictionary(RawValue& out, int depth) {
@@ -252,14 +270,30 @@ class Parser {
                 mAt += 2;
                 return RawParse::done;
             }
-            if (byte(mAt) != '/')
-                return RawParse::malformed;
+            if (byte(mAt) != '/') {
+                if (!mLenient)
+                    return RawParse::malformed;
+                // What stands where a key belongs is left out, a value with it.
+                const size_t start = mAt;
+                RawValue junk;
+                if (value(junk, depth + 1) == RawParse::done && mAt > start)
+                    continue;
+                mAt = start;
+                if (!skipJunk())
+                    return RawParse::malformed;
+                continue;
+            }
             out.entries.emplace_back();
             auto& entry = out.entries.back();
             if (const RawParse parsed = name(entry.first); parsed != RawParse::done)
                 return parsed;
-            if (const RawParse parsed = value(entry.second, depth + 1); parsed != RawParse::done)
-                return parsed;
+            const size_t afterKey = mAt;
+            if (const RawParse parsed = value(entry.second, depth + 1); parsed != RawParse::done) {
+                mAt = afterKey;
+                if (!(mLenient && parsed == RawParse::malformed && skipJunk()))
+                    return parsed;
+                out.entries.pop_back();
+            }
         }
     }
 
@@ -341,6 +375,7 @@ class Parser {
     const char* mBytes;
     size_t mSize;
     bool mComplete;
+    bool mLenient;
     size_t mAt = 0;
 };
 
@@ -615,6 +650,33 @@ RawParse parseIndirectObject(const char* bytes, size_t size, int expectedNumber,
         *stream = false;
         if (parser.skipSpace())
             *stream = parser.word() == "stream";
+    }
+    return parsed;
+}
+
+RawParse parseObjectLeniently(const char* bytes, size_t size, int expectedNumber, RawValue& value,
+                              size_t* streamStart) {
+    Parser parser(bytes, size, false, true);
+    value = RawValue();
+    if (!parser.skipSpace())
+        return RawParse::needsMore;
+    const std::string number = parser.word();
+    parser.skipSpace();
+    const std::string generation = parser.word();
+    parser.skipSpace();
+    const std::string keyword = parser.word();
+    if (keyword != "obj" || std::atoi(number.c_str()) != expectedNumber)
+        return RawParse::malformed;
+    const RawParse parsed = parser.value(value, 0);
+    *streamStart = 0;
+    if (parsed == RawParse::done && parser.skipSpace() && parser.word() == "stream") {
+        // The data starts after the end of line that follows the keyword.
+        size_t at = parser.at();
+        if (at < size && bytes[at] == '\r')
+            ++at;
+        if (at < size && bytes[at] == '\n')
+            ++at;
+        *streamStart = at;
     }
     return parsed;
 }

@@ -41,6 +41,11 @@ enum class RawParse {
 // stream, its dictionary, and `stream` is set.
 RawParse parseIndirectObject(const char* bytes, size_t size, int expectedNumber, RawValue& value,
                              bool* stream);
+// Reads the object "N G obj VALUE" at `bytes` as parseIndirectObject does, but leaves out of a
+// dictionary or an array what cannot be read there (a word where a key belongs, with the value after
+// it), as a repair. For a stream, `streamStart` is where its data starts in `bytes` (else 0).
+RawParse parseObjectLeniently(const char* bytes, size_t size, int expectedNumber, RawValue& value,
+                              size_t* streamStart);
 // Reads one value at `bytes` (leading white space and comments skipped), as an object stream holds
 // its objects: the bytes end where the value may end.
 RawParse parseValue(const char* bytes, size_t size, RawValue& value);

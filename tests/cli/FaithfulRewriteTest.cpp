@@ -61,4 +61,50 @@ TEST(FaithfulRewrite, ANameMuPdfWouldChangeIsRefusedAndNothingIsWritten) {
     }
 }
 
+// A file qpdf and MuPDF open, with two objects MuPDF cannot read (a word where a key belongs): a full
+// rewrite writes every object, so it repairs them first. The form the page draws is written as our
+// parser reads it, the word left out and its stream data whole; the object nothing refers to is left
+// out; both are said. An incremental update leaves both as they are.
+TEST(FaithfulRewrite, AnObjectMuPdfCannotReadIsRepairedBeforeAFullRewrite) {
+    const std::vector<std::vector<std::string>> commands = {{"crop", "trim", "--full"},
+                                                            {"set", "crop=trim", "--full"}};
+    for (const auto& command : commands) {
+        SCOPED_TRACE(kalvet_test::commandLine(command));
+        const TempFolder folder;
+        const std::string output = folder.join("out.pdf");
+        const std::string input = fixture("unreadable-object.pdf");
+        std::vector<std::string> arguments = command;
+        arguments.insert(arguments.end(), {input, "-o", output});
+        const auto result = kalvetHost(arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_NE(result.output.find(input +
+                                     ": object 5 0, which MuPDF cannot read (invalid key in dict), is "
+                                     "written as kalvet-host reads it"),
+                  std::string::npos)
+            << result.output;
+        EXPECT_NE(result.output.find("object 6 0, which MuPDF cannot read (invalid key in dict) and to which "
+                                     "nothing refers, is left out"),
+                  std::string::npos)
+            << result.output;
+        const auto check = kalvet_test::qpdfCheck(output);
+        EXPECT_EQ(check.exitCode, 0) << check.output;
+        const nlohmann::json objects = kalvet_test::qpdfObjects(output);
+        const nlohmann::json& form = objects.at("obj:5 0 R").at("stream").at("dict");
+        EXPECT_EQ(form.at("/Subtype"), "/Form");
+        EXPECT_EQ(form.at("/BBox"), nlohmann::json::parse("[0, 0, 1, 1]"));
+        EXPECT_EQ(form.size(), 4u) << form.dump(); // /Type /Subtype /BBox /Length
+        const auto data = kalvet_test::run({"qpdf", "--show-object=5", "--filtered-stream-data", output});
+        EXPECT_EQ(data.output, "0 0 1 1 re f\n");
+        EXPECT_EQ(objects.count("obj:6 0 R"), 0u);
+    }
+    // Incremental: only the page is written; the damaged objects stay as the file holds them.
+    const TempFolder folder;
+    const std::string output = folder.join("out.pdf");
+    const auto result = kalvetHost({"crop", "trim", fixture("unreadable-object.pdf"), "-o", output});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output.find("object 5 0"), std::string::npos) << result.output;
+    const std::string original = kalvet_test::readBytes(fixture("unreadable-object.pdf"));
+    EXPECT_EQ(kalvet_test::readBytes(output).compare(0, original.size(), original), 0);
+}
+
 } // namespace
