@@ -127,24 +127,31 @@ TEST(RawObject, aDifferenceIsFoundOutsideTheKeysMeantToChange) {
 
 // A page whose own /Resources names its font by a 200-byte name: MuPDF reads 127 bytes of it, and the
 // page written back would name a font the content does not use. The name is written back whole, by
-// an incremental update and by a full rewrite; the page whose /Resources is an object of its own is
-// written without it.
+// an incremental update and by a full rewrite, from the file as it is and from a copy with its objects
+// packed in an object stream; the page whose /Resources is an object of its own is written without it.
 TEST(PdfFaithfulRewrite, aNameLongerThanMuPdfKeepsIsWrittenBackWhole) {
-    for (SaveMode mode : {SaveMode::incremental, SaveMode::full}) {
-        SCOPED_TRACE(mode == SaveMode::full ? "full rewrite" : "incremental update");
-        const TempFolder folder;
-        const std::string output = folder.join("out.pdf");
-        {
-            const auto document = open(fixture("long-font-name.pdf"));
+    const TempFolder inputs;
+    const std::string packed = inputs.join("packed.pdf");
+    const auto made =
+        kalvet_test::run({KALVET_QPDF, "--object-streams=generate", fixture("long-font-name.pdf"), packed});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    for (const std::string& input : {fixture("long-font-name.pdf"), packed})
+        for (SaveMode mode : {SaveMode::incremental, SaveMode::full}) {
+            SCOPED_TRACE(input + (mode == SaveMode::full ? ", full rewrite" : ", incremental update"));
+            const TempFolder folder;
+            const std::string output = folder.join("out.pdf");
+            {
+                const auto document = open(input);
+                for (int page = 0; page < 2; ++page)
+                    document->setBox(page, "CropBox", fixedRect({36, 36, 576, 756}));
+                document->save(output, mode);
+            }
+            const auto check = kalvet_test::qpdfCheck(output);
+            EXPECT_EQ(check.exitCode, 0) << check.output;
             for (int page = 0; page < 2; ++page)
-                document->setBox(page, "CropBox", fixedRect({36, 36, 576, 756}));
-            document->save(output, mode);
+                EXPECT_EQ(fontNames(output, page), std::vector<std::string>{kLongName})
+                    << "page " << page + 1;
         }
-        const auto check = kalvet_test::qpdfCheck(output);
-        EXPECT_EQ(check.exitCode, 0) << check.output;
-        for (int page = 0; page < 2; ++page)
-            EXPECT_EQ(fontNames(output, page), std::vector<std::string>{kLongName}) << "page " << page + 1;
-    }
 }
 
 // A # that starts no escape (/A#zz) has no one meaning, and MuPDF writes it as /A#23zz: the save is
