@@ -304,10 +304,11 @@ void restoreNamesBelow(fz_context* ctx, const RawValue& value, pdf_obj* object) 
 }
 
 [[noreturn]] void refuse(const DocumentState& document, int number, int generation, const std::string& what) {
-    throw HostException(HostError::wouldChange,
-                        formatted(translated("{1}: refused: object {2} {3} cannot be written back as the "
-                                             "file holds it: {4}"),
-                                  {document.path, std::to_string(number), std::to_string(generation), what}));
+    throw HostException(
+        HostError::wouldChange,
+        formatted(translated("{1}: refused: object {2} {3} cannot be written back as the file holds it: "
+                             "{4}; nothing was written"),
+                  {document.path, std::to_string(number), std::to_string(generation), what}));
 }
 
 } // namespace
