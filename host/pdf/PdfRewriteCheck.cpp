@@ -12,7 +12,6 @@
 #include <mupdf/pdf.h>
 
 #include <algorithm>
-#include <map>
 #include <unordered_map>
 
 namespace host::pdf {
@@ -58,7 +57,7 @@ struct ReadObject {
 void readObjectAt(fz_context* ctx, fz_stream* stream, int64_t offset, int number, ReadObject& read) {
     read.value = RawValue();
     read.stream = false;
-    // Most objets rewritten are page dictionaries of a few hundred bytes.
+    // Most objects rewritten are page dictionaries of a few hundred bytes.
     for (size_t want = 1024;; want *= 8) {
         read.bytes.resize(want);
         size_t got = 0;
@@ -130,8 +129,9 @@ class InputObjects {
                 got = fz_read(mCtx, mDoc->file, reinterpret_cast<unsigned char*>(&bytes[0]), bytes.size());
             }))
             return true;
+        bytes.resize(got);
         const size_t end = bytes.find("endobj");
-        return end == std::string::npos || end > got || holdsLongRun(bytes.data(), end);
+        return end == std::string::npos || holdsLongRun(bytes.data(), end);
     }
 
     // Object `number` of the input into `read`; false when the input has none.
