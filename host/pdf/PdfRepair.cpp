@@ -5,6 +5,7 @@
 
 #include "host/core/HostException.h"
 #include "host/core/Translation.h"
+#include "host/pdf/PdfRewriteCheck.h"
 #include "host/pdf/RawObject.h"
 
 #include <mupdf/fitz.h>
@@ -132,6 +133,39 @@ std::string objectBytes(fz_context* ctx, pdf_document* doc, int64_t offset) {
     return bytes;
 }
 
+// Puts `value` in place of object `number` of `doc`, with `data` as its stream data, still encoded by
+// its filters, when it is `streamed`.
+MuPdfOutcome putRepaired(fz_context* ctx, pdf_document* doc, int number, const RawValue& value, bool streamed,
+                         const std::string& data) {
+    pdf_obj* repaired = nullptr;
+    pdf_obj* reference = nullptr;
+    fz_buffer* buffer = nullptr;
+    int error = FZ_ERROR_NONE;
+    fz_var(repaired);
+    fz_var(reference);
+    fz_var(buffer);
+    fz_var(error);
+    fz_try(ctx) {
+        repaired = muPdfObject(ctx, doc, value);
+        pdf_update_object(ctx, doc, number, repaired);
+        if (streamed) {
+            reference = pdf_new_indirect(ctx, doc, number, 0);
+            buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(data.data()),
+                                                    data.size());
+            pdf_update_stream(ctx, doc, reference, buffer, 1);
+        }
+    }
+    fz_always(ctx) {
+        fz_drop_buffer(ctx, buffer);
+        pdf_drop_obj(ctx, reference);
+        pdf_drop_obj(ctx, repaired);
+    }
+    fz_catch(ctx) {
+        error = caughtError(ctx);
+    }
+    return MuPdfOutcome(error);
+}
+
 } // namespace
 
 void repairUnwritableObjects(DocumentState& document, std::vector<std::string>& repairs) {
@@ -143,7 +177,7 @@ void repairUnwritableObjects(DocumentState& document, std::vector<std::string>& 
     struct Unreadable {
         int number;
         int generation;
-        int64_t offset; // in the file, or -1 inside an object stream
+        int64_t offset; // in the file, or the number of the object stream that holds it, negated
         std::string reason;
     };
     std::vector<Unreadable> unreadable;
@@ -171,8 +205,8 @@ void repairUnwritableObjects(DocumentState& document, std::vector<std::string>& 
         }
         if (loaded.outOfMemory())
             document.failMuPdf(loaded, HostError::general, document.path + ": cannot read its objects");
-        unreadable.push_back(
-            Unreadable{number, type == 'n' ? generation : 0, type == 'n' ? offset : -1, muPdfReason(ctx)});
+        unreadable.push_back(Unreadable{number, type == 'n' ? generation : 0, type == 'n' ? offset : -offset,
+                                        muPdfReason(ctx)});
     }
     if (unreadable.empty())
         return;
@@ -210,7 +244,20 @@ void repairUnwritableObjects(DocumentState& document, std::vector<std::string>& 
             if (parseObjectLeniently(bytes.data(), bytes.size(), damaged.number, value, &streamStart) !=
                 RawParse::done)
                 value.kind = RawValue::Kind::null;
+        } else {
+            // In an object stream: no stream of its own.
+            bytes = objectStreamMember(ctx, doc, static_cast<int>(-damaged.offset), damaged.number);
+            if (bytes.empty() || parseValueLeniently(bytes.data(), bytes.size(), value) != RawParse::done)
+                value.kind = RawValue::Kind::null;
         }
+        // An object read whole, which MuPDF could not read only for the others in its object stream,
+        // is written as it is: nothing to say.
+        RawValue strict;
+        bool stream = false;
+        const bool whole = damaged.offset >= 0
+                               ? parseIndirectObject(bytes.data(), bytes.size(), damaged.number, strict,
+                                                     &stream) == RawParse::done
+                               : parseValue(bytes.data(), bytes.size(), strict) == RawParse::done;
         // The stream data runs to "endstream".
         size_t streamEnd = streamStart > 0 ? bytes.find("endstream", streamStart) : std::string::npos;
         const bool usable = value.kind == RawValue::Kind::dictionary ||
@@ -241,40 +288,15 @@ void repairUnwritableObjects(DocumentState& document, std::vector<std::string>& 
                 --streamEnd;
         }
         const std::string data = streamStart > 0 ? bytes.substr(streamStart, streamEnd - streamStart) : "";
-        pdf_obj* repaired = nullptr;
-        pdf_obj* reference = nullptr;
-        fz_buffer* buffer = nullptr;
-        int error = FZ_ERROR_NONE;
-        fz_var(repaired);
-        fz_var(reference);
-        fz_var(buffer);
-        fz_var(error);
-        fz_try(ctx) {
-            repaired = muPdfObject(ctx, doc, value);
-            pdf_update_object(ctx, doc, damaged.number, repaired);
-            if (streamStart > 0) {
-                reference = pdf_new_indirect(ctx, doc, damaged.number, 0);
-                buffer = fz_new_buffer_from_copied_data(
-                    ctx, reinterpret_cast<const unsigned char*>(data.data()), data.size());
-                // The data as the file holds it, still encoded by the stream's filters.
-                pdf_update_stream(ctx, doc, reference, buffer, 1);
-            }
-        }
-        fz_always(ctx) {
-            fz_drop_buffer(ctx, buffer);
-            pdf_drop_obj(ctx, reference);
-            pdf_drop_obj(ctx, repaired);
-        }
-        fz_catch(ctx) {
-            error = caughtError(ctx);
-        }
-        if (error != FZ_ERROR_NONE)
-            document.failMuPdf(MuPdfOutcome(error), HostError::fileWrite,
+        const MuPdfOutcome put = putRepaired(ctx, doc, damaged.number, value, streamStart > 0, data);
+        if (!put)
+            document.failMuPdf(put, HostError::fileWrite,
                                document.path + ": object " + object + " cannot be repaired");
-        repairs.push_back(
-            formatted(translated("object {1}, which MuPDF cannot read ({2}), is written as kalvet-host reads "
-                                 "it, leaving out what it cannot read either"),
-                      {object, damaged.reason}));
+        if (!whole)
+            repairs.push_back(formatted(
+                translated("object {1}, which MuPDF cannot read ({2}), is written as kalvet-host reads "
+                           "it, leaving out what it cannot read either"),
+                {object, damaged.reason}));
     }
 }
 

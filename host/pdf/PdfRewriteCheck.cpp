@@ -108,6 +108,23 @@ ObjectStream loadObjectStream(fz_context* ctx, pdf_document* doc, int number) {
     return loaded;
 }
 
+// Where object `number` of `stream` starts in its data and where the next object starts, or false.
+bool memberBounds(const ObjectStream& stream, int number, size_t& at, size_t& end) {
+    for (const auto& [inside, offset] : stream.objects) {
+        if (inside != number)
+            continue;
+        at = stream.first + offset;
+        if (at > stream.data.size())
+            return false;
+        end = stream.data.size();
+        for (const auto& other : stream.objects)
+            if (stream.first + other.second > at)
+                end = std::min(end, stream.first + other.second);
+        return true;
+    }
+    return false;
+}
+
 // The input's objects as its own bytes hold them.
 class InputObjects {
   public:
@@ -150,23 +167,14 @@ class InputObjects {
         const ObjectStream& stream = objectStream(static_cast<int>(entry.offset));
         if (!stream.usable)
             return true;
-        for (const auto& [inside, offset] : stream.objects) {
-            if (inside != number)
-                continue;
-            const size_t at = stream.first + offset;
-            if (at > stream.data.size())
-                break;
-            // The object runs to the next one at most; the rest of the data is read for the check of
-            // its names when it cannot be parsed.
-            size_t end = stream.data.size();
-            for (const auto& other : stream.objects)
-                if (stream.first + other.second > at)
-                    end = std::min(end, stream.first + other.second);
+        // The object runs to the next one at most.
+        size_t at = 0;
+        size_t end = 0;
+        if (memberBounds(stream, number, at, end)) {
             read.bytes.assign(stream.data, at, end - at);
             read.parse = parseValue(read.bytes.data(), read.bytes.size(), read.value);
             if (read.parse == RawParse::needsMore)
                 read.parse = RawParse::malformed;
-            break;
         }
         return true;
     }
@@ -312,6 +320,15 @@ void restoreNamesBelow(fz_context* ctx, const RawValue& value, pdf_obj* object) 
 }
 
 } // namespace
+
+std::string objectStreamMember(fz_context* ctx, pdf_document* doc, int stream, int number) {
+    const ObjectStream loaded = loadObjectStream(ctx, doc, stream);
+    size_t at = 0;
+    size_t end = 0;
+    if (!loaded.usable || !memberBounds(loaded, number, at, end))
+        return {};
+    return loaded.data.substr(at, end - at);
+}
 
 std::vector<OriginalEntry> originalEntries(const DocumentState& document) {
     fz_context* ctx = document.ctx;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+struct fz_context;
 struct pdf_document;
 
 namespace host::pdf {
@@ -25,6 +26,10 @@ struct OriginalEntry {
 // Where the input holds each object, by number, as it was read (before any change of the document's),
 // taken before a save: MuPDF's writing moves the document's own entries to the written file.
 std::vector<OriginalEntry> originalEntries(const DocumentState& document);
+
+// The bytes of object `number` in the object stream numbered `stream` of `doc`, decoded, from where it
+// starts to where the next one starts; empty when the stream cannot be read or does not hold it.
+std::string objectStreamMember(fz_context* ctx, pdf_document* doc, int stream, int number);
 
 // Gives names longer than MuPDF's lexer keeps back their whole length in MuPDF's copy of each object
 // that a save in `mode` will write (for an incremental update the objects the document changed, for a

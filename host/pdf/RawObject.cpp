@@ -681,6 +681,12 @@ RawParse parseObjectLeniently(const char* bytes, size_t size, int expectedNumber
     return parsed;
 }
 
+RawParse parseValueLeniently(const char* bytes, size_t size, RawValue& value) {
+    Parser parser(bytes, size, true, true);
+    value = RawValue();
+    return parser.value(value, 0);
+}
+
 bool parseObjectStreamHeader(const char* bytes, size_t size, int count,
                              std::vector<std::pair<int, size_t>>& pairs) {
     Parser parser(bytes, size, true);

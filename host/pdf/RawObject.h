@@ -46,6 +46,8 @@ RawParse parseIndirectObject(const char* bytes, size_t size, int expectedNumber,
 // it), as a repair. For a stream, `streamStart` is where its data starts in `bytes` (else 0).
 RawParse parseObjectLeniently(const char* bytes, size_t size, int expectedNumber, RawValue& value,
                               size_t* streamStart);
+// The same for one value at `bytes` that ends where they end, as an object stream holds it.
+RawParse parseValueLeniently(const char* bytes, size_t size, RawValue& value);
 // Reads one value at `bytes` (leading white space and comments skipped), as an object stream holds
 // its objects: the bytes end where the value may end.
 RawParse parseValue(const char* bytes, size_t size, RawValue& value);

@@ -64,7 +64,7 @@ TEST(FaithfulRewrite, ANameMuPdfWouldChangeIsRefusedAndNothingIsWritten) {
 // A file qpdf and MuPDF open, with two objects MuPDF cannot read (a word where a key belongs): a full
 // rewrite writes every object, so it repairs them first. The form the page draws is written as our
 // parser reads it, the word left out and its stream data whole; the object nothing refers to is left
-// out; both are said. An incremental update leaves both as they are.
+// out; both are said. The same in an object stream. An incremental update leaves them as they are.
 TEST(FaithfulRewrite, AnObjectMuPdfCannotReadIsRepairedBeforeAFullRewrite) {
     const std::vector<std::vector<std::string>> commands = {{"crop", "trim", "--full"},
                                                             {"set", "crop=trim", "--full"}};
@@ -96,6 +96,23 @@ TEST(FaithfulRewrite, AnObjectMuPdfCannotReadIsRepairedBeforeAFullRewrite) {
         const auto data = kalvet_test::run({"qpdf", "--show-object=5", "--filtered-stream-data", output});
         EXPECT_EQ(data.output, "0 0 1 1 re f\n");
         EXPECT_EQ(objects.count("obj:6 0 R"), 0u);
+    }
+    // In an object stream, which MuPDF then cannot read for the sound object beside the damaged one:
+    // both are written as our parser reads them, and only the damaged one is said.
+    {
+        const TempFolder folder;
+        const std::string output = folder.join("out.pdf");
+        const auto result =
+            kalvetHost({"crop", "trim", "--full", fixture("unreadable-in-object-stream.pdf"), "-o", output});
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(kalvet_test::linesWith(result.output, "which MuPDF cannot read"), 1) << result.output;
+        EXPECT_NE(result.output.find("object 6 0, which MuPDF cannot read"), std::string::npos)
+            << result.output;
+        const auto check = kalvet_test::qpdfCheck(output);
+        EXPECT_EQ(check.exitCode, 0) << check.output;
+        const nlohmann::json objects = kalvet_test::qpdfObjects(output);
+        EXPECT_EQ(objects.at("obj:6 0 R").at("value"), nlohmann::json::parse(R"({"/Unused": true})"));
+        EXPECT_EQ(objects.at("obj:7 0 R").at("value"), nlohmann::json::parse(R"({"/Sound": true})"));
     }
     // Incremental: only the page is written; the damaged objects stay as the file holds them.
     const TempFolder folder;
