@@ -57,6 +57,7 @@ namespace {
 pdf_obj* muPdfObject(fz_context* ctx, pdf_document* doc, const RawValue& value) {
     switch (value.kind) {
     case RawValue::Kind::null:
+    case RawValue::Kind::word: // as MuPDF reads one
         return PDF_NULL;
     case RawValue::Kind::boolean:
         return value.text == "true" ? PDF_TRUE : PDF_FALSE;

@@ -337,8 +337,13 @@ class Parser {
             out.text = first;
             return RawParse::done;
         }
-        if (!isNumber(first))
-            return RawParse::malformed;
+        if (!isNumber(first)) {
+            if (first.empty())
+                return RawParse::malformed;
+            out.kind = RawValue::Kind::word;
+            out.text = first;
+            return RawParse::done;
+        }
         out.kind = RawValue::Kind::number;
         out.text = first;
         out.number = std::strtod(first.c_str(), nullptr);
@@ -394,6 +399,7 @@ std::string shownValue(const RawValue& value) {
         return "null";
     case RawValue::Kind::boolean:
     case RawValue::Kind::number:
+    case RawValue::Kind::word:
         return value.text;
     case RawValue::Kind::name:
         return shownName(value);
@@ -477,6 +483,7 @@ class Comparison {
         case RawValue::Kind::null:
             return {};
         case RawValue::Kind::boolean:
+        case RawValue::Kind::word:
             if (before.text == after.text)
                 return {};
             return at(formatted(translated("{1} in the input is written as {2}"), {before.text, after.text}));

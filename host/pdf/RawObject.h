@@ -13,9 +13,10 @@ namespace host::pdf {
 
 // One PDF value as the bytes hold it.
 struct RawValue {
-    enum class Kind { null, boolean, number, name, string, array, dictionary, reference };
+    // `word`: a bare word that is no value PDF knows (readers take it each in their own way).
+    enum class Kind { null, boolean, number, name, string, array, dictionary, reference, word };
     Kind kind = Kind::null;
-    // A name's bytes with its escapes decoded; a string's bytes; a number or boolean as written.
+    // A name's bytes with its escapes decoded; a string's bytes; a number, boolean or word as written.
     std::string text;
     // A name as written, without the slash.
     std::string written;

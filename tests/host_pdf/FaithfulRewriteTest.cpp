@@ -109,6 +109,13 @@ TEST(RawObject, aDifferenceIsFoundOutsideTheKeysMeantToChange) {
         {"a number changed", "<< /Rotate 90 >>", "<< /Rotate 180 >>", "90 in the input is written as 180"},
         {"an entry lost", "<< /Rotate 90 /UserUnit 2 >>", "<< /Rotate 90 >>", "/UserUnit is not written"},
         {"a string changed", "<< /T (a) >>", "<< /T <62> >>", "a string is written with other bytes"},
+        {"an integer larger than MuPDF holds", "<< /J 2147483648 >>", "<< /J -2147483648 >>",
+         "/J: 2147483648 in the input is written as -2147483648"},
+        {"a word that is no value", "<< /M 1e3 >>", "<< /M null >>", "1e3 in the input is written as null"},
+        {"a line end in a string, which is a line feed", "<< /A (a\r\nb\rc) >>", "<< /A (a\\nb\\nc) >>",
+         nullptr},
+        {"a carriage return written for it", "<< /A (a\rb) >>", "<< /A (a\\rb) >>",
+         "a string is written with other bytes"},
         {"a changed box of a page inside the object", "<< /Kids [<< /Type /Page /MediaBox [0 0 1 1] >>] >>",
          "<< /Kids [<< /Type /Page /MediaBox [0 0 2 2] /CropBox [0 0 1 1] >>] >>", nullptr},
     };
@@ -174,6 +181,53 @@ TEST(PdfFaithfulRewrite, aNameWithAStrayHashIsRefusedAndNothingWritten) {
         }
         EXPECT_FALSE(std::filesystem::exists(output));
         EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    }
+}
+
+// A file of one page whose dictionary holds `entries` besides its own: a catalogue, a /Pages node and
+// the page, with a cross-reference table.
+std::string onePagePdf(const std::string& entries) {
+    const std::string objects[] = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /TrimBox [36 36 576 756] " + entries + " >>"};
+    std::string pdf = "%PDF-1.7\n";
+    std::string table = "xref\n0 4\n0000000000 65535 f \n";
+    for (int k = 0; k < 3; ++k) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", pdf.size());
+        table += entry;
+        pdf += std::to_string(k + 1) + " 0 obj\n" + objects[k] + "\nendobj\n";
+    }
+    return pdf + table + "trailer\n<< /Root 1 0 R /Size 4 >>\nstartxref\n" + std::to_string(pdf.size()) +
+           "\n%%EOF\n";
+}
+
+// Other values MuPDF does not keep in a page it writes back: an integer beyond 32 bits, which it
+// reads wrapped round, and a word that is no value, which it reads as null. The save is refused.
+TEST(PdfFaithfulRewrite, otherValuesMuPdfDoesNotKeepAreRefused) {
+    const struct {
+        const char* entries;
+        const char* says;
+    } cases[] = {
+        {"/PieceInfo << /Size 4294967297 >>", "/PieceInfo/Size: 4294967297 in the input is written as 1"},
+        {"/Extra 1e3", "/Extra: 1e3 in the input is written as null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        const TempFolder folder;
+        const std::string input = folder.join("in.pdf");
+        kalvet_test::writeBytes(input, onePagePdf(c.entries));
+        ASSERT_TRUE(kalvet_test::qpdfAccepts(input));
+        const auto document = open(input);
+        document->setBox(0, "CropBox", fixedRect({36, 36, 576, 756}));
+        try {
+            document->save(folder.join("out.pdf"), SaveMode::incremental);
+            ADD_FAILURE() << "saved";
+        } catch (const HostException& e) {
+            EXPECT_EQ(e.code(), HostError::wouldChange);
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(folder.join("out.pdf")));
     }
 }
 
