@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace host::pdf {
@@ -385,11 +386,27 @@ class Parser {
 };
 
 // A name for a message: as written, cut to a readable length, with its length when cut.
+// `bytes` for a message: a byte that is not a visible ASCII character as #XX, as a name writes it.
+std::string printable(const std::string& bytes) {
+    std::string shown;
+    for (const char c : bytes) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte > 0x20 && byte < 0x7f) {
+            shown.push_back(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "#%02X", byte);
+            shown += escaped;
+        }
+    }
+    return shown;
+}
+
 std::string shownName(const RawValue& name) {
     const std::string& written = name.written.empty() ? name.text : name.written;
     if (written.size() <= 40)
-        return "/" + written;
-    return "/" + written.substr(0, 32) + "... (" +
+        return "/" + printable(written);
+    return "/" + printable(written.substr(0, 32)) + "... (" +
            formatted(translated("{1} bytes"), {std::to_string(name.text.size())}) + ")";
 }
 
@@ -400,7 +417,7 @@ std::string shownValue(const RawValue& value) {
     case RawValue::Kind::boolean:
     case RawValue::Kind::number:
     case RawValue::Kind::word:
-        return value.text;
+        return printable(value.text);
     case RawValue::Kind::name:
         return shownName(value);
     case RawValue::Kind::string:
@@ -486,11 +503,13 @@ class Comparison {
         case RawValue::Kind::word:
             if (before.text == after.text)
                 return {};
-            return at(formatted(translated("{1} in the input is written as {2}"), {before.text, after.text}));
+            return at(formatted(translated("{1} in the input is written as {2}"),
+                                {shownValue(before), shownValue(after)}));
         case RawValue::Kind::number:
             if (sameNumber(before.number, after.number))
                 return {};
-            return at(formatted(translated("{1} in the input is written as {2}"), {before.text, after.text}));
+            return at(formatted(translated("{1} in the input is written as {2}"),
+                                {shownValue(before), shownValue(after)}));
         case RawValue::Kind::name:
             if (sameName(before, after))
                 return {};
