@@ -298,6 +298,28 @@ class Parser {
         }
     }
 
+    // The value of `text`, a number as isNumber takes it: digits, at most one point, and a sign. Within
+    // a step of the last digit of a double of what strtod reads, which is all the comparison needs.
+    static double numberOf(const std::string& text) {
+        size_t k = 0;
+        const bool negative = !text.empty() && text[0] == '-';
+        if (!text.empty() && (text[0] == '+' || text[0] == '-'))
+            k = 1;
+        double whole = 0;
+        double scale = 1;
+        bool fraction = false;
+        for (; k < text.size(); ++k) {
+            if (text[k] == '.') {
+                fraction = true;
+                continue;
+            }
+            whole = whole * 10 + (text[k] - '0');
+            if (fraction)
+                scale *= 10;
+        }
+        return (negative ? -whole : whole) / scale;
+    }
+
     // Whether `text` is an integer as PDF writes one.
     static bool isInteger(const std::string& text) {
         size_t k = text.size() > 1 && (text[0] == '+' || text[0] == '-') ? 1 : 0;
@@ -347,7 +369,7 @@ class Parser {
         }
         out.kind = RawValue::Kind::number;
         out.text = first;
-        out.number = std::strtod(first.c_str(), nullptr);
+        out.number = numberOf(first);
         if (!isInteger(first) || first[0] == '+' || first[0] == '-')
             return RawParse::done;
         // "N G R" is a reference.
