@@ -86,7 +86,7 @@ class PdfDocument : public DocumentBackend {
     std::string saveToBytes(SaveMode mode);
     // What the last save repaired before writing, for the user: a full rewrite writes every object,
     // and one MuPDF cannot read is left out when nothing refers to it, or written as our own parser
-    // reads it, without what it cannot read either.
+    // reads it, without what it cannot read either (as null when no reader can read it at all).
     const std::vector<std::string>& repairsOnSaving() const;
     // Opens the PDF file at `path`, saved from this document, on its own as a reader would, with the
     // password this document was opened with, and raises HostException(fileWrite) naming `target` and

@@ -248,7 +248,20 @@ void repairUnwritableObjects(DocumentState& document, std::vector<std::string>& 
         } else {
             // In an object stream: no stream of its own.
             bytes = objectStreamMember(ctx, doc, static_cast<int>(-damaged.offset), damaged.number);
-            if (bytes.empty() || parseValueLeniently(bytes.data(), bytes.size(), value) != RawParse::done)
+            if (bytes.empty()) {
+                // An object stream whose data cannot be decoded holds nothing any reader can read:
+                // the object is null for every one of them, and is written so.
+                if (const MuPdfOutcome put = putRepaired(ctx, doc, damaged.number, RawValue(), false, "");
+                    !put)
+                    document.failMuPdf(put, HostError::fileWrite,
+                                       document.path + ": object " + object + " cannot be repaired");
+                repairs.push_back(
+                    formatted(translated("object {1}, which cannot be read ({2}), is written as "
+                                         "null, as readers take it"),
+                              {object, damaged.reason}));
+                continue;
+            }
+            if (parseValueLeniently(bytes.data(), bytes.size(), value) != RawParse::done)
                 value.kind = RawValue::Kind::null;
         }
         // An object read whole, which MuPDF could not read only for the others in its object stream,

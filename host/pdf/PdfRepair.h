@@ -27,6 +27,7 @@ void noteRepairOnOpening(DocumentState& document);
 // that is referred to is read again by our own parser, leaving out what cannot be read in its
 // dictionaries and arrays (a word where a key belongs, with the value after it), from the file or
 // from its object stream decoded, and put in its place with its stream data as the file holds it.
+// One in an object stream whose data cannot be decoded is written as null, as every reader takes it.
 // What was repaired is said in `repairs`, but for an object read whole (MuPDF may fail on a sound
 // object for another one in its object stream). An object that
 // cannot be repaired raises HostException(fileWrite) naming the input's object and MuPDF's reason;

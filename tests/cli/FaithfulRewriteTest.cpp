@@ -98,7 +98,8 @@ TEST(FaithfulRewrite, AnObjectMuPdfCannotReadIsRepairedBeforeAFullRewrite) {
         EXPECT_EQ(objects.count("obj:6 0 R"), 0u);
     }
     // In an object stream, which MuPDF then cannot read for the sound object beside the damaged one:
-    // both are written as our parser reads them, and only the damaged one is said.
+    // both are written as our parser reads them, and only the damaged one is said; an object in an
+    // object stream that cannot be decoded is written as null.
     {
         const TempFolder folder;
         const std::string output = folder.join("out.pdf");
@@ -113,6 +114,12 @@ TEST(FaithfulRewrite, AnObjectMuPdfCannotReadIsRepairedBeforeAFullRewrite) {
         const nlohmann::json objects = kalvet_test::qpdfObjects(output);
         EXPECT_EQ(objects.at("obj:6 0 R").at("value"), nlohmann::json::parse(R"({"/Unused": true})"));
         EXPECT_EQ(objects.at("obj:7 0 R").at("value"), nlohmann::json::parse(R"({"/Sound": true})"));
+        // Object 9 sits in an object stream whose data no reader can decode: null for every one.
+        EXPECT_NE(result.output.find("object 9 0, which cannot be read (corrupt object stream (8 0 R)), is "
+                                     "written as null"),
+                  std::string::npos)
+            << result.output;
+        EXPECT_TRUE(objects.at("obj:9 0 R").at("value").is_null());
     }
     // Incremental: only the page is written; the damaged objects stay as the file holds them.
     const TempFolder folder;
