@@ -53,21 +53,57 @@ struct ReadObject {
     std::string bytes;
 };
 
-// Reads object `number` at `offset` of `stream`, as many bytes as it takes, into `read`.
-void readObjectAt(fz_context* ctx, fz_stream* stream, int64_t offset, int number, ReadObject& read) {
+// A file's bytes read through a window that moves only when a read leaves it: objects that lie one
+// after another, as the pages of a file mostly do, are read with a few large reads, not one each.
+class FileWindow {
+  public:
+    FileWindow(fz_context* ctx, fz_stream* stream) : mCtx(ctx), mStream(stream) {}
+
+    // Up to `want` bytes from `offset` into `bytes`: fewer at the end of the file, none when it
+    // cannot be read.
+    void read(int64_t offset, size_t want, std::string& bytes) {
+        const bool inside =
+            offset >= mStart && offset <= mStart + static_cast<int64_t>(mData.size()) &&
+            (mAtEnd || offset + static_cast<int64_t>(want) <= mStart + static_cast<int64_t>(mData.size()));
+        if (!inside && !load(offset, std::max(want, kWindow))) {
+            bytes.clear();
+            return;
+        }
+        const size_t from = static_cast<size_t>(offset - mStart);
+        bytes.assign(mData, from, std::min(want, mData.size() - from));
+    }
+
+  private:
+    static constexpr size_t kWindow = size_t(256) << 10;
+
+    bool load(int64_t offset, size_t size) {
+        mData.resize(size);
+        size_t got = 0;
+        const MuPdfOutcome done = muPdfTry(mCtx, [&] {
+            fz_seek(mCtx, mStream, offset, SEEK_SET);
+            got = fz_read(mCtx, mStream, reinterpret_cast<unsigned char*>(&mData[0]), size);
+        });
+        mData.resize(done ? got : 0);
+        mStart = offset;
+        mAtEnd = done && got < size;
+        return static_cast<bool>(done);
+    }
+
+    fz_context* mCtx;
+    fz_stream* mStream;
+    std::string mData;
+    int64_t mStart = 0;
+    bool mAtEnd = false;
+};
+
+// Reads object `number` at `offset` of `file`, as many bytes as it takes, into `read`.
+void readObjectAt(FileWindow& file, int64_t offset, int number, ReadObject& read) {
     read.value = RawValue();
     read.stream = false;
     // Most objects rewritten are page dictionaries of a few hundred bytes.
     for (size_t want = 1024;; want *= 8) {
-        read.bytes.resize(want);
-        size_t got = 0;
-        const MuPdfOutcome done = muPdfTry(ctx, [&] {
-            fz_seek(ctx, stream, offset, SEEK_SET);
-            got = fz_read(ctx, stream, reinterpret_cast<unsigned char*>(&read.bytes[0]), want);
-        });
-        if (!done)
-            got = 0;
-        read.bytes.resize(got);
+        file.read(offset, want, read.bytes);
+        const size_t got = read.bytes.size();
         read.parse = parseIndirectObject(read.bytes.data(), got, number, read.value, &read.stream);
         if (read.parse != RawParse::needsMore || got < want || want >= kLargestObject)
             break;
@@ -129,7 +165,8 @@ bool memberBounds(const ObjectStream& stream, int number, size_t& at, size_t& en
 class InputObjects {
   public:
     InputObjects(const DocumentState& document, const std::vector<OriginalEntry>& entries)
-        : mCtx(document.ctx), mDoc(document.doc), mEntries(entries) {}
+        : mCtx(document.ctx), mDoc(document.doc), mEntries(entries), mFile(document.ctx, document.doc->file) {
+    }
 
     // Whether object `number` of the input may hold a name longer than MuPDF keeps, found cheaply
     // from its bytes before anything is parsed: false when it surely holds none.
@@ -139,14 +176,7 @@ class InputObjects {
         const OriginalEntry& entry = mEntries[static_cast<size_t>(number)];
         if (entry.type != 'n')
             return entry.type == 'o';
-        bytes.resize(1024);
-        size_t got = 0;
-        if (!muPdfTry(mCtx, [&] {
-                fz_seek(mCtx, mDoc->file, entry.offset, SEEK_SET);
-                got = fz_read(mCtx, mDoc->file, reinterpret_cast<unsigned char*>(&bytes[0]), bytes.size());
-            }))
-            return true;
-        bytes.resize(got);
+        mFile.read(entry.offset, 1024, bytes);
         const size_t end = bytes.find("endobj");
         return end == std::string::npos || holdsLongRun(bytes.data(), end);
     }
@@ -159,7 +189,7 @@ class InputObjects {
             return false;
         const OriginalEntry& entry = mEntries[static_cast<size_t>(number)];
         if (entry.type == 'n') {
-            readObjectAt(mCtx, mDoc->file, entry.offset, number, read);
+            readObjectAt(mFile, entry.offset, number, read);
             return true;
         }
         if (entry.type != 'o')
@@ -191,6 +221,7 @@ class InputObjects {
     fz_context* mCtx;
     pdf_document* mDoc;
     const std::vector<OriginalEntry>& mEntries;
+    FileWindow mFile;
     std::unordered_map<int, ObjectStream> mStreams;
 };
 
@@ -400,6 +431,7 @@ void checkRewrittenObjects(const DocumentState& document, const std::vector<Orig
     InputObjects input(document, originals);
     ReadObject before;
     ReadObject after;
+    FileWindow written(ctx, saved->file);
     for (int number = 1; number < length; ++number) {
         char type = 0;
         int64_t offset = 0;
@@ -427,7 +459,7 @@ void checkRewrittenObjects(const DocumentState& document, const std::vector<Orig
                        translated("it holds a name MuPDF may not keep, and it cannot be compared"));
             continue;
         }
-        readObjectAt(ctx, saved->file, offset, number, after);
+        readObjectAt(written, offset, number, after);
         if (after.parse != RawParse::done)
             refuse(document, number, generation, translated("it cannot be read back as written"));
         const auto changed = intended.byObject.find(number);

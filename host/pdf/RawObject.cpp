@@ -111,8 +111,8 @@ class Parser {
         while (end < mSize && isRegular(byte(end)) && byte(end) != '#')
             ++end;
         if (end < mSize && byte(end) != '#') {
+            // `written` stays empty: it is `text`.
             out.text.assign(mBytes + start, end - start);
-            out.written = out.text;
             mAt = end;
             return RawParse::done;
         }
@@ -260,6 +260,9 @@ class Parser {
     RawParse dictionary(RawValue& out, int depth) {
         mAt += 2;
         out.kind = RawValue::Kind::dictionary;
+        // An object's own dictionary has a handful of entries; room for them at once.
+        if (depth == 0)
+            out.entries.reserve(12);
         while (true) {
             if (!skipSpace())
                 return RawParse::needsMore;

@@ -18,7 +18,7 @@ struct RawValue {
     Kind kind = Kind::null;
     // A name's bytes with its escapes decoded; a string's bytes; a number, boolean or word as written.
     std::string text;
-    // A name as written, without the slash.
+    // A name as written, without the slash, where it holds a #; empty where it is `text`.
     std::string written;
     // A name holding a # that is not followed by two hexadecimal digits: it has no one meaning (readers
     // take the # as it stands or not), and `text` keeps the # as written.
