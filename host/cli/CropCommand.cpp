@@ -365,6 +365,11 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
         } else {
             document.backend->save(target, saving.mode);
         }
+    } catch (const host::HostException& error) {
+        progress.clear();
+        if (error.code() == host::HostError::wouldChange)
+            return result.fail(kRefused, error.what());
+        return result.fail(kSaveError, formatted(translated("cannot save {1}: {2}"), {target, error.what()}));
     } catch (const std::exception& error) {
         progress.clear();
         return result.fail(kSaveError, formatted(translated("cannot save {1}: {2}"), {target, error.what()}));
@@ -379,6 +384,8 @@ void cropOne(Session& session, const CropKind& kind, const std::string& requeste
                   {shownTarget}) +
         "\n";
     std::vector<std::string> notices = saving.notices;
+    if (auto* pdf = dynamic_cast<host::PdfDocument*>(document.backend.get()))
+        notices.insert(notices.end(), pdf->repairsOnSaving().begin(), pdf->repairsOnSaving().end());
     if (result.waiting) {
         result.savedLine = line;
     } else {

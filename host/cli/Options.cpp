@@ -373,9 +373,9 @@ const char kExitStatus[] =
     N_("exit status: 0 done, 1 usage, 2 unreadable document or the command failed on it (nothing saved),\n"
        "  3 plug-in not loaded, 4 save failed (also an output folder that is missing, and for choose the\n"
        "  settings), 5 refused (the file's permissions or signatures, or an output that is the input or\n"
-       "  read-only), 6 some of several files failed, 7 crop and set: done, but no page needed a change\n"
-       "  (nothing appended; -o wrote an unchanged copy), 8 render: --timeout or --max-memory reached\n"
-       "  (nothing written),\n"
+       "  read-only, or an object a save would write back changed), 6 some of several files failed,\n"
+       "  7 crop and set: done, but no page needed a change (nothing appended; -o wrote an unchanged copy),\n"
+       "  8 render: --timeout or --max-memory reached (nothing written),\n"
        "  9 check: a page breaks a rule (or has a warning, with --strict) and every file was checked; a\n"
        "  file that could not be read or has no page to check gives 2, or 6 among several, instead\n");
 

@@ -409,6 +409,11 @@ void setOne(const Options& options, const std::vector<BoxSetting>& settings, Doc
         } else {
             document->save(target, saving.mode);
         }
+    } catch (const host::HostException& failure) {
+        if (failure.code() == host::HostError::wouldChange)
+            return report.fail(kRefused, failure.what());
+        return report.fail(kSaveError,
+                           formatted(translated("cannot save {1}: {2}"), {target, failure.what()}));
     } catch (const std::exception& failure) {
         return report.fail(kSaveError,
                            formatted(translated("cannot save {1}: {2}"), {target, failure.what()}));
@@ -421,6 +426,8 @@ void setOne(const Options& options, const std::vector<BoxSetting>& settings, Doc
                      {shownTarget})
         << "\n";
     report.warn(saving.notices);
+    if (auto* pdf = dynamic_cast<host::PdfDocument*>(document.get()))
+        report.warn(pdf->repairsOnSaving());
 }
 
 void printReportJson(std::ostream& out, const SetReport& report, bool dryRun) {

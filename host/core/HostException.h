@@ -18,6 +18,7 @@ enum class HostError : int {
     needsPassword = 8,    // the file is encrypted and no (or a wrong) password was given
     permissionDenied = 9, // the document's permissions forbid the change
     badBox = 10,          // a page box entry is present but is not an array of four numbers
+    wouldChange = 11,     // a save would change what it was not meant to change, and was refused
 };
 
 class HostException : public std::runtime_error {

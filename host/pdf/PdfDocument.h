@@ -84,15 +84,24 @@ class PdfDocument : public DocumentBackend {
     void saveInto(const std::string& path, SaveMode mode, ReplacingGroup& group);
     // Writes the document as save does, into memory, and reads it back the same way.
     std::string saveToBytes(SaveMode mode);
+    // What the last save repaired before writing, for the user: a full rewrite writes every object,
+    // and one MuPDF cannot read is left out when nothing refers to it, or written as our own parser
+    // reads it, without what it cannot read either (as null when no reader can read it at all).
+    const std::vector<std::string>& repairsOnSaving() const;
     // Opens the PDF file at `path`, saved from this document, on its own as a reader would, with the
     // password this document was opened with, and raises HostException(fileWrite) naming `target` and
     // what is wrong unless it opens without repair, is encrypted exactly when this document is (and
     // then opens with the same password and rights), has as many pages, and every page box set since
     // opening holds the value it was last set to. Only the changed pages are read, so the check costs
-    // little on a large file.
-    void checkSavedFile(const std::string& path, const std::string& target);
+    // little on a large file. Every object a save in `mode` wrote anew (for an incremental update, the
+    // objects appended) must hold what this document's file holds but for the entries changed, as read
+    // from both files' bytes by a parser of our own; otherwise HostException(wouldChange) is raised,
+    // naming the input's object and what differs.
+    void checkSavedFile(const std::string& path, const std::string& target,
+                        SaveMode mode = SaveMode::incremental);
     // The same for a saved file held in memory.
-    void checkSavedBytes(const std::string& bytes, const std::string& target);
+    void checkSavedBytes(const std::string& bytes, const std::string& target,
+                         SaveMode mode = SaveMode::incremental);
 
     // The repair and appendability are read at each call: MuPDF may repair a file while loading an
     // object long after opening it.

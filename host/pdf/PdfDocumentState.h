@@ -74,6 +74,16 @@ struct DocumentState {
     // Every box set, in order; a later change of the same box supersedes an earlier one.
     std::vector<BoxChange> changes;
     std::unordered_set<int> changedPages;
+    // What the last save repaired in the file before writing it (repairUnwritableObjects).
+    std::vector<std::string> repairsOnSaving;
+    // The entries the store put right when it read the page tree (a node's /Count; the catalogue's
+    // /Pages and its page's /Parent where /Pages was a lone page), by object number and key: a save
+    // writes them changed on purpose.
+    struct EntryPutRight {
+        int object;
+        std::string key;
+    };
+    std::vector<EntryPutRight> entriesPutRight;
     std::unordered_map<std::string, pdf_obj*> names;
     // Every object handed out as a CosObj, kept alive until the document closes.
     std::unordered_set<pdf_obj*> kept;

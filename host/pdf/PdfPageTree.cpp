@@ -244,12 +244,16 @@ void correctCounts(DocumentState& document, const std::vector<WrongCount>& wrong
                    int rootNumber) {
     fz_context* ctx = document.ctx;
     for (const WrongCount& wrong : wrongCounts) {
+        int number = 0;
         const MuPdfOutcome put = muPdfTry(ctx, [&] {
             pdf_dict_put_int(ctx, wrong.dict, PDF_NAME(Count), static_cast<int64_t>(wrong.pages));
+            number = pdf_is_indirect(ctx, wrong.dict) ? pdf_to_num(ctx, wrong.dict)
+                                                      : pdf_obj_parent_num(ctx, wrong.dict);
         });
         if (!put)
             document.failMuPdf(put, HostError::badDocument,
                                document.path + ": " + translated("cannot correct the page tree's /Count"));
+        document.entriesPutRight.push_back({number, "Count"});
         if (wrong.dict == root && wrong.hasCount)
             document.notices.push_back(formatted(
                 translatedPlural(
@@ -364,8 +368,11 @@ void adoptLonePage(DocumentState& document, pdf_obj*& rootRef, pdf_obj*& root) {
         pdf_array_push(ctx, pdf_dict_put_array(ctx, node, PDF_NAME(Kids), 1), rootRef);
         pdf_dict_put_int(ctx, node, PDF_NAME(Count), 1);
         pdf_dict_put(ctx, root, PDF_NAME(Parent), node);
-        pdf_dict_put(ctx, pdf_dict_get(ctx, pdf_trailer(ctx, document.doc), PDF_NAME(Root)), PDF_NAME(Pages),
-                     node);
+        pdf_obj* catalogue = pdf_dict_get(ctx, pdf_trailer(ctx, document.doc), PDF_NAME(Root));
+        pdf_dict_put(ctx, catalogue, PDF_NAME(Pages), node);
+        document.entriesPutRight.push_back({pdf_to_num(ctx, rootRef), "Parent"});
+        if (pdf_is_indirect(ctx, catalogue))
+            document.entriesPutRight.push_back({pdf_to_num(ctx, catalogue), "Pages"});
     });
     muPdfRelease(ctx, [&] { pdf_drop_obj(ctx, node); }); // the catalogue holds it now
     if (!made)

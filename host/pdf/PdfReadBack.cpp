@@ -203,7 +203,8 @@ void checkSavedBoxes(const SavedFileCheck& check, pdf_document* doc) {
 
 } // namespace
 
-void checkSavedStream(const DocumentState& document, fz_stream* stream, const std::string& target) {
+void checkSavedStream(const DocumentState& document, fz_stream* stream, const std::string& target,
+                      SaveMode mode, const std::vector<OriginalEntry>& originals) {
     // The saved file is a document of its own in the document's context, which shares nothing with the
     // document but the context's caches.
     fz_context* ctx = document.ctx;
@@ -239,6 +240,8 @@ void checkSavedStream(const DocumentState& document, fz_stream* stream, const st
         check.failMuPdf(read, "cannot tell whether it opened only after a repair");
     if (repaired)
         check.fail("opens only after a repair of its cross-reference");
+
+    checkRewrittenObjects(document, originals, doc, mode);
 }
 
 } // namespace host::pdf

@@ -2,7 +2,11 @@
 // back as it was meant to be written.
 #pragma once
 
+#include "host/core/DocumentBackend.h"
+#include "host/pdf/PdfRewriteCheck.h"
+
 #include <string>
+#include <vector>
 
 struct fz_stream;
 
@@ -15,7 +19,10 @@ struct DocumentState;
 // `target` and what is wrong unless it opens without repair, is encrypted exactly when `document` is
 // (and then opens with the same password and rights), has as many pages, and every page box set since
 // opening holds the value it was last set to. Only the changed pages are read, so the check costs
-// little on a large file. Memory running out on the way raises general, saying so.
-void checkSavedStream(const DocumentState& document, fz_stream* stream, const std::string& target);
+// little on a large file. Memory running out on the way raises general, saying so. Then every object
+// the save in `mode` wrote anew must hold what the input holds (checkRewrittenObjects, with
+// `originals`), or HostException(wouldChange) is raised.
+void checkSavedStream(const DocumentState& document, fz_stream* stream, const std::string& target,
+                      SaveMode mode, const std::vector<OriginalEntry>& originals);
 
 } // namespace host::pdf

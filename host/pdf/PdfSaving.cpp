@@ -9,6 +9,8 @@
 #include "host/pdf/FileStream.h"
 #include "host/pdf/MuPdfTry.h"
 #include "host/pdf/PdfReadBack.h"
+#include "host/pdf/PdfRepair.h"
+#include "host/pdf/PdfRewriteCheck.h"
 #include "host/pdf/PdfXrefJoining.h"
 #include "host/pdf/ReplacingFile.h"
 #include "host/pdf/SaveDestination.h"
@@ -19,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace host {
 
@@ -142,17 +145,20 @@ int64_t writeDocument(const DocumentState& document, fz_output* out, SaveMode mo
     return incremental && writtenStartXref != originalStartXref ? writtenStartXref : -1;
 }
 
-// Reads back the saved file that `open` (MuPDF calls) opens, as checkSavedFile says.
+// Reads back the saved file that `open` (MuPDF calls) opens, saved in `mode` from the input whose
+// objects `originals` locates, as checkSavedFile says.
 template <typename Open>
-void readBack(const DocumentState& document, const std::string& target, Open&& open) {
+void readBack(const DocumentState& document, const std::string& target, SaveMode mode,
+              const std::vector<OriginalEntry>& originals, Open&& open) {
     fz_stream* stream = nullptr;
     if (const MuPdfOutcome opened = muPdfTry(document.ctx, [&] { stream = open(); }); !opened)
         document.failMuPdf(opened, HostError::fileWrite, target + ": cannot read the written file back");
-    checkSavedStream(document, stream, target);
+    checkSavedStream(document, stream, target, mode, originals);
 }
 
 // What a save in `mode` needs before MuPDF writes.
 void prepare(DocumentState& document, SaveMode mode, const std::string& target) {
+    document.repairsOnSaving.clear();
     // MuPDF copies the trailer it read into the one it writes: a mark there is an earlier update's.
     if (const MuPdfOutcome dropped =
             muPdfTry(document.ctx, [&] { dropEarlierMark(document.ctx, document.doc); });
@@ -163,6 +169,8 @@ void prepare(DocumentState& document, SaveMode mode, const std::string& target) 
     } else {
         restoreEncryptionDictionary(document, target);
         dropMalformedIdentifier(document);
+        // MuPDF writes every object, and gives up on the first it cannot read.
+        repairUnwritableObjects(document, document.repairsOnSaving);
     }
 }
 
@@ -179,6 +187,10 @@ void writeChecked(DocumentState& document, SaveMode mode, SaveDestination& desti
         if (!hashed)
             document.failMuPdf(hashed, HostError::fileWrite, target + ": cannot read " + document.path);
     }
+    // Where the input holds each object, for the comparison of what was written anew with it; and the
+    // long names MuPDF read cut short put back whole in what it will write.
+    const std::vector<OriginalEntry> originals = originalEntries(document);
+    restoreLongNames(document, originals, mode);
     const int64_t updateXref = writeDocument(document, destination.output(), mode, target);
     destination.written();
     if (updateXref >= 0) {
@@ -188,7 +200,7 @@ void writeChecked(DocumentState& document, SaveMode mode, SaveDestination& desti
             destination.replaceTail(updateXref, joined);
     }
     // Nothing replaces the target, nor is handed out, unless it reads back as written.
-    readBack(document, target, [&] { return destination.openWritten(); });
+    readBack(document, target, mode, originals, [&] { return destination.openWritten(); });
 }
 
 } // namespace
@@ -218,14 +230,19 @@ std::string PdfDocument::saveToBytes(SaveMode mode) {
     return std::move(destination.bytes());
 }
 
-void PdfDocument::checkSavedFile(const std::string& path, const std::string& target) {
-    fz_context* ctx = mState->ctx;
-    readBack(*mState, target, [&] { return openFileStream(ctx, path.c_str()); });
+const std::vector<std::string>& PdfDocument::repairsOnSaving() const {
+    return mState->repairsOnSaving;
 }
 
-void PdfDocument::checkSavedBytes(const std::string& bytes, const std::string& target) {
+void PdfDocument::checkSavedFile(const std::string& path, const std::string& target, SaveMode mode) {
     fz_context* ctx = mState->ctx;
-    readBack(*mState, target, [&] { return openBytes(ctx, bytes); });
+    readBack(*mState, target, mode, originalEntries(*mState),
+             [&] { return openFileStream(ctx, path.c_str()); });
+}
+
+void PdfDocument::checkSavedBytes(const std::string& bytes, const std::string& target, SaveMode mode) {
+    fz_context* ctx = mState->ctx;
+    readBack(*mState, target, mode, originalEntries(*mState), [&] { return openBytes(ctx, bytes); });
 }
 
 } // namespace host

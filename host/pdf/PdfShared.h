@@ -12,7 +12,9 @@
 // - PdfSaving.cpp: the one write path of a save, to a file or into memory (SaveDestination.cpp), and
 //   what each kind of save needs before MuPDF writes;
 // - PdfXrefJoining.cpp: an appended update's cross-reference joined into one subsection;
-// - PdfReadBack.cpp: the read-back check of a saved file before it replaces anything.
+// - PdfReadBack.cpp: the read-back check of a saved file before it replaces anything;
+// - PdfRewriteCheck.cpp: each object a save wrote anew compared with the input's own bytes, and long
+//   names MuPDF read cut short given back whole before it writes, by our own parser (RawObject.cpp).
 // The helpers below are in PdfShared.cpp, but for the allocator and the render cookie, which are in
 // MuPdfLimits.cpp with the other limits on what MuPDF may spend.
 #pragma once
