@@ -5,6 +5,7 @@
 #include "host/pdf/PdfShared.h"
 
 #include "host/core/HostException.h"
+#include "host/core/Translation.h"
 #include "host/pdf/MuPdfTry.h"
 
 #include <mupdf/fitz.h>
@@ -38,18 +39,23 @@ struct SavedFileCheck {
 
     [[noreturn]] void fail(const std::string& what) const {
         if (memory.ranOut())
-            throw HostException(HostError::general, target + ": read back, the file as written " + what +
-                                                        ": out of memory; it was not kept");
+            throw HostException(
+                HostError::general,
+                formatted(translated("{1}: read back, the file as written {2}: out of memory; it "
+                                     "was not kept"),
+                          {target, what}));
         throw HostException(HostError::fileWrite,
-                            target + ": read back, the file as written " + what + "; it was not kept");
+                            formatted(translated("{1}: read back, the file as written {2}; it was not kept"),
+                                      {target, what}));
     }
     // A MuPDF failure, `failure`, while reading `what`.
     [[noreturn]] void failMuPdf(const MuPdfOutcome& failure, const std::string& what) const {
         const MuPdfOutcome judged = memory.judged(failure);
         if (judged.outOfMemory())
-            throw HostException(HostError::general, target + ": read back, the file as written " + what +
-                                                        ": " + muPdfReason(ctx, judged) +
-                                                        "; it was not kept");
+            throw HostException(
+                HostError::general,
+                formatted(translated("{1}: read back, the file as written {2}: {3}; it was not kept"),
+                          {target, what, muPdfReason(ctx, judged)}));
         fail(what + " (" + muPdfReason(ctx) + ")");
     }
 };
@@ -69,14 +75,15 @@ void checkSavedEncryption(const SavedFileCheck& check, pdf_document* doc) {
             granted = pdf_authenticate_password(ctx, doc, document.password.c_str());
     });
     if (!read)
-        check.failMuPdf(read, "has an encryption that cannot be read");
+        check.failMuPdf(read, translated("has an encryption that cannot be read"));
     if (encrypted != document.security.encrypted)
-        check.fail(encrypted ? "is encrypted, and " + document.path + " is not" : "is no longer encrypted");
+        check.fail(encrypted ? formatted(translated("is encrypted, and {1} is not"), {document.path})
+                             : translated("is no longer encrypted"));
     if (needsPassword && document.password.empty())
-        check.fail("needs a password, and " + document.path + " opened without one");
+        check.fail(formatted(translated("needs a password, and {1} opened without one"), {document.path}));
     if (encrypted && !document.password.empty() &&
         (granted == 0 || (document.security.ownerAuthenticated && (granted & 4) == 0)))
-        check.fail("does not open with the password that opened " + document.path);
+        check.fail(formatted(translated("does not open with the password that opened {1}"), {document.path}));
 }
 
 // The box `change` set on page `pageIndex` holds, in the saved file's `page`, the value it was set to.
@@ -99,15 +106,16 @@ void checkSavedBox(const SavedFileCheck& check, pdf_obj* page, int pageIndex, co
         fourNumbers = true;
     });
     if (!tried)
-        check.failMuPdf(tried, "cannot read " + pageName(pageIndex));
+        check.failMuPdf(tried, formatted(translated("cannot read {1}"), {pageName(pageIndex)}));
     const std::string boxName = std::string("/") + pdf_to_name(ctx, change.key);
     if (change.removed) {
         if (present)
-            check.fail("still has the " + boxName + " removed from " + pageName(pageIndex));
+            check.fail(
+                formatted(translated("still has the {1} removed from {2}"), {boxName, pageName(pageIndex)}));
         return;
     }
     if (!fourNumbers)
-        check.fail("has no four numbers in " + pageName(pageIndex) + "'s " + boxName);
+        check.fail(formatted(translated("has no four numbers in {1}'s {2}"), {pageName(pageIndex), boxName}));
     const double expected[4] = {change.rect.left / 65536.0, change.rect.bottom / 65536.0,
                                 change.rect.right / 65536.0, change.rect.top / 65536.0};
     for (int k = 0; k < 4; ++k) {
@@ -115,8 +123,8 @@ void checkSavedBox(const SavedFileCheck& check, pdf_obj* page, int pageIndex, co
         // fixed step of it), or where single precision is coarser than that, as the nearest float;
         // anything further off is another box.
         if (std::fabs(read[k] - expected[k]) > 1.0 / 65536 + std::fabs(expected[k]) * 1.2e-7)
-            check.fail("holds " + boxName + " " + numbersText(read) + " on " + pageName(pageIndex) +
-                       " instead of " + numbersText(expected));
+            check.fail(formatted(translated("holds {1} {2} on {3} instead of {4}"),
+                                 {boxName, numbersText(read), pageName(pageIndex), numbersText(expected)}));
     }
 }
 
@@ -160,11 +168,11 @@ class CheckedPage {
             found = number > 0 ? pdf_load_object(mCtx, doc, number) : pdf_lookup_page_obj(mCtx, doc, index);
         });
         if (!read)
-            check.failMuPdf(read, "cannot read " + pageName(index));
+            check.failMuPdf(read, formatted(translated("cannot read {1}"), {pageName(index)}));
         mPage = found;
         mHeld = number > 0;
         if (!mPage)
-            check.fail("has no " + pageName(index));
+            check.fail(formatted(translated("has no {1}"), {pageName(index)}));
     }
 
     // Gives the page back, if it is held.
@@ -221,25 +229,26 @@ void checkSavedStream(const DocumentState& document, fz_stream* stream, const st
     const MuPdfOutcome opened = muPdfTry(ctx, [&] { doc = pdf_open_document_with_stream(ctx, stream); });
     muPdfRelease(ctx, [&] { fz_drop_stream(ctx, stream); }); // the document keeps its own reference
     if (!opened)
-        check.failMuPdf(opened, "cannot be opened");
+        check.failMuPdf(opened, translated("cannot be opened"));
 
     checkSavedEncryption(check, doc);
 
     int pages = 0;
     if (const MuPdfOutcome counted = muPdfTry(ctx, [&] { pages = pdf_count_pages(ctx, doc); }); !counted)
-        check.failMuPdf(counted, "has no readable page count");
+        check.failMuPdf(counted, translated("has no readable page count"));
     if (pages != document.pageCount())
-        check.fail("holds " + std::to_string(pages) + " pages instead of " +
-                   std::to_string(document.pageCount()));
+        check.fail(formatted(
+            translatedPlural("holds {1} page instead of {2}", "holds {1} pages instead of {2}", pages),
+            {std::to_string(pages), std::to_string(document.pageCount())}));
 
     checkSavedBoxes(check, doc);
 
     // A file the writer got wrong may open only because MuPDF rebuilt its cross-reference on the way.
     int repaired = 0;
     if (const MuPdfOutcome read = muPdfTry(ctx, [&] { repaired = pdf_was_repaired(ctx, doc); }); !read)
-        check.failMuPdf(read, "cannot tell whether it opened only after a repair");
+        check.failMuPdf(read, translated("cannot tell whether it opened only after a repair"));
     if (repaired)
-        check.fail("opens only after a repair of its cross-reference");
+        check.fail(translated("opens only after a repair of its cross-reference"));
 
     checkRewrittenObjects(document, originals, doc, mode);
 }

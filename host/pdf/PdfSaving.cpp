@@ -6,6 +6,7 @@
 #include "host/pdf/PdfShared.h"
 
 #include "host/core/HostException.h"
+#include "host/core/Translation.h"
 #include "host/pdf/FileStream.h"
 #include "host/pdf/MuPdfTry.h"
 #include "host/pdf/PdfReadBack.h"
@@ -43,12 +44,14 @@ void checkAppendable(const DocumentState& document, const std::string& target) {
     if (!read)
         document.failMuPdf(read, HostError::fileWrite, target);
     if (!possible)
-        throw HostException(HostError::fileWrite,
-                            target + ": " +
-                                (repaired
-                                     ? std::string("MuPDF repaired ") + document.path + " when opening it"
-                                     : std::string("MuPDF cannot append an update to ") + document.path) +
-                                ", so it cannot be saved incrementally; save with a full rewrite instead");
+        throw HostException(
+            HostError::fileWrite,
+            formatted(repaired
+                          ? translated("{1}: MuPDF repaired {2} when opening it, so it cannot be saved "
+                                       "incrementally; save with a full rewrite instead")
+                          : translated("{1}: MuPDF cannot append an update to {2}, so it cannot be saved "
+                                       "incrementally; save with a full rewrite instead"),
+                      {target, document.path}));
 }
 
 // Puts the encryption dictionary back as the file holds it before a full rewrite. MuPDF decrypts the

@@ -3,6 +3,7 @@
 #include "host/pdf/Interruption.h"
 
 #include "host/core/HostException.h"
+#include "host/core/Translation.h"
 
 #include <algorithm>
 #include <atomic>
@@ -181,7 +182,7 @@ ReplacingFile::ReplacingFile(std::string target) : mTarget(std::move(target)) {
     }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (fd < 0)
-        fail(mTarget, "cannot create a temporary file in " + folder, error);
+        fail(mTarget, formatted(translated("cannot create a temporary file in {1}"), {folder}), error);
 
     // The target's permissions and owner are given to the temporary at commit. A new file gets 0666
     // less the umask, as any new file does.
@@ -206,7 +207,7 @@ ReplacingFile::~ReplacingFile() {
 int ReplacingFile::reopenForFlush(std::string& error) const {
     const int fd = open(mTemp.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        error = failure(mTarget, "cannot reopen " + mTemp, errno);
+        error = failure(mTarget, formatted(translated("cannot reopen {1}"), {mTemp}), errno);
         return -1;
     }
     // The owner and group first, since a change of owner clears the set-user and set-group bits.
@@ -214,7 +215,7 @@ int ReplacingFile::reopenForFlush(std::string& error) const {
         fchown(fd, static_cast<uid_t>(mTargetOwner), static_cast<gid_t>(mTargetGroup)) != 0)
         (void)!fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(mTargetGroup));
     if (fchmod(fd, static_cast<mode_t>(mTargetMode)) != 0) {
-        error = failure(mTarget, "cannot set the permissions of " + mTemp, errno);
+        error = failure(mTarget, formatted(translated("cannot set the permissions of {1}"), {mTemp}), errno);
         close(fd);
         return -1;
     }
@@ -223,7 +224,8 @@ int ReplacingFile::reopenForFlush(std::string& error) const {
 
 std::string ReplacingFile::flushAndClose(int fd) const {
     const std::string error =
-        fsync(fd) != 0 ? failure(mTarget, "cannot flush " + mTemp, errno) : std::string();
+        fsync(fd) != 0 ? failure(mTarget, formatted(translated("cannot flush {1}"), {mTemp}), errno)
+                       : std::string();
     close(fd);
     return error;
 }
@@ -493,7 +495,8 @@ void ReplacingGroup::putInPlace(const std::vector<ReplacingFile*>& files, std::v
                               ? open(file.mTarget.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)
                               : -1;
         if (rename(file.mTemp.c_str(), file.mTarget.c_str()) != 0) {
-            outcomes[i].error = failure(file.mTarget, "cannot replace it with " + file.mTemp, errno);
+            outcomes[i].error = failure(
+                file.mTarget, formatted(translated("cannot replace it with {1}"), {file.mTemp}), errno);
             if (older >= 0)
                 close(older);
             continue;

@@ -200,7 +200,7 @@ EarlierRevision earlierRevisionOf(const std::string& bytes) {
     LastTrailer earlier;
     if (!readLastTrailer(prefix, earlier, result.detail) || earlier.repaired) {
         if (earlier.repaired)
-            result.detail = "MuPDF had to repair it";
+            result.detail = translated("MuPDF had to repair it");
         result.refusal = Refusal::earlierUnreadable;
         return result;
     }
