@@ -13,8 +13,6 @@ bool removeFile(const char* path);
 // Does nothing when `path` exists; otherwise creates that one folder (its parent must exist), by a
 // direct platform call.
 bool makeDir(const char* path);
-// Removes the folder at `path` when it is empty; false when it is not, or is no folder, or cannot go.
-bool removeEmptyDir(const char* path);
 // Opens a file with a mode such as "rb" or "wb"; null on failure.
 FILE* fopen2(const char* path, const char* mode);
 // Makes the file at `path` hold exactly the `count` bytes, or leaves it as it was. The bytes go into a

@@ -15,7 +15,6 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unistd.h>
 
 namespace {
 
@@ -199,11 +198,6 @@ bool makeDir(const char* path) {
     if (fileExists(path))
         return true;
     return posixPath(path, posix) && mkdir(posix, 0777) == 0;
-}
-
-bool removeEmptyDir(const char* path) {
-    char posix[kPathSize];
-    return posixPath(path, posix) && rmdir(posix) == 0;
 }
 
 FILE* fopen2(const char* path, const char* mode) {

@@ -218,11 +218,6 @@ bool makeDir(const char* path) {
     return wide.get() != nullptr && CreateDirectoryW(wide.get(), nullptr) != 0;
 }
 
-bool removeEmptyDir(const char* path) {
-    WidePath wide(path);
-    return wide.get() != nullptr && RemoveDirectoryW(wide.get()) != 0;
-}
-
 FILE* fopen2(const char* path, const char* mode) {
     WidePath wide(path);
     WidePath wideMode(mode);

@@ -76,6 +76,7 @@ Session::Session(const Options& opts)
 bool Session::loadPlugin() {
     if (mLoaded)
         return true;
+    mTidy.noteFolders();
     std::string error;
     if (!loader.load(options.plugin, error)) {
         tellError(formatted(translated("the plug-in was not loaded: {1}"), {error}));

@@ -4,6 +4,7 @@
 
 #include "BoxTable.h"
 #include "DocumentOpener.h"
+#include "DocumentsTidy.h"
 #include "Options.h"
 #include "host/core/Host.h"
 #include "host/core/PluginLoader.h"
@@ -54,6 +55,8 @@ class Session {
     cli::SizeUnits units; // --units, points when not given
 
   private:
+    // Declared first, so that the run's tidying of the user's documents comes after everything else.
+    DocumentsTidy mTidy;
     size_t mCaughtBefore = 0;
     bool mLoaded = false;
     DocumentOpener mOpener;

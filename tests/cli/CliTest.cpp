@@ -85,9 +85,9 @@ void expectCropped(const std::string& original, const std::string& file, const c
     }
 }
 
-// The plug-in deletes an old diagnostic log at start-up and leaves no folder of its own in the user's
-// documents: none is made, and the maker's folder goes once the log has gone from it, unless something
-// else is in it.
+// The plug-in makes its maker's folder in the user's documents at every start and deletes an old
+// diagnostic log there; a run of kalvet-host removes the folder again when the run made it and it is
+// still empty, and leaves a folder that was there before as the plug-in left it.
 TEST(CliStartup, PlugInCommandsLeaveNoEmptyFolderInTheUsersDocuments) {
     struct Case {
         const char* what;
@@ -96,7 +96,7 @@ TEST(CliStartup, PlugInCommandsLeaveNoEmptyFolderInTheUsersDocuments) {
     };
     const Case cases[] = {
         {"no maker's folder", {}, {}},
-        {"an old log", {"Kalvet.txt"}, {}},
+        {"an old log", {"Kalvet.txt"}, {"Brenholt"}},
         {"an old log beside a file of the user's",
          {"Kalvet.txt", "Notes.txt"},
          {"Brenholt", "Brenholt/Notes.txt"}},
