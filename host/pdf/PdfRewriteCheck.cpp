@@ -317,7 +317,10 @@ void restoreNamesBelow(fz_context* ctx, const RawValue& value, pdf_obj* object) 
     muPdfTry(ctx, [&] { dictionary = pdf_is_dict(ctx, object); });
     if (!dictionary)
         return;
-    for (const auto& [key, item] : value.entries) {
+    for (const auto& entry : value.entries) {
+        // Named, not bound: a lambda below uses them, which C++17 allows only for variables.
+        const RawValue& key = entry.first;
+        const RawValue& item = entry.second;
         if (key.strayHash || key.text.find('\0') != std::string::npos)
             continue;
         const std::string read = asMuPdfRead(key.text);
