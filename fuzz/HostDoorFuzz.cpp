@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host::PdfDocument* pdf = static_cast<host::PdfDocument*>(document.get());
 
     std::ostringstream listing;
-    cli::printBoxTable(listing, *document, cli::SizeUnits(), cli::everyPage(*document));
+    cli::printBoxTable(listing, *document, cli::SizeUnits(), cli::everyPage(*document), true);
     for (const std::string& warning :
          cli::documentWarnings(*document, {"MediaBox", "CropBox", "TrimBox", "BleedBox"}))
         listing << warning << "\n";
