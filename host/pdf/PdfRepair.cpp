@@ -11,7 +11,10 @@
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -61,10 +64,17 @@ pdf_obj* muPdfObject(fz_context* ctx, pdf_document* doc, const RawValue& value) 
         return PDF_NULL;
     case RawValue::Kind::boolean:
         return value.text == "true" ? PDF_TRUE : PDF_FALSE;
-    case RawValue::Kind::number:
-        if (value.text.find('.') == std::string::npos)
+    case RawValue::Kind::number: {
+        // A number beyond what MuPDF's objects hold (an integer past 64 bits, a real past single
+        // precision) is one more thing it cannot read: left out, as null.
+        const bool whole = value.text.find('.') == std::string::npos;
+        const double limit = whole ? 9.2e18 : static_cast<double>(std::numeric_limits<float>::max());
+        if (!(std::fabs(value.number) <= limit))
+            return PDF_NULL;
+        if (whole)
             return pdf_new_int(ctx, static_cast<int64_t>(value.number));
         return pdf_new_real(ctx, static_cast<float>(value.number));
+    }
     case RawValue::Kind::name:
         return pdf_new_name(ctx, value.text.c_str());
     case RawValue::Kind::string:

@@ -97,6 +97,21 @@ TEST(FaithfulRewrite, AnObjectMuPdfCannotReadIsRepairedBeforeAFullRewrite) {
         EXPECT_EQ(data.output, "0 0 1 1 re f\n");
         EXPECT_EQ(objects.count("obj:6 0 R"), 0u);
     }
+    // Numbers no object of MuPDF's can hold (an integer of 88 digits, a real past single precision) in
+    // such an object are left out with what MuPDF cannot read, not written as other numbers.
+    {
+        const TempFolder folder;
+        const std::string output = folder.join("out.pdf");
+        const auto result =
+            kalvetHost({"crop", "trim", "--full", fixture("unreadable-huge-number.pdf"), "-o", output});
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        const auto check = kalvet_test::qpdfCheck(output);
+        EXPECT_EQ(check.exitCode, 0) << check.output;
+        const nlohmann::json form = kalvet_test::qpdfObjects(output).at("obj:5 0 R").at("stream").at("dict");
+        EXPECT_EQ(form.count("/Huge"), 0u) << form.dump();
+        EXPECT_EQ(form.count("/HugeReal"), 0u) << form.dump();
+        EXPECT_EQ(form.at("/Subtype"), "/Form");
+    }
     // In an object stream, which MuPDF then cannot read for the sound object beside the damaged one:
     // both are written as our parser reads them, and only the damaged one is said; an object in an
     // object stream that cannot be decoded is written as null.
