@@ -48,6 +48,18 @@ class Parser {
     size_t at() const { return mAt; }
     void moveTo(size_t at) { mAt = at; }
 
+    // Whether a lenient read may leave out a value that came out `parsed` and go on. Never past values
+    // nested too deep: each level would try the rest again, and the levels multiply the work.
+    bool mayLeaveOut(RawParse parsed) const { return mLenient && parsed == RawParse::malformed && !mTooDeep; }
+
+    // Where a lenient read goes on after a value that began at `start` failed: past what that value
+    // read, which is left out with it, so that no byte is read twice (nested arrays that fail deep
+    // inside would otherwise be read again for every level); at `start` when it read nothing.
+    void resumeAfterFailure(size_t start) {
+        if (!mLenient || mAt < start)
+            mAt = start;
+    }
+
     // Skips white space and comments; false at the end of the bytes.
     bool skipSpace() {
         while (mAt < mSize) {
@@ -76,8 +88,10 @@ class Parser {
     bool wordEnds() const { return mAt < mSize || mComplete; }
 
     RawParse value(RawValue& out, int depth) {
-        if (depth > kDeepest)
+        if (depth > kDeepest) {
+            mTooDeep = true;
             return RawParse::malformed;
+        }
         if (!skipSpace())
             return RawParse::needsMore;
         const unsigned char c = byte(mAt);
@@ -238,8 +252,8 @@ class Parser {
             const size_t start = mAt;
             out.items.emplace_back();
             if (const RawParse parsed = value(out.items.back(), depth + 1); parsed != RawParse::done) {
-                mAt = start;
-                if (!(mLenient && parsed == RawParse::malformed && skipJunk()))
+                resumeAfterFailure(start);
+                if (!(mayLeaveOut(parsed) && skipJunk()))
                     return parsed;
                 out.items.pop_back();
             }
@@ -282,8 +296,8 @@ class Parser {
                 RawValue junk;
                 if (value(junk, depth + 1) == RawParse::done && mAt > start)
                     continue;
-                mAt = start;
-                if (!skipJunk())
+                resumeAfterFailure(start);
+                if (mTooDeep || !skipJunk())
                     return RawParse::malformed;
                 continue;
             }
@@ -293,8 +307,8 @@ class Parser {
                 return parsed;
             const size_t afterKey = mAt;
             if (const RawParse parsed = value(entry.second, depth + 1); parsed != RawParse::done) {
-                mAt = afterKey;
-                if (!(mLenient && parsed == RawParse::malformed && skipJunk()))
+                resumeAfterFailure(afterKey);
+                if (!(mayLeaveOut(parsed) && skipJunk()))
                     return parsed;
                 out.entries.pop_back();
             }
@@ -408,6 +422,7 @@ class Parser {
     bool mComplete;
     bool mLenient;
     size_t mAt = 0;
+    bool mTooDeep = false; // a value was nested deeper than kDeepest
 };
 
 // A name for a message: as written, cut to a readable length, with its length when cut.

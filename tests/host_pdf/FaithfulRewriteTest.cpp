@@ -84,6 +84,21 @@ TEST(RawObject, readsNamesStringsNumbersArraysDictionariesAndReferencesAsWritten
               RawParse::malformed);
 }
 
+// Values nested deeper than the reader goes are malformed at once, also where a lenient read leaves out
+// what it cannot read; and a lenient read goes on past what a failed value read, never reading it again:
+// read again for every level above it, sixty nested arrays failing inside would take 2^60 steps.
+TEST(RawObject, valuesNestedTooDeepOrFailingDeepInsideAreReadOnce) {
+    for (const std::string& deep :
+         {std::string(100000, '['), "<< /A " + std::string(5000, '[') + " >>",
+          "<< " + std::string(5000, '[') + " /A 1 >>",
+          "<< /A " + std::string(60, '[') + " 1 > 2 " + std::string(60, ']') + " /B 3 >>"}) {
+        SCOPED_TRACE(deep.substr(0, 12));
+        RawValue value;
+        EXPECT_EQ(host::pdf::parseValue(deep.data(), deep.size(), value), RawParse::malformed);
+        EXPECT_EQ(host::pdf::parseValueLeniently(deep.data(), deep.size(), value), RawParse::malformed);
+    }
+}
+
 TEST(RawObject, aDifferenceIsFoundOutsideTheKeysMeantToChange) {
     const auto parsed = [](const std::string& text) {
         RawValue value;
