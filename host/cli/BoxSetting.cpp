@@ -6,7 +6,6 @@
 #include "host/core/Translation.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 namespace cli {
@@ -26,13 +25,6 @@ constexpr BoxWord kBoxWords[] = {{"media", PageBox::media},
                                  {"bleed", PageBox::bleed},
                                  {"trim", PageBox::trim},
                                  {"art", PageBox::art}};
-
-std::string lowerCase(const std::string& word) {
-    std::string lower;
-    for (char c : word)
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
 
 } // namespace
 

@@ -153,12 +153,6 @@ constexpr PaperSize kPaperSizes[] = {
     {"card-us", 3.5, 2, "in"},
 };
 
-std::string lowerCase(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool paperSizeNamed(const std::string& text, SizeOption& size, std::string& error) {
     std::string name = lowerCase(text);
     int turn = 0; // 1: landscape, -1: portrait

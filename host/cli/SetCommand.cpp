@@ -31,6 +31,7 @@ using host::PageBoxEntries;
 using host::RuleBox;
 using host::translated;
 using host::translatedPlural;
+using host::unionOf;
 
 namespace {
 
@@ -40,16 +41,9 @@ int at(PageBox box) {
     return static_cast<int>(box);
 }
 
-BoxRect unionOf(const BoxRect& a, const BoxRect& b) {
-    return {std::min(a.left, b.left), std::min(a.bottom, b.bottom), std::max(a.right, b.right),
-            std::max(a.top, b.top)};
-}
-
 // Whether `inner` lies within `outer`, forgiving what 16.16 fixed point rounds away.
 bool within(const BoxRect& inner, const BoxRect& outer) {
-    constexpr double slack = 1.0 / 65536;
-    return inner.left >= outer.left - slack && inner.bottom >= outer.bottom - slack &&
-           inner.right <= outer.right + slack && inner.top <= outer.top + slack;
+    return host::within(inner, outer, 1.0 / 65536);
 }
 
 // A box's size as a page turned by `rotate` is seen: "210 x 297 mm".

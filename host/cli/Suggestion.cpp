@@ -3,6 +3,7 @@
 #include "host/core/Translation.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace cli {
 
@@ -26,6 +27,13 @@ size_t editDistance(const std::string& a, const std::string& b) {
 }
 
 } // namespace
+
+std::string lowerCase(const std::string& word) {
+    std::string lower;
+    for (char c : word)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
 
 std::string nearestWord(const std::string& word, const std::vector<std::string>& known) {
     std::string best;

@@ -6,6 +6,9 @@
 
 namespace cli {
 
+// `word` in lower case (ASCII letters), as words people type are matched whatever their case.
+std::string lowerCase(const std::string& word);
+
 // The word of `known` nearest to `word` by edits (a letter added, dropped, changed or two swapped),
 // when it is near enough to be what was meant: at most two edits, and fewer than half the word's
 // letters. Empty when none is.

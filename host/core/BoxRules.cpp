@@ -8,18 +8,22 @@
 
 namespace host {
 
+bool within(const BoxRect& inner, const BoxRect& outer, double slack) {
+    return inner.left >= outer.left - slack && inner.bottom >= outer.bottom - slack &&
+           inner.right <= outer.right + slack && inner.top <= outer.top + slack;
+}
+
+BoxRect unionOf(const BoxRect& a, const BoxRect& b) {
+    return BoxRect{std::min(a.left, b.left), std::min(a.bottom, b.bottom), std::max(a.right, b.right),
+                   std::max(a.top, b.top)};
+}
+
 namespace {
 
 // What nesting forgives: the rounding of the program that wrote the numbers.
 constexpr double kSlack = 0.001;
 
 const char* const kBoxNames[kPageBoxCount] = {"MediaBox", "CropBox", "BleedBox", "TrimBox", "ArtBox"};
-
-// `inner` within `outer`, each edge allowed `slack` past it.
-bool within(const BoxRect& inner, const BoxRect& outer, double slack) {
-    return inner.left >= outer.left - slack && inner.bottom >= outer.bottom - slack &&
-           inner.right <= outer.right + slack && inner.top <= outer.top + slack;
-}
 
 bool present(const PageBoxEntries& page, PageBox box) {
     return page[box].state == RuleBox::State::present;
@@ -353,11 +357,6 @@ bool turnedSize(const PageSize& size, const PageSize& common, double tolerance) 
 }
 
 namespace {
-
-BoxRect unionOf(const BoxRect& a, const BoxRect& b) {
-    return BoxRect{std::min(a.left, b.left), std::min(a.bottom, b.bottom), std::max(a.right, b.right),
-                   std::max(a.top, b.top)};
-}
 
 // `page` after `steps`, as `set` leaves it: a box set beyond the CropBox the page has grows it to hold
 // the box. False where `set` would refuse a step, or would grow the MediaBox.

@@ -54,6 +54,11 @@ struct BoxRect {
     double height() const { return top - bottom; }
 };
 
+// Whether `inner` lies within `outer`, each edge allowed `slack` past it.
+bool within(const BoxRect& inner, const BoxRect& outer, double slack);
+// The smallest rectangle holding both.
+BoxRect unionOf(const BoxRect& a, const BoxRect& b);
+
 // One box entry of a page as the rules see it.
 struct RuleBox {
     enum class State { missing, present, malformed };
