@@ -5,6 +5,17 @@
 
 namespace {
 
+const char* boxNameFor(ASInt32 kind) {
+    switch (kind) {
+    case kCropToTrimBox:
+        return "TrimBox";
+    case kCropToBleedBox:
+        return "BleedBox";
+    default:
+        return nullptr;
+    }
+}
+
 // A box without area (zero width or zero height, whichever corners it is given by) is no page size:
 // a page cropped to it would have none, and viewers would fall back to a default paper size.
 bool hasArea(const ASFixedRect& rect) {
@@ -15,7 +26,8 @@ bool hasArea(const ASFixedRect& rect) {
 
 // No redraw, message or save follows: the document stays open and modified in the host. A page whose
 // own box has no area is left as it is.
-void cropToBox(PDDoc doc, const char* boxName) {
+void cropToBox(PDDoc doc, ASInt32 kind) {
+    const char* boxName = boxNameFor(kind);
     ASInt32 pageCount = PDDocGetNumPages(doc);
     for (ASInt32 index = 0; index < pageCount; ++index) {
         PDPage page = PDDocAcquirePage(doc, index);
@@ -28,12 +40,12 @@ void cropToBox(PDDoc doc, const char* boxName) {
     }
 }
 
-void cropActiveDocument(const char* boxName) {
+void cropActiveDocument(ASInt32 kind) {
     AVDoc activeDoc = AVAppGetActiveDoc();
     if (activeDoc == nullptr)
         return;
     PDDoc doc = AVDocGetPDDoc(activeDoc);
     if (doc == nullptr)
         return;
-    cropToBox(doc, boxName);
+    cropToBox(doc, kind);
 }

@@ -1,22 +1,18 @@
-// Cropping: every page of a document that has its own box of the name it is given (TrimBox or BleedBox)
-// gets its crop box and its media box set to that box, exactly as the host reads it; a box without area
-// is no page size, and its page is left as it is. Which box a crop command crops to is written once, in
-// the command list (plugin/CommandList.h), and handed here by the command's dispatcher.
+// Cropping: every page of a document that has its own TrimBox (or BleedBox) gets its crop box and its
+// media box set to that box, exactly as the host reads it; a box without area is no page size, and its
+// page is left as it is.
 #pragma once
 
 #include "sdk/ASTypes.h"
 
-// Box kinds: the command numbers of the two crop commands, by which callers name a crop
-// (plugin/Commands.cpp holds them to the command list's numbers).
+// Box kinds: the command numbers of the two crop commands.
 enum {
     kCropToTrimBox = 1,
     kCropToBleedBox = 2,
 };
 
-// Crops every page of `doc` that has its own box named `boxName` ("TrimBox") with an area; a null name
-// crops nothing.
-void cropToBox(PDDoc doc, const char* boxName);
+// Crops every page of `doc` that has its own box of `kind` with an area; any other kind crops nothing.
+void cropToBox(PDDoc doc, ASInt32 kind);
 
-// The crop command: crops the document of the active document window to its boxes named `boxName`, or
-// does nothing without one.
-void cropActiveDocument(const char* boxName);
+// The crop command: crops the document of the active document window, or does nothing without one.
+void cropActiveDocument(ASInt32 kind);

@@ -2,9 +2,8 @@
 // its menu item and where that item goes, its entry in the tool button's pop-up, and the page box a crop
 // command crops to. Everything else about the commands is derived from this file: the command numbers
 // (kAboutCommand, ...), getCmdStr's keys (plugin/Commands.cpp), the menu items (plugin/Menus.cpp), the
-// pop-up of both tool button halves (plugin/win/ToolButtonPlatform.cpp, plugin/mac/ToolButtonPlatform.mm),
-// the box each crop command crops to (doKalvet hands it to the crop) and the crop kinds of kalvet-host
-// (host/cli/CropCommand.cpp). The file is plain data and includes
+// pop-up of both tool button halves (plugin/win/ToolButtonPlatform.cpp, plugin/mac/ToolButtonPlatform.mm)
+// and the crop kinds of kalvet-host (host/cli/CropCommand.cpp). The file is plain data and includes
 // nothing, so that the test host reads the same list.
 //
 // Adding a command is one line below, its titles in both string tables, its case in doKalvet and its

@@ -26,7 +26,7 @@ const char* getCmdStr(ASInt32 command) {
     return kKalvetCommands[command].titleKey;
 }
 
-// The crop's box kinds name the crop commands by their numbers: the two must stay the same numbers.
+// The crop takes the command number as its box kind: the two must stay the same numbers.
 static_assert(static_cast<int>(kCropToTrimBoxCommand) == static_cast<int>(kCropToTrimBox) &&
                   static_cast<int>(kCropToBleedBoxCommand) == static_cast<int>(kCropToBleedBox),
               "the crop commands' numbers are the crop's box kinds");
@@ -38,8 +38,7 @@ void doKalvet(ASInt32 command) {
         break;
     case kCropToTrimBoxCommand:
     case kCropToBleedBoxCommand:
-        // The box each crop command crops to is the command list's.
-        cropActiveDocument(kKalvetCommands[command].boxName);
+        cropActiveDocument(command);
         break;
     case kShowTrimBoxCommand:
         toggleShowTrimBox();
