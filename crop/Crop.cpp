@@ -5,17 +5,6 @@
 
 namespace {
 
-const char* boxNameFor(ASInt32 kind) {
-    switch (kind) {
-    case kCropToTrimBox:
-        return "TrimBox";
-    case kCropToBleedBox:
-        return "BleedBox";
-    default:
-        return nullptr;
-    }
-}
-
 // A box without area (zero width or zero height, whichever corners it is given by) is no page size:
 // a page cropped to it would have none, and viewers would fall back to a default paper size.
 bool hasArea(const ASFixedRect& rect) {
@@ -27,7 +16,7 @@ bool hasArea(const ASFixedRect& rect) {
 // No redraw, message or save follows: the document stays open and modified in the host. A page whose
 // own box has no area is left as it is.
 void cropToBox(PDDoc doc, ASInt32 kind) {
-    const char* boxName = boxNameFor(kind);
+    const char* boxName = cropBoxName(kind);
     ASInt32 pageCount = PDDocGetNumPages(doc);
     for (ASInt32 index = 0; index < pageCount; ++index) {
         PDPage page = PDDocAcquirePage(doc, index);

@@ -3,13 +3,8 @@
 // page is left as it is.
 #pragma once
 
+#include "crop/CropKinds.h"
 #include "sdk/ASTypes.h"
-
-// Box kinds: the command numbers of the two crop commands.
-enum {
-    kCropToTrimBox = 1,
-    kCropToBleedBox = 2,
-};
 
 // Crops every page of `doc` that has its own box of `kind` with an area; any other kind crops nothing.
 void cropToBox(PDDoc doc, ASInt32 kind);

@@ -1,16 +1,16 @@
 // The plug-in's commands in one list: for each command its number, the string-table key of its title,
-// its menu item and where that item goes, its entry in the tool button's pop-up, and the page box a crop
-// command crops to. Everything else about the commands is derived from this file: the command numbers
-// (kAboutCommand, ...), getCmdStr's keys (plugin/Commands.cpp), the menu items (plugin/Menus.cpp), the
-// pop-up of both tool button halves (plugin/win/ToolButtonPlatform.cpp, plugin/mac/ToolButtonPlatform.mm)
-// and the crop kinds of kalvet-host (host/cli/CropCommand.cpp). The file is plain data and includes
-// nothing, so that the test host reads the same list.
+// its menu item and where that item goes, and its entry in the tool button's pop-up. Everything else about
+// the commands is derived from this file: the command numbers (kAboutCommand, ...), getCmdStr's keys
+// (plugin/Commands.cpp), the menu items (plugin/Menus.cpp), the pop-up of both tool button halves
+// (plugin/win/ToolButtonPlatform.cpp, plugin/mac/ToolButtonPlatform.mm) and the crop kinds of kalvet-host
+// (host/cli/CropCommand.cpp). A crop command's number is the crop's box kind, and its box is the one the crop
+// reads for that kind (crop/CropKinds.h). The file is plain data and includes nothing but that plain list of
+// boxes, so that the test host reads the same list.
 //
 // Adding a command is one line below, its titles in both string tables, its case in doKalvet and its
 // tests (CONTRIBUTING.md, "A menu command, end to end").
 //
-// A command is X(name, number, titleKey, englishTitle, itemName, menu, position, popUpEntry, boxName,
-// state):
+// A command is X(name, number, titleKey, englishTitle, itemName, menu, position, popUpEntry, state):
 //   name          k<name>Command is its number's constant
 //   number        what doKalvet takes and the menu item's execute procedure gets; the numbers are 0, 1,
 //                 2, ... in the order of the list
@@ -23,18 +23,19 @@
 //                 of plug-in About items ("AboutExtensions")
 //   position      the item's place among the plug-in's items of that menu, from 0
 //   popUpEntry    its entry in the tool button's pop-up, from 0; -1 when the pop-up does not offer it
-//   boxName       the page box a crop command crops to; nullptr for any other command
 //   state         what its item shows besides its title: nothing, grey while no document window is
 //                 active (the submenu item only), or a check mark while the TrimBox is shown (the item and
 //                 the pop-up entry)
 //
 // Example. The entry
 //     X(CropToTrimBox, 1, "cropToTrimBox", "Crop to TrimBox", "KALVET:cropToTrimBox", kKalvetSubmenu, 0, 0,
-//       "TrimBox", kGreyWithoutDocument)
+//       kGreyWithoutDocument)
 // gives kCropToTrimBoxCommand = 1, getCmdStr(1) == "cropToTrimBox", the first item of the Kalvet submenu
 // named "KALVET:cropToTrimBox" and grey without a document, the first entry of the pop-up, and the crop
-// kind "TrimBox" of `kalvet-host crop trim`.
+// kind of `kalvet-host crop trim`, whose box, "TrimBox", the crop reads for kind 1.
 #pragma once
+
+#include "crop/CropKinds.h"
 
 // Where a command's menu item goes.
 enum CommandMenu {
@@ -52,17 +53,17 @@ enum CommandState {
 // The About title's key ends in the ellipsis (U+2026, "\xE2\x80\xA6" in UTF-8).
 #define KALVET_COMMANDS(X)                                                                                   \
     X(About, 0, "aboutMenu\xE2\x80\xA6", "Kalvet\xE2\x80\xA6", "KALVET:about", kAboutExtensionsMenu, 0, -1,  \
-      nullptr, kPlainItem)                                                                                   \
+      kPlainItem)                                                                                            \
     X(CropToTrimBox, 1, "cropToTrimBox", "Crop to TrimBox", "KALVET:cropToTrimBox", kKalvetSubmenu, 0, 0,    \
-      "TrimBox", kGreyWithoutDocument)                                                                       \
+      kGreyWithoutDocument)                                                                                  \
     X(CropToBleedBox, 2, "cropToBleedBox", "Crop to BleedBox", "KALVET:cropToBleedBox", kKalvetSubmenu, 1,   \
-      1, "BleedBox", kGreyWithoutDocument)                                                                   \
-    X(ShowTrimBox, 3, "showTrimBox", "Show TrimBox", "KALVET:showTrimBox", kKalvetSubmenu, 2, 2, nullptr,    \
+      1, kGreyWithoutDocument)                                                                               \
+    X(ShowTrimBox, 3, "showTrimBox", "Show TrimBox", "KALVET:showTrimBox", kKalvetSubmenu, 2, 2,             \
       kCheckedWhileTrimBoxShown)
 
 // The command numbers: k<name>Command.
 #define KALVET_COMMAND_NUMBER(name, number, titleKey, englishTitle, itemName, menu, position, popUpEntry,    \
-                              boxName, state)                                                                \
+                              state)                                                                         \
     k##name##Command = number,
 enum { KALVET_COMMANDS(KALVET_COMMAND_NUMBER) };
 #undef KALVET_COMMAND_NUMBER
@@ -76,14 +77,14 @@ struct KalvetCommand {
     CommandMenu menu;
     int position;
     int popUpEntry;
-    const char* boxName;
+    const char* boxName; // the page box a crop command crops to; null for any other command
     CommandState state;
 };
 
 // The list as a table, in the order of the list: the command numbered n is kKalvetCommands[n].
 #define KALVET_COMMAND_ENTRY(name, number, titleKey, englishTitle, itemName, menu, position, popUpEntry,     \
-                             boxName, state)                                                                 \
-    {number, titleKey, englishTitle, itemName, menu, position, popUpEntry, boxName, state},
+                             state)                                                                          \
+    {number, titleKey, englishTitle, itemName, menu, position, popUpEntry, cropBoxName(number), state},
 inline constexpr KalvetCommand kKalvetCommands[] = {KALVET_COMMANDS(KALVET_COMMAND_ENTRY)};
 #undef KALVET_COMMAND_ENTRY
 inline constexpr int kKalvetCommandCount =

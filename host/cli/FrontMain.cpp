@@ -1,8 +1,9 @@
 // kalvet-host: the command line of the Kalvet plug-in's test host. It starts in a few milliseconds: it
-// reads the command line, answers --help and --version, lists boxes and checks them itself, with MuPDF alone.
-// Every command that needs the plug-in runs in kalvet-host-run, which loads the test host and, through it,
-// the Objective-C runtime and GNUstep that the plug-in's macOS halves run on here; registering their
-// classes alone takes most of a short run's time, so only those commands pay for it.
+// reads the command line, answers --help and --version, and runs, with MuPDF alone, every command that the
+// command table (CommandTable.h) gives a function of its own. Every command that needs the plug-in runs
+// in kalvet-host-run, which loads the test host and, through it, the Objective-C runtime and GNUstep that
+// the plug-in's macOS halves run on here; registering their classes alone takes most of a short run's
+// time, so only those commands pay for it.
 #include "BoxesCommand.h"
 #include "CheckCommand.h"
 #include "Options.h"
@@ -12,12 +13,31 @@
 #include "host/core/Translation.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
 
 #include <unistd.h>
+
+namespace cli {
+namespace {
+
+// The table's word for a command without a function of kalvet-host's own (CommandTable.h).
+constexpr std::nullptr_t needsPlugin = nullptr;
+
+// kalvet-host's own function for each command of the table, in its order; null for a command that
+// kalvet-host-run runs.
+using FrontRun = int (*)(const Options& options);
+constexpr FrontRun kFrontRuns[] = {
+#define KALVET_FRONT_RUN(id, synopsis, description, front, run) front,
+    KALVET_HOST_COMMANDS(KALVET_FRONT_RUN)
+#undef KALVET_FRONT_RUN
+};
+
+} // namespace
+} // namespace cli
 
 namespace {
 
@@ -36,14 +56,9 @@ std::string runProgram() {
 }
 
 int runFront(cli::Options& options) {
-    if (options.command->id == cli::CommandId::boxes)
-        return cli::runBoxes(options);
-    if (options.command->id == cli::CommandId::check)
-        return cli::runCheck(options);
-    if (options.command->id == cli::CommandId::set)
-        return cli::runSet(options);
-    if (options.command->id == cli::CommandId::undo)
-        return cli::runUndo(options);
+    const cli::FrontRun front = cli::kFrontRuns[static_cast<size_t>(options.command->id)];
+    if (front != nullptr)
+        return front(options);
     // The same command line, in the program with the test host; this process becomes it.
     const std::string program = runProgram();
     execv(program.c_str(), gArguments);

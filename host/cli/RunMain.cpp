@@ -61,7 +61,7 @@ int runServeCommand(Session& session);
 // Runs the command of `session.options` in the session.
 int runInSession(Session& session) {
     switch (session.options.command->id) {
-#define KALVET_RUN_COMMAND(id, synopsis, description, needsPlugin, run)                                      \
+#define KALVET_RUN_COMMAND(id, synopsis, description, front, run)                                            \
     case CommandId::id:                                                                                      \
         return run(session);
         KALVET_HOST_COMMANDS(KALVET_RUN_COMMAND)

@@ -1,7 +1,7 @@
 // kalvet-host check on box-rules.pdf, a fixture with a page for each rule (and clean, rotated and
 // inherited ones): each rule names exactly its pages, in the report for people and in the JSON, and the
 // exit status tells a pass from a broken rule and from a file that cannot be read.
-#include "CommandLine.h"
+#include "tests/support/KalvetHost.h"
 
 #include "tests/support/QpdfReader.h"
 #include "tests/support/TestFiles.h"
@@ -15,14 +15,9 @@
 
 using kalvet_test::fixture;
 using kalvet_test::kalvetHost;
+using namespace kalvet_test::exit_codes;
 
 namespace {
-
-constexpr int kOk = 0;
-constexpr int kUsageError = 1;
-constexpr int kDocumentError = 2;
-constexpr int kSomeFilesFailed = 6;
-constexpr int kCheckFailed = 9;
 
 using RulePages = std::map<std::string, std::vector<int>>;
 
@@ -233,8 +228,7 @@ TEST(CheckCommand, EachRuleNamesItsPagesInTheReportAndTheJson) {
             EXPECT_NE(text.output.find(part), std::string::npos) << part << "\nin\n" << text.output;
 
         arguments.push_back("--json");
-        arguments.insert(arguments.begin(), KALVET_HOST_CLI);
-        const auto json = kalvet_test::run(arguments, kalvet_test::Streams::standardOutput);
+        const auto json = kalvet_test::kalvetHost(arguments, kalvet_test::Streams::standardOutput);
         EXPECT_EQ(json.exitCode, c.exitCode) << json.output;
         const nlohmann::json files = nlohmann::json::parse(json.output);
         ASSERT_EQ(files.size(), 1u);
@@ -248,8 +242,8 @@ TEST(CheckCommand, EachRuleNamesItsPagesInTheReportAndTheJson) {
 // What the JSON says of each finding: the boxes the rule involves as the file holds them, the size of a
 // page that differs and whether it is turned, the bleed on each edge.
 TEST(CheckCommand, TheJsonNamesTheBoxesSizesAndBleedsOfEachFinding) {
-    const auto all = kalvet_test::run({KALVET_HOST_CLI, "check", "--json", fixture("box-rules.pdf")},
-                                      kalvet_test::Streams::standardOutput);
+    const auto all = kalvet_test::kalvetHost({"check", "--json", fixture("box-rules.pdf")},
+                                             kalvet_test::Streams::standardOutput);
     ASSERT_EQ(all.exitCode, kCheckFailed) << all.output;
     const nlohmann::json file = nlohmann::json::parse(all.output).at(0);
     EXPECT_EQ(file.at("pages"), 17);
@@ -290,9 +284,9 @@ TEST(CheckCommand, TheJsonNamesTheBoxesSizesAndBleedsOfEachFinding) {
         EXPECT_EQ(rule.at("findings").size(), rule.at("pages").size());
     }
 
-    const auto bleed = kalvet_test::run({KALVET_HOST_CLI, "check", "--json", "--bleed=3mm", "--units=mm",
-                                         "--pages=15-16", fixture("box-rules.pdf")},
-                                        kalvet_test::Streams::standardOutput);
+    const auto bleed = kalvet_test::kalvetHost(
+        {"check", "--json", "--bleed=3mm", "--units=mm", "--pages=15-16", fixture("box-rules.pdf")},
+        kalvet_test::Streams::standardOutput);
     ASSERT_EQ(bleed.exitCode, kCheckFailed) << bleed.output;
     const nlohmann::json bled = nlohmann::json::parse(bleed.output).at(0);
     EXPECT_NEAR(bled.at("bleed").at(3).get<double>(), 3, 1e-9);
@@ -304,9 +298,9 @@ TEST(CheckCommand, TheJsonNamesTheBoxesSizesAndBleedsOfEachFinding) {
     for (size_t i = 0; i < 4; ++i)
         EXPECT_NEAR(amounts[i], expected[i] * 25.4 / 72, 1e-4) << i;
     // A page without a BleedBox has no bleed to measure: null.
-    const auto none = kalvet_test::run(
-        {KALVET_HOST_CLI, "check", "--json", "--bleed=3mm", "--pages=10", fixture("box-rules.pdf")},
-        kalvet_test::Streams::standardOutput);
+    const auto none =
+        kalvet_test::kalvetHost({"check", "--json", "--bleed=3mm", "--pages=10", fixture("box-rules.pdf")},
+                                kalvet_test::Streams::standardOutput);
     const nlohmann::json noBleed = nlohmann::json::parse(none.output).at(0);
     const nlohmann::json* missing = findingOf(noBleed, "bleed-too-small", 10);
     ASSERT_NE(missing, nullptr);
@@ -350,8 +344,8 @@ TEST(CheckCommand, ExitStatusForSeveralFilesUnreadableOnesAndMistakes) {
         EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
         EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
     }
-    const auto inJson = kalvet_test::run(
-        {KALVET_HOST_CLI, "check", "--json", fixture("no-such-file.pdf"), fixture("tree-loop.pdf"), clean},
+    const auto inJson = kalvet_test::kalvetHost(
+        {"check", "--json", fixture("no-such-file.pdf"), fixture("tree-loop.pdf"), clean},
         kalvet_test::Streams::standardOutput);
     EXPECT_EQ(inJson.exitCode, kSomeFilesFailed);
     const nlohmann::json files = nlohmann::json::parse(inJson.output);
@@ -374,9 +368,9 @@ TEST(CheckCommand, ABleedPerEdgeIsByTheEdgesAsThePageIsSeen) {
     ASSERT_EQ(set.exitCode, kOk) << set.output;
     const auto seen = kalvetHost({"check", bled, "--pages=5", "--bleed=1,2,3,4mm", "--tolerance=0.1mm"});
     EXPECT_EQ(seen.exitCode, kOk) << seen.output;
-    const auto file = kalvet_test::run({KALVET_HOST_CLI, "check", bled, "--pages=5", "--bleed=4,1,2,3mm",
-                                        "--tolerance=0.1mm", "--units=mm", "--json"},
-                                       kalvet_test::Streams::standardOutput);
+    const auto file = kalvet_test::kalvetHost(
+        {"check", bled, "--pages=5", "--bleed=4,1,2,3mm", "--tolerance=0.1mm", "--units=mm", "--json"},
+        kalvet_test::Streams::standardOutput);
     EXPECT_EQ(file.exitCode, kCheckFailed) << file.output;
     // The bleed found is told by the same edges.
     const nlohmann::json finding = nlohmann::json::parse(file.output)[0].at("rules")[0].at("findings")[0];
@@ -430,9 +424,9 @@ std::map<int, std::set<std::string>> rulesByPage(const nlohmann::json& file) {
 TEST(CheckCommand, EachMendOfferedIsASetCommandThatMendsItsRule) {
     const std::string rules = fixture("box-rules.pdf");
     const std::vector<std::string> options = {"--bleed=3mm", "--units=mm"};
-    std::vector<std::string> arguments = {KALVET_HOST_CLI, "check", "--json", rules};
+    std::vector<std::string> arguments = {"check", "--json", rules};
     arguments.insert(arguments.end(), options.begin(), options.end());
-    const auto all = kalvet_test::run(arguments, kalvet_test::Streams::standardOutput);
+    const auto all = kalvet_test::kalvetHost(arguments, kalvet_test::Streams::standardOutput);
     ASSERT_EQ(all.exitCode, kCheckFailed) << all.output;
     const nlohmann::json file = nlohmann::json::parse(all.output).at(0);
     const std::map<int, std::set<std::string>> before = rulesByPage(file);
@@ -490,10 +484,9 @@ TEST(CheckCommand, EachMendOfferedIsASetCommandThatMendsItsRule) {
             const auto done = kalvetHost(set);
             ASSERT_EQ(done.exitCode, kOk) << done.output;
 
-            std::vector<std::string> again = {KALVET_HOST_CLI, "check", "--json",
-                                              "--pages=" + std::to_string(page), mended};
+            std::vector<std::string> again = {"check", "--json", "--pages=" + std::to_string(page), mended};
             again.insert(again.end(), options.begin(), options.end());
-            const auto after = kalvet_test::run(again, kalvet_test::Streams::standardOutput);
+            const auto after = kalvet_test::kalvetHost(again, kalvet_test::Streams::standardOutput);
             const std::map<int, std::set<std::string>> now =
                 rulesByPage(nlohmann::json::parse(after.output).at(0));
             const std::set<std::string> left = now.count(page) ? now.at(page) : std::set<std::string>();
@@ -508,8 +501,8 @@ TEST(CheckCommand, EachMendOfferedIsASetCommandThatMendsItsRule) {
     EXPECT_GE(tried, 12);
 
     // The report prints each mend as the command to run, with the pages it is for.
-    arguments.erase(arguments.begin() + 2);
-    const auto text = kalvet_test::run(arguments, kalvet_test::Streams::standardOutput);
+    arguments.erase(arguments.begin() + 1);
+    const auto text = kalvet_test::kalvetHost(arguments, kalvet_test::Streams::standardOutput);
     EXPECT_NE(text.output.find("\n  both a TrimBox and an ArtBox: page 3\n    mend: kalvet-host set art=none "
                                "--pages=3 --in-place " +
                                rules + "\n"),
@@ -550,11 +543,11 @@ TEST(CheckCommand, SeveralFilesEndWithATotalAndTheExitTellsUnreadableFromFailing
         {{empty}, {}, kDocumentError, nullptr},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> arguments = {KALVET_HOST_CLI, "check"};
+        std::vector<std::string> arguments = {"check"};
         arguments.insert(arguments.end(), c.files.begin(), c.files.end());
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         SCOPED_TRACE(kalvet_test::commandLine(arguments));
-        const auto result = kalvet_test::run(arguments, kalvet_test::Streams::standardOutput);
+        const auto result = kalvet_test::kalvetHost(arguments, kalvet_test::Streams::standardOutput);
         EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
         const size_t last = result.output.rfind('\n', result.output.size() - 2);
         const std::string lastLine = result.output.substr(last == std::string::npos ? 0 : last + 1);
@@ -565,7 +558,7 @@ TEST(CheckCommand, SeveralFilesEndWithATotalAndTheExitTellsUnreadableFromFailing
         }
         // The JSON keeps its array of files, with no total.
         arguments.push_back("--json");
-        const auto json = kalvet_test::run(arguments, kalvet_test::Streams::standardOutput);
+        const auto json = kalvet_test::kalvetHost(arguments, kalvet_test::Streams::standardOutput);
         EXPECT_EQ(json.exitCode, c.exitCode);
         EXPECT_EQ(nlohmann::json::parse(json.output).size(), c.files.size());
     }
@@ -598,15 +591,15 @@ TEST(CheckCommand, AMendLineRunsInAShellAsPrinted) {
     const kalvet_test::TempFolder folder;
     const std::string file = folder.join("it's a=b.pdf");
     kalvet_test::writeBytes(file, kalvet_test::readBytes(fixture("inherited-trimbox.pdf")));
-    const auto check =
-        kalvet_test::run({KALVET_HOST_CLI, "check", file}, kalvet_test::Streams::standardOutput);
+    const auto check = kalvet_test::kalvetHost({"check", file}, kalvet_test::Streams::standardOutput);
     const std::string label = "    mend: kalvet-host ";
     const size_t at = check.output.find(label);
     ASSERT_NE(at, std::string::npos) << check.output;
     const std::string line =
         check.output.substr(at + label.size(), check.output.find('\n', at) - at - label.size());
     EXPECT_EQ(line, "set trim=25,30,475,670pt --in-place '" + folder.path() + "/it'\\''s a=b.pdf'");
-    const auto mended = kalvet_test::run({"/bin/sh", "-c", std::string(KALVET_HOST_CLI) + " " + line});
+    const auto mended =
+        kalvet_test::run({"/bin/sh", "-c", kalvet_test::kalvetHostShellCommand({}) + " " + line});
     ASSERT_EQ(mended.exitCode, kOk) << mended.output;
     const auto again = kalvetHost({"check", file});
     EXPECT_EQ(kalvet_test::linesWith(again.output, "TrimBox, BleedBox or ArtBox only on the page tree"), 0)

@@ -1,6 +1,6 @@
 // kalvet-host on files made to be awkward: each gets a clear message or the correct result, and a
 // command that fails writes nothing.
-#include "CommandLine.h"
+#include "tests/support/KalvetHost.h"
 
 #include "tests/support/QpdfReader.h"
 
@@ -13,15 +13,9 @@
 
 using kalvet_test::fixture;
 using kalvet_test::kalvetHost;
+using namespace kalvet_test::exit_codes;
 
 namespace {
-
-constexpr int kOk = 0;
-constexpr int kDocumentError = 2;
-constexpr int kRefused = 5;
-constexpr int kSomeFilesFailed = 6;
-constexpr int kNothingToChange = 7;
-constexpr int kUsageError = 1;
 
 struct Row {
     const char* label;
@@ -358,8 +352,7 @@ TEST(CommandLine, CropThatChangesNothingSavesNothing) {
 TEST(CommandLine, ChooseSaysWhatHappened) {
     const kalvet_test::TempFolder home; // the plug-in's settings live under HOME
     auto choose = [&home](const std::string& item) {
-        return kalvet_test::run(
-            {"env", "-u", "XDG_CONFIG_HOME", "HOME=" + home.path(), KALVET_HOST_CLI, "choose", item});
+        return kalvet_test::run(kalvet_test::kalvetHostCommand({"choose", item}, {"HOME=" + home.path()}));
     };
     const auto on = choose("Edit > Kalvet > Show TrimBox");
     EXPECT_EQ(on.exitCode, kOk) << on.output;
@@ -369,7 +362,7 @@ TEST(CommandLine, ChooseSaysWhatHappened) {
     EXPECT_NE(off.output.find("now off"), std::string::npos) << off.output;
     for (const char* notAnItem : {"Edit > Kalvet", "", " > "}) {
         const auto refused = choose(notAnItem);
-        EXPECT_EQ(refused.exitCode, 1) << notAnItem << "\n" << refused.output;
+        EXPECT_EQ(refused.exitCode, kUsageError) << notAnItem << "\n" << refused.output;
         EXPECT_EQ(refused.output.find("chose"), std::string::npos) << refused.output;
     }
 
@@ -378,7 +371,7 @@ TEST(CommandLine, ChooseSaysWhatHappened) {
     std::filesystem::remove(settings);
     std::filesystem::create_directories(settings);
     const auto failed = choose("Edit > Kalvet > Show TrimBox");
-    EXPECT_EQ(failed.exitCode, 4) << failed.output;
+    EXPECT_EQ(failed.exitCode, kSaveError) << failed.output;
     EXPECT_NE(failed.output.find("The settings could not be saved. (" + settings.string() + ")"),
               std::string::npos)
         << failed.output;
@@ -428,9 +421,9 @@ TEST(CommandLine, PasswordFileGivesEachFileItsPassword) {
 // box the host reports, its size in the units asked for; read back with a JSON parser.
 TEST(CommandLine, BoxesAsJsonForScripts) {
     // Standard output alone: the warnings about the malformed file go to standard error.
-    const auto result = kalvet_test::run({KALVET_HOST_CLI, "boxes", "--json", "--units=mm",
-                                          fixture("own-trimbox.pdf"), fixture("malformed-trimbox.pdf")},
-                                         kalvet_test::Streams::standardOutput);
+    const auto result = kalvet_test::kalvetHost(
+        {"boxes", "--json", "--units=mm", fixture("own-trimbox.pdf"), fixture("malformed-trimbox.pdf")},
+        kalvet_test::Streams::standardOutput);
     ASSERT_EQ(result.exitCode, kOk) << result.output;
     const nlohmann::json files = nlohmann::json::parse(result.output);
     ASSERT_EQ(files.size(), 2u);
@@ -459,8 +452,8 @@ TEST(CommandLine, BoxesAsJsonForScripts) {
 
     // One entry for every page, runs of like pages or not; width and height as the page is seen, the
     // corners in PDF points.
-    const auto like = kalvet_test::run({KALVET_HOST_CLI, "boxes", "--json", fixture("like-pages.pdf")},
-                                       kalvet_test::Streams::standardOutput);
+    const auto like = kalvet_test::kalvetHost({"boxes", "--json", fixture("like-pages.pdf")},
+                                              kalvet_test::Streams::standardOutput);
     ASSERT_EQ(like.exitCode, kOk) << like.output;
     const nlohmann::json likePages = nlohmann::json::parse(like.output)[0]["pages"];
     ASSERT_EQ(likePages.size(), 8u);
@@ -473,15 +466,15 @@ TEST(CommandLine, BoxesAsJsonForScripts) {
     EXPECT_EQ(likePages[0]["boxes"]["TrimBox"]["height"], 720);
 
     const auto oneMissing = kalvetHost({"boxes", fixture("own-trimbox.pdf"), fixture("no-such-file.pdf")});
-    EXPECT_EQ(oneMissing.exitCode, 6) << oneMissing.output;
+    EXPECT_EQ(oneMissing.exitCode, kSomeFilesFailed) << oneMissing.output;
     EXPECT_NE(oneMissing.output.find("cannot open " + fixture("no-such-file.pdf") + ": not found"),
               std::string::npos)
         << oneMissing.output;
     // A file that fails keeps its place in the JSON, with why.
-    const auto inJson = kalvet_test::run({KALVET_HOST_CLI, "boxes", "--json", fixture("no-such-file.pdf"),
-                                          fixture("own-trimbox.pdf"), fixture("not-a-pdf.pdf")},
-                                         kalvet_test::Streams::standardOutput);
-    EXPECT_EQ(inJson.exitCode, 6) << inJson.output;
+    const auto inJson = kalvet_test::kalvetHost({"boxes", "--json", fixture("no-such-file.pdf"),
+                                                 fixture("own-trimbox.pdf"), fixture("not-a-pdf.pdf")},
+                                                kalvet_test::Streams::standardOutput);
+    EXPECT_EQ(inJson.exitCode, kSomeFilesFailed) << inJson.output;
     const nlohmann::json entries = nlohmann::json::parse(inJson.output);
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0]["file"], fixture("no-such-file.pdf"));
@@ -490,8 +483,8 @@ TEST(CommandLine, BoxesAsJsonForScripts) {
     EXPECT_NE(entries[2]["error"].get<std::string>().find("is not a PDF file"), std::string::npos);
 
     // A page the file cannot use keeps its place too, with why and no boxes; the pages around it are whole.
-    const auto loop = kalvet_test::run({KALVET_HOST_CLI, "boxes", "--json", fixture("tree-loop.pdf")},
-                                       kalvet_test::Streams::standardOutput);
+    const auto loop = kalvet_test::kalvetHost({"boxes", "--json", fixture("tree-loop.pdf")},
+                                              kalvet_test::Streams::standardOutput);
     EXPECT_EQ(loop.exitCode, kDocumentError) << loop.output;
     const nlohmann::json loopPages = nlohmann::json::parse(loop.output)[0]["pages"];
     ASSERT_EQ(loopPages.size(), 3u) << loop.output;
@@ -525,15 +518,15 @@ TEST(CommandLine, PageRangesAsQpdfWritesThem) {
         // :odd and :even end the whole list and count places over all its ranges.
         {"1-5,z:even", {2, 4, 7}, kOk, ""},
         {"3,1-2:odd", {3, 2}, kOk, ""},
-        {"1-3:even,z", {}, 1, "--pages: 1-3:even is no page range"},
-        {":odd", {}, 1, "--pages: :odd is no page range"},
+        {"1-3:even,z", {}, kUsageError, "--pages: 1-3:even is no page range"},
+        {":odd", {}, kUsageError, "--pages: :odd is no page range"},
         {"8", {}, kDocumentError, "--pages: 8 names a page the document does not have (it has 7 pages)"},
         {"r8", {}, kDocumentError, "--pages: r8 names a page the document does not have"},
-        {"0", {}, 1, "--pages: 0 is no page range"},
-        {"1-", {}, 1, "--pages: 1- is no page range"},
-        {"1,,2", {}, 1, "--pages: 1,,2 is no page range"},
-        {"odd", {}, 1, "--pages: odd is no page range"},
-        {"", {}, 1, "--pages wants a page range"},
+        {"0", {}, kUsageError, "--pages: 0 is no page range"},
+        {"1-", {}, kUsageError, "--pages: 1- is no page range"},
+        {"1,,2", {}, kUsageError, "--pages: 1,,2 is no page range"},
+        {"odd", {}, kUsageError, "--pages: odd is no page range"},
+        {"", {}, kUsageError, "--pages wants a page range"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.range);
@@ -575,9 +568,9 @@ TEST(CommandLine, PageRangesAsQpdfWritesThem) {
 TEST(CommandLine, CropReportsAsJsonAndItsExitStatusTellsWhatHappened) {
     const kalvet_test::TempFolder folder;
     auto crop = [&folder](std::vector<std::string> files) {
-        std::vector<std::string> arguments = {KALVET_HOST_CLI, "crop", "trim", "--json", "-o", folder.path()};
+        std::vector<std::string> arguments = {"crop", "trim", "--json", "-o", folder.path()};
         arguments.insert(arguments.end(), files.begin(), files.end());
-        return kalvet_test::run(arguments, kalvet_test::Streams::standardOutput);
+        return kalvet_test::kalvetHost(arguments, kalvet_test::Streams::standardOutput);
     };
     const auto both = crop({fixture("mixed.pdf"), fixture("no-boxes.pdf")});
     ASSERT_EQ(both.exitCode, kOk) << both.output;
@@ -603,9 +596,9 @@ TEST(CommandLine, CropReportsAsJsonAndItsExitStatusTellsWhatHappened) {
 
     // The cropped file again, and the file without boxes: nothing to change anywhere.
     const auto again = crop({folder.join("mixed.pdf"), fixture("no-boxes.pdf")});
-    const auto nothing = kalvet_test::run({KALVET_HOST_CLI, "crop", "trim", "--json", "--dry-run",
-                                           folder.join("mixed.pdf"), fixture("no-boxes.pdf")},
-                                          kalvet_test::Streams::standardOutput);
+    const auto nothing = kalvet_test::kalvetHost(
+        {"crop", "trim", "--json", "--dry-run", folder.join("mixed.pdf"), fixture("no-boxes.pdf")},
+        kalvet_test::Streams::standardOutput);
     EXPECT_EQ(nothing.exitCode, kNothingToChange) << nothing.output;
     EXPECT_EQ(nlohmann::json::parse(nothing.output)[0]["already_at_box"], 4);
     // A file's "exit" is what the process ends with when it is the only file; set reports the same way.
@@ -614,10 +607,9 @@ TEST(CommandLine, CropReportsAsJsonAndItsExitStatusTellsWhatHappened) {
           {"crop", "trim", fixture("own-trimbox.pdf")},
           {"set", "trim=36,36,576,756", "--pages=1", fixture("own-trimbox.pdf")},
           {"set", "trim=30,30,500,700", "--pages=1", fixture("own-trimbox.pdf")}}) {
-        std::vector<std::string> arguments = {KALVET_HOST_CLI};
-        arguments.insert(arguments.end(), command.begin(), command.end());
+        std::vector<std::string> arguments = command;
         arguments.insert(arguments.end(), {"--json", "--dry-run"});
-        const auto alone = kalvet_test::run(arguments, kalvet_test::Streams::standardOutput);
+        const auto alone = kalvet_test::kalvetHost(arguments, kalvet_test::Streams::standardOutput);
         EXPECT_EQ(nlohmann::json::parse(alone.output)[0]["exit"], alone.exitCode) << alone.output;
     }
     EXPECT_EQ(again.exitCode, kSomeFilesFailed) << again.output;
@@ -646,7 +638,7 @@ TEST(CommandLine, AFullRewriteThatGrowsSaysSo) {
     const kalvet_test::TempFolder folder;
     const std::string packed = folder.join("packed.pdf");
     const auto made = kalvet_test::run({"qpdf", "--object-streams=generate", fixture("mixed.pdf"), packed});
-    ASSERT_EQ(made.exitCode, 0) << made.output;
+    ASSERT_EQ(made.exitCode, kOk) << made.output;
     const auto full = kalvetHost({"crop", "trim", packed, "-o", folder.join("full.pdf"), "--full"});
     ASSERT_EQ(full.exitCode, kOk) << full.output;
     EXPECT_NE(full.output.find("the full rewrite is "), std::string::npos) << full.output;
@@ -727,13 +719,15 @@ TEST(CommandLine, BoxNamesAsPeopleTypeThem) {
         const char* says;
     };
     const Case cases[] = {
-        {{"crop", "TrimBox", file, "--dry-run"}, 0, "2 would be cropped to their TrimBox"},
-        {{"crop", "bleedbox", file, "--dry-run"}, 0, "would be cropped to their BleedBox"},
-        {{"crop", "trimm", file, "--dry-run"}, 1, "crop wants trim or bleed, not trimm (did you mean trim?)"},
-        {{"set", "CropBox=TRIMBOX", file, "--dry-run"}, 0, "CropBox none -> 592 x 832 pt"},
-        {{"set", "crop=tirmbox", file, "--dry-run"}, 1, "(did you mean trim?)"},
+        {{"crop", "TrimBox", file, "--dry-run"}, kOk, "2 would be cropped to their TrimBox"},
+        {{"crop", "bleedbox", file, "--dry-run"}, kOk, "would be cropped to their BleedBox"},
+        {{"crop", "trimm", file, "--dry-run"},
+         kUsageError,
+         "crop wants trim or bleed, not trimm (did you mean trim?)"},
+        {{"set", "CropBox=TRIMBOX", file, "--dry-run"}, kOk, "CropBox none -> 592 x 832 pt"},
+        {{"set", "crop=tirmbox", file, "--dry-run"}, kUsageError, "(did you mean trim?)"},
         {{"render", file, "--box=tirm", "-o", "x.png"},
-         1,
+         kUsageError,
          "--box wants media, crop, bleed, trim or art, not tirm "
          "(did you mean trim?)"},
     };

@@ -1,6 +1,6 @@
 // kalvet-host crop and set on files with names MuPDF's lexer does not keep as written: the result keeps
 // them, read back by qpdf and poppler's pdftotext, or the command is refused and writes nothing.
-#include "CommandLine.h"
+#include "tests/support/KalvetHost.h"
 
 #include "tests/support/QpdfReader.h"
 #include "tests/support/TestFiles.h"
@@ -12,6 +12,7 @@
 using kalvet_test::fixture;
 using kalvet_test::kalvetHost;
 using kalvet_test::TempFolder;
+using namespace kalvet_test::exit_codes;
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST(FaithfulRewrite, ALongFontNameIsWrittenBackWholeAndTheTextStillReads) {
         std::vector<std::string> arguments = command;
         arguments.insert(arguments.end(), {fixture("long-font-name.pdf"), "-o", output});
         const auto result = kalvetHost(arguments);
-        ASSERT_EQ(result.exitCode, 0) << result.output;
+        ASSERT_EQ(result.exitCode, kOk) << result.output;
         const auto check = kalvet_test::qpdfCheck(output);
         EXPECT_EQ(check.exitCode, 0) << check.output;
         const std::string objects = kalvet_test::qpdfObjects(output).dump();
@@ -52,7 +53,7 @@ TEST(FaithfulRewrite, ANameMuPdfWouldChangeIsRefusedAndNothingIsWritten) {
         std::vector<std::string> arguments = command;
         arguments.insert(arguments.end(), {input, "-o", output});
         const auto result = kalvetHost(arguments);
-        EXPECT_EQ(result.exitCode, 5) << result.output;
+        EXPECT_EQ(result.exitCode, kRefused) << result.output;
         EXPECT_NE(result.output.find(input + ": refused: object 5 0 cannot be written back"),
                   std::string::npos)
             << result.output;
@@ -76,7 +77,7 @@ TEST(FaithfulRewrite, AnObjectMuPdfCannotReadIsRepairedBeforeAFullRewrite) {
         std::vector<std::string> arguments = command;
         arguments.insert(arguments.end(), {input, "-o", output});
         const auto result = kalvetHost(arguments);
-        ASSERT_EQ(result.exitCode, 0) << result.output;
+        ASSERT_EQ(result.exitCode, kOk) << result.output;
         EXPECT_NE(result.output.find(input +
                                      ": object 5 0, which MuPDF cannot read (invalid key in dict), is "
                                      "written as kalvet-host reads it"),
@@ -104,7 +105,7 @@ TEST(FaithfulRewrite, AnObjectMuPdfCannotReadIsRepairedBeforeAFullRewrite) {
         const std::string output = folder.join("out.pdf");
         const auto result =
             kalvetHost({"crop", "trim", "--full", fixture("unreadable-huge-number.pdf"), "-o", output});
-        ASSERT_EQ(result.exitCode, 0) << result.output;
+        ASSERT_EQ(result.exitCode, kOk) << result.output;
         const auto check = kalvet_test::qpdfCheck(output);
         EXPECT_EQ(check.exitCode, 0) << check.output;
         const nlohmann::json form = kalvet_test::qpdfObjects(output).at("obj:5 0 R").at("stream").at("dict");
@@ -120,7 +121,7 @@ TEST(FaithfulRewrite, AnObjectMuPdfCannotReadIsRepairedBeforeAFullRewrite) {
         const std::string output = folder.join("out.pdf");
         const auto result =
             kalvetHost({"crop", "trim", "--full", fixture("unreadable-in-object-stream.pdf"), "-o", output});
-        ASSERT_EQ(result.exitCode, 0) << result.output;
+        ASSERT_EQ(result.exitCode, kOk) << result.output;
         EXPECT_EQ(kalvet_test::linesWith(result.output, "which MuPDF cannot read"), 1) << result.output;
         EXPECT_NE(result.output.find("object 6 0, which MuPDF cannot read"), std::string::npos)
             << result.output;
@@ -140,7 +141,7 @@ TEST(FaithfulRewrite, AnObjectMuPdfCannotReadIsRepairedBeforeAFullRewrite) {
     const TempFolder folder;
     const std::string output = folder.join("out.pdf");
     const auto result = kalvetHost({"crop", "trim", fixture("unreadable-object.pdf"), "-o", output});
-    ASSERT_EQ(result.exitCode, 0) << result.output;
+    ASSERT_EQ(result.exitCode, kOk) << result.output;
     EXPECT_EQ(result.output.find("object 5 0"), std::string::npos) << result.output;
     const std::string original = kalvet_test::readBytes(fixture("unreadable-object.pdf"));
     EXPECT_EQ(kalvet_test::readBytes(output).compare(0, original.size(), original), 0);

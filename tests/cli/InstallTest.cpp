@@ -3,7 +3,7 @@
 // and nothing else, and the completion offers every menu item of the plug-in's command list.
 #include "host/cli/CommandTable.h"
 #include "plugin/CommandList.h"
-#include "tests/support/Commands.h"
+#include "tests/support/KalvetHost.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include <sstream>
 
 using kalvet_test::CommandResult;
+using namespace kalvet_test::exit_codes;
 
 namespace {
 
@@ -25,7 +26,7 @@ const std::string kShare = KALVET_SOURCE_DIR "/host/cli/share";
 
 // The options as --help lists them, -h included.
 std::set<std::string> helpOptions() {
-    const CommandResult help = kalvet_test::run({KALVET_HOST_PATH, "--help"});
+    const CommandResult help = kalvet_test::kalvetHost({"--help"});
     std::set<std::string> names = {"-h"};
     std::istringstream lines(help.output);
     std::string line;
@@ -72,8 +73,8 @@ TEST(CliDocs, TheManualPageAndTheCompletionKnowEveryOptionOfHelp) {
 // The values an option allows and the commands, as --help lists them, are the ones the completion offers
 // and the manual page names.
 TEST(CliDocs, TheCompletionAndTheManualPageOfferTheValuesAndCommandsOfHelp) {
-    const CommandResult help = kalvet_test::run({KALVET_HOST_PATH, "--help"});
-    ASSERT_EQ(help.exitCode, 0) << help.output;
+    const CommandResult help = kalvet_test::kalvetHost({"--help"});
+    ASSERT_EQ(help.exitCode, kOk) << help.output;
     std::map<std::string, std::string> values; // "--units" -> "pt in mm cm"
     std::set<std::string> commands = {"help"};
     std::istringstream lines(help.output);
@@ -178,14 +179,14 @@ TEST(CliInstall, AnInstalledHostFindsItsPluginAndCrops) {
 
     const std::string host = prefix.join("bin/kalvet-host");
     const CommandResult info = kalvet_test::run({"env", "-u", "KALVET_PLUGIN", host, "info"});
-    ASSERT_EQ(info.exitCode, 0) << info.output;
+    ASSERT_EQ(info.exitCode, kOk) << info.output;
     EXPECT_NE(info.output.find("plug-in:    " + prefix.join("lib/kalvet/Kalvet.acroplugin")),
               std::string::npos)
         << info.output;
     const std::string out = prefix.join("sample-trimmed.pdf");
     const CommandResult crop =
         kalvet_test::run({"env", "-u", "KALVET_PLUGIN", host, "crop", "trim", KALVET_SAMPLE_PDF, "-o", out});
-    EXPECT_EQ(crop.exitCode, 0) << crop.output;
+    EXPECT_EQ(crop.exitCode, kOk) << crop.output;
     EXPECT_NE(crop.output.find("3 cropped to their TrimBox"), std::string::npos) << crop.output;
     const CommandResult german = kalvet_test::run({"env", "-u", "KALVET_PLUGIN", host, "--language=DEU",
                                                    "crop", "trim", KALVET_SAMPLE_PDF, "--dry-run"});
@@ -224,7 +225,7 @@ TEST(CliInstall, TheDebianPackageCarriesAWorkingHost) {
     const CommandResult crop =
         kalvet_test::run({"env", "-u", "KALVET_PLUGIN", "-u", "XDG_CONFIG_HOME", "HOME=" + folder.path(),
                           root + "/usr/bin/kalvet-host", "crop", "trim", KALVET_SAMPLE_PDF, "-o", out});
-    EXPECT_EQ(crop.exitCode, 0) << crop.output;
+    EXPECT_EQ(crop.exitCode, kOk) << crop.output;
     EXPECT_NE(crop.output.find("3 cropped to their TrimBox"), std::string::npos) << crop.output;
     const CommandResult info =
         kalvet_test::run({"env", "-u", "KALVET_PLUGIN", root + "/usr/bin/kalvet-host", "info"});
@@ -251,7 +252,7 @@ TEST(CliDocs, TheReadmesExamplesRunAsWritten) {
         kalvet_test::makeFolder(folder.join("done"));
         // Every program the line runs is the one built here (a line may chain two, crop && undo).
         std::string command = line.substr(4);
-        const std::string built = KALVET_HOST_PATH;
+        const std::string built = kalvet_test::kalvetHostPath();
         for (size_t at = command.find(program); at != std::string::npos;
              at = command.find(program, at + built.size()))
             command.replace(at, program.size(), built);
@@ -259,7 +260,7 @@ TEST(CliDocs, TheReadmesExamplesRunAsWritten) {
             kalvet_test::run({"sh", "-c",
                               "cd '" + folder.path() + "' && unset XDG_CONFIG_HOME && HOME='" +
                                   folder.path() + "' " + command});
-        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.exitCode, kOk) << result.output;
         EXPECT_EQ(result.output.find("try 'kalvet-host --help'"), std::string::npos) << result.output;
     }
     EXPECT_GE(examples, 15) << "the examples are found";
@@ -270,10 +271,10 @@ TEST(CliDocs, TheReadmesExamplesRunAsWritten) {
 TEST(CliDocs, WhatTheReadmeSaysTheProgramPrintsItPrints) {
     const std::string readme = kalvet_test::readBytes(KALVET_SOURCE_DIR "/README.md");
     kalvet_test::TempFolder folder;
-    auto host = [&folder](std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {"env", "-u", "XDG_CONFIG_HOME", "HOME=" + folder.path(),
-                                             "LC_ALL=C", KALVET_HOST_PATH});
-        return kalvet_test::run(arguments, kalvet_test::Streams::standardOutput);
+    auto host = [&folder](const std::vector<std::string>& arguments) {
+        return kalvet_test::run(
+            kalvet_test::kalvetHostCommand(arguments, {"HOME=" + folder.path(), "LC_ALL=C"}),
+            kalvet_test::Streams::standardOutput);
     };
 
     const std::string sizes = "pages 1-2: 178 x 240 mm -> 148 x 210 mm";
@@ -283,7 +284,7 @@ TEST(CliDocs, WhatTheReadmeSaysTheProgramPrintsItPrints) {
 
     EXPECT_NE(readme.find("`crop` prints two lines per file"), std::string::npos);
     const CommandResult crop = host({"crop", "trim", KALVET_SAMPLE_PDF, "-o", folder.join("out.pdf")});
-    ASSERT_EQ(crop.exitCode, 0) << crop.output;
+    ASSERT_EQ(crop.exitCode, kOk) << crop.output;
     EXPECT_EQ(std::count(crop.output.begin(), crop.output.end(), '\n'), 2) << crop.output;
 
     // "Exit status: 0 done, 1 ..., 8 ...": the numbers each README and --help name, in order.
@@ -322,7 +323,7 @@ TEST(CliDocs, TheReadmesPythonScriptForServeRunsAsWritten) {
     kalvet_test::writeBytes(folder.join("a.pdf"), kalvet_test::readBytes(KALVET_SAMPLE_PDF));
     kalvet_test::makeFolder(folder.join("done"));
     kalvet_test::writeBytes(folder.join("serve.py"), readme.substr(start + 10, end - start - 10));
-    const std::string programs = std::filesystem::path(KALVET_HOST_PATH).parent_path().string();
+    const std::string programs = std::filesystem::path(kalvet_test::kalvetHostPath()).parent_path().string();
     const CommandResult result =
         kalvet_test::run({"sh", "-c",
                           "cd '" + folder.path() + "' && unset XDG_CONFIG_HOME && HOME='" + folder.path() +

@@ -1,7 +1,7 @@
 // kalvet-host speaks the user's language: German with --language DEU or in a German locale, English
 // otherwise, its own messages as well as the plug-in's; and the German catalogue has every text the
 // host's sources mark for translation.
-#include "tests/support/Commands.h"
+#include "tests/support/KalvetHost.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 using kalvet_test::CommandResult;
 using kalvet_test::fixture;
+using namespace kalvet_test::exit_codes;
 
 namespace {
 
@@ -18,20 +19,10 @@ namespace {
 CommandResult kalvetHostIn(const std::vector<std::string>& environment,
                            const std::vector<std::string>& arguments) {
     kalvet_test::TempFolder home;
-    std::vector<std::string> command = {"env",
-                                        "-u",
-                                        "LANG",
-                                        "-u",
-                                        "LC_ALL",
-                                        "-u",
-                                        "LC_MESSAGES",
-                                        "-u",
-                                        "XDG_CONFIG_HOME",
-                                        "HOME=" + home.path()};
-    command.insert(command.end(), environment.begin(), environment.end());
-    command.push_back(KALVET_HOST_PATH);
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    return kalvet_test::run(command);
+    std::vector<std::string> words = {
+        "-u", "LANG", "-u", "LC_ALL", "-u", "LC_MESSAGES", "HOME=" + home.path()};
+    words.insert(words.end(), environment.begin(), environment.end());
+    return kalvet_test::run(kalvet_test::kalvetHostCommand(arguments, words));
 }
 
 TEST(CliLanguage, MessagesSummariesWarningsAndHelpFollowTheLanguage) {
@@ -44,114 +35,120 @@ TEST(CliLanguage, MessagesSummariesWarningsAndHelpFollowTheLanguage) {
     } cases[] = {
         {{},
          {"--language", "DEU", "crop", "trim", mixed, "--dry-run"},
-         0,
+         kOk,
          "7 Seiten, 4 würden auf ihre TrimBox beschnitten, 3 unverändert (2 ohne TrimBox, 1 mit nur geerbter "
          "TrimBox)"},
-        {{"LANG=de_DE.UTF-8"}, {"crop", "trim", mixed, "--dry-run"}, 0, "7 Seiten, 4 würden"},
-        {{"LC_MESSAGES=de_AT"}, {"crop", "trim", mixed, "--dry-run"}, 0, "7 Seiten, 4 würden"},
+        {{"LANG=de_DE.UTF-8"}, {"crop", "trim", mixed, "--dry-run"}, kOk, "7 Seiten, 4 würden"},
+        {{"LC_MESSAGES=de_AT"}, {"crop", "trim", mixed, "--dry-run"}, kOk, "7 Seiten, 4 würden"},
         {{"LANG=de_DE.UTF-8", "LC_ALL=C"},
          {"crop", "trim", mixed, "--dry-run"},
-         0,
+         kOk,
          "7 pages, 4 would be cropped"},
-        {{"LANG=de_DE.UTF-8"}, {"--language=enu", "crop", "trim", mixed, "--dry-run"}, 0, "7 pages, 4 would"},
+        {{"LANG=de_DE.UTF-8"},
+         {"--language=enu", "crop", "trim", mixed, "--dry-run"},
+         kOk,
+         "7 pages, 4 would"},
         {{"LANG=de_DE.UTF-8"},
          {"--bogus", "info"},
-         1,
+         kUsageError,
          "kalvet-host: unbekannte Option --bogus (meinten Sie --boxes?)\nsiehe 'kalvet-host --help'\n"},
         {{},
          {"--language", "xx", "info"},
-         1,
+         kUsageError,
          "--language wants a language of the editor such as ENU or DEU, not xx"},
         {{},
          {"--language=DEU", "--help"},
-         0,
+         kOk,
          "Optionen für crop, set und undo:\n  --in-place              über die Eingabe speichern"},
         {{},
          {"--language=DEU", "boxes", fixture("no-such.pdf")},
-         2,
+         kDocumentError,
          "no-such.pdf kann nicht geöffnet werden: nicht gefunden"},
-        {{}, {"--language=DEU", "boxes", fixture("not-a-pdf.pdf")}, 2, "ist keine PDF-Datei (MuPDF meldet: "},
+        {{},
+         {"--language=DEU", "boxes", fixture("not-a-pdf.pdf")},
+         kDocumentError,
+         "ist keine PDF-Datei (MuPDF meldet: "},
         // The language by its ISO 639-1 code, in any case; the file's own faults in German.
         {{},
          {"--language=de", "boxes", fixture("needs-password.pdf")},
-         2,
+         kDocumentError,
          "needs-password.pdf kann nicht geöffnet werden: die Datei ist verschlüsselt und braucht zum Öffnen "
          "ein "
          "Passwort (mit --password angeben"},
         {{"LANG=de_DE.UTF-8"},
          {"--language=EN", "boxes", fixture("needs-password.pdf")},
-         2,
+         kDocumentError,
          "needs a password"},
         {{},
          {"--language=De", "boxes", fixture("bad-kid.pdf")},
-         2,
+         kDocumentError,
          "Seite 2: ihr Eintrag im Seitenbaum ist kein Dictionary"},
         {{},
          {"--language=deu", "boxes", fixture("malformed-box.pdf"), "--pages=1"},
-         0,
+         kOk,
          "eigen, fehlerhaft (3 Elemente statt 4)"},
         {{},
          {"--language=deu", "boxes", fixture("catalog-without-pages.pdf")},
-         2,
+         kDocumentError,
          "der Katalog der Datei hat keinen Seitenbaum (sein /Pages fehlt oder ist kein Dictionary), daher "
          "sind "
          "ihre Seiten nicht zu finden"},
         {{},
          {"--language=deu", "boxes", fixture("count-missing.pdf")},
-         0,
+         kOk,
          "Warnung: " + fixture("count-missing.pdf") + ": der Seitenbaum hat kein /Count und enthält 1 Seite"},
         {{},
          {"--language=DEU", "boxes", fixture("odd-trimboxes.pdf"), "--pages=1"},
-         0,
+         kOk,
          "kalvet-host: Warnung: " + fixture("odd-trimboxes.pdf") +
              ": Seite 1: /TrimBox [0 0 0 0] hat keine Fläche"},
         {{},
          {"--language=de", "--version"},
-         0,
+         kOk,
          "kalvet-host 1.60 — beschneidet PDF-Seiten auf ihre TrimBox oder BleedBox und listet, prüft und "
          "setzt ihre "
          "Seitenboxen, mit dem Kalvet-Plug-in\nder Test-Host des Kalvet-Plug-ins 1.60"},
         // Why the plug-in did not load, in German too.
         {{},
          {"--language=de", "--table", "Core=1.0", "info"},
-         3,
+         kPluginError,
          "das Plug-in wurde nicht geladen: die Einrichtung scheiterte: die Tabelle \"Core\" wird in Version "
          "1.0 "
          "angeboten; das Plug-in braucht Version 5.0 oder neuer"},
         // German's own forms for one and for several.
         {{},
          {"--language=DEU", "crop", "bleed", fixture("both-boxes.pdf"), "--dry-run"},
-         0,
+         kOk,
          "2 Seiten, 1 würde auf ihre BleedBox beschnitten, 1 schon auf ihrer BleedBox"},
         {{},
          {"--language=DEU", "crop", "trim", fixture("both-boxes.pdf"), "--dry-run"},
-         0,
+         kOk,
          "2 Seiten, 2 würden auf ihre TrimBox beschnitten"},
         {{},
          {"--language=DEU", "set", "trim=10,10,500,700", fixture("mixed.pdf"), "--pages=1", "--dry-run"},
-         0,
+         kOk,
          "1 Seite, 1 würde geändert"},
         {{},
          {"--language=DEU", "set", "trim=10,10,500,700", fixture("mixed.pdf"), "--pages=1-2", "--dry-run"},
-         0,
+         kOk,
          "2 Seiten, 2 würden geändert"},
         {{},
          {"--language=DEU", "crop", "bleed", fixture("both-boxes.pdf"), fixture("no-boxes.pdf"), "--dry-run"},
-         0,
+         kOk,
          "1 von 4 Seiten würde beschnitten"},
         // The plug-in's own title of the command, in German, inside the host's German message.
         {{},
          {"--language=DEU", "crop", "trim", fixture("malformed-trimbox.pdf"), "--dry-run"},
-         2,
+         kDocumentError,
          "\"Auf TrimBox beschneiden\" scheiterte auf Seite 2: Seite 2: der Eintrag /TrimBox ist kein Array"},
         {{},
          {"--language=DEU", "choose", "Edit > Kalvet > TrimBox anzeigen"},
-         0,
+         kOk,
          "TrimBox anzeigen (KALVET:showTrimBox) gewählt: jetzt an"},
         // A script written in English works in German too.
         {{},
          {"--language=DEU", "choose", "Edit > Kalvet > Show TrimBox"},
-         0,
+         kOk,
          "TrimBox anzeigen (KALVET:showTrimBox) gewählt: jetzt "},
     };
     for (const auto& c : cases) {

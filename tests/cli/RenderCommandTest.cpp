@@ -1,7 +1,7 @@
 // kalvet-host render: the page view of a real PDF as a PNG file, with the overlay as the user's setting
 // has it; read back with cairo.
 #include "tests/display/OverlaySupport.h"
-#include "tests/support/Commands.h"
+#include "tests/support/KalvetHost.h"
 #include "tests/support/LargePdf.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/UserFolders.h"
@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <filesystem>
+
+using namespace kalvet_test::exit_codes;
 
 namespace {
 
@@ -87,8 +89,7 @@ constexpr unsigned kGrey = 0x808080, kBlack = 0x000000, kBlue = 0x0000FF, kGreen
                    kOrange = 0xFF8000, kWhite = 0xFFFFFF, kBackground = 0x9A9A9A, kLegendEdge = 0x404040;
 
 std::vector<std::string> render(const std::string& output, std::vector<std::string> options) {
-    std::vector<std::string> command = {KALVET_HOST_PATH, "render", kalvet_test::fixture("overlay-pages.pdf"),
-                                        "-o", output};
+    std::vector<std::string> command = {"render", kalvet_test::fixture("overlay-pages.pdf"), "-o", output};
     command.insert(command.end(), options.begin(), options.end());
     return command;
 }
@@ -121,10 +122,10 @@ TEST(RenderCommand, ABrokenPageOrAnImpossibleViewIsAMessageAndExitTwo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         const std::string out = folder.join("view.png");
-        std::vector<std::string> command = {KALVET_HOST_PATH, "render", c.file, "-o", out};
+        std::vector<std::string> command = {"render", c.file, "-o", out};
         command.insert(command.end(), c.options.begin(), c.options.end());
-        const kalvet_test::CommandResult result = kalvet_test::run(command);
-        EXPECT_EQ(result.exitCode, 2) << result.output;
+        const kalvet_test::CommandResult result = kalvet_test::kalvetHost(command);
+        EXPECT_EQ(result.exitCode, kDocumentError) << result.output;
         EXPECT_NE(result.output.find("kalvet-host: render: " + c.file + ": "), std::string::npos)
             << result.output;
         EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
@@ -149,34 +150,33 @@ TEST(RenderCommand, LimitsEndARenderWithExitEightAndNothingWritten) {
         {"a billion squares, one second allowed",
          "slow-to-draw.pdf",
          {"--timeout=1"},
-         8,
+         kLimitReached,
          "not drawn within 1 s (--timeout); nothing written"},
         {"a large image drawn at zoom 4, MuPDF held to what the view leaves of 40 MB",
          "large-image.pdf",
          {"--zoom=4", "--max-memory=40"},
-         8,
+         kLimitReached,
          "drawing needs more than 40 MB (--max-memory); nothing written"},
         {"the view's own pixels beyond 1 MB",
          "own-trimbox.pdf",
          {"--max-memory=1"},
-         8,
+         kLimitReached,
          "drawing needs more than 1 MB (--max-memory)"},
         {"the large image within 100 MB and a minute",
          "large-image.pdf",
          {"--zoom=4", "--max-memory=100", "--timeout=60"},
-         0,
+         kOk,
          "wrote "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         const std::string out = folder.join("view.png");
-        std::vector<std::string> command = {KALVET_HOST_PATH, "render", kalvet_test::fixture(c.file), "-o",
-                                            out};
+        std::vector<std::string> command = {"render", kalvet_test::fixture(c.file), "-o", out};
         command.insert(command.end(), c.options.begin(), c.options.end());
-        const kalvet_test::CommandResult result = kalvet_test::run(command);
+        const kalvet_test::CommandResult result = kalvet_test::kalvetHost(command);
         EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
         EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
-        EXPECT_EQ(kalvet_test::exists(out), c.exitCode == 0);
+        EXPECT_EQ(kalvet_test::exists(out), c.exitCode == kOk);
         std::filesystem::remove(out);
     }
 }
@@ -189,9 +189,9 @@ TEST(RenderCommand, TypeThreeGlyphsAndInlineImagesAreDrawnAndTheRunEndsClean) {
     const std::string out = folder.join("view.png");
     for (const char* layout : {"--layout=single", "--layout=continuous", "--layout=facing"}) {
         SCOPED_TRACE(layout);
-        const kalvet_test::CommandResult result = kalvet_test::run(
-            {KALVET_HOST_PATH, "render", kalvet_test::fixture("type3-inline-image.pdf"), "-o", out, layout});
-        ASSERT_EQ(result.exitCode, 0) << result.output;
+        const kalvet_test::CommandResult result = kalvet_test::kalvetHost(
+            {"render", kalvet_test::fixture("type3-inline-image.pdf"), "-o", out, layout});
+        ASSERT_EQ(result.exitCode, kOk) << result.output;
         EXPECT_EQ(result.output.find("Sanitizer"), std::string::npos) << result.output;
         Png png(out);
         ASSERT_TRUE(png.read());
@@ -218,8 +218,8 @@ TEST(RenderCommand, APageMuPdfCannotLoadIsShownWhiteAndTheRunEndsClean) {
     kalvet_test::TempFolder folder;
     const std::string out = folder.join("view.png");
     const kalvet_test::CommandResult result =
-        kalvet_test::run({KALVET_HOST_PATH, "render", kalvet_test::fixture("loop-parent.pdf"), "-o", out});
-    ASSERT_EQ(result.exitCode, 0) << result.output;
+        kalvet_test::kalvetHost({"render", kalvet_test::fixture("loop-parent.pdf"), "-o", out});
+    ASSERT_EQ(result.exitCode, kOk) << result.output;
     EXPECT_EQ(result.output.find("Sanitizer"), std::string::npos) << result.output;
     Png png(out);
     ASSERT_TRUE(png.read());
@@ -232,13 +232,13 @@ TEST(RenderCommand, BoxesBeyondTheMediaBoxAreShownAsAReaderShowsThem) {
     kalvet_test::TempFolder folder;
     const std::string out = folder.join("view.png");
     const std::string file = kalvet_test::fixture("beyond-mediabox.pdf");
-    ASSERT_EQ(kalvet_test::run({KALVET_HOST_PATH, "render", file, "-o", out, "--page=8"}).exitCode, 0);
+    ASSERT_EQ(kalvet_test::kalvetHost({"render", file, "-o", out, "--page=8"}).exitCode, kOk);
     Png wholePage(out);
     ASSERT_TRUE(wholePage.read());
     EXPECT_EQ(wholePage.width(), 600 + 16) << "page 8's CropBox [-20 -20 620 820] is shown as its MediaBox";
     EXPECT_EQ(wholePage.height(), 800 + 16);
 
-    ASSERT_EQ(kalvet_test::run({KALVET_HOST_PATH, "render", file, "-o", out, "--page=3"}).exitCode, 0);
+    ASSERT_EQ(kalvet_test::kalvetHost({"render", file, "-o", out, "--page=3"}).exitCode, kOk);
     Png page3(out);
     ASSERT_TRUE(page3.read());
     // Page 3's TrimBox [20 20 610 780] is taken as [20 20 600 780]: its right edge is the paper's last
@@ -253,12 +253,12 @@ TEST(RenderCommand, WritesTheViewWithTheOverlayTheSettingAsks) {
     kalvet_test::TempFolder folder;
     const std::string on = folder.join("on.png"), off = folder.join("off.png");
     kalvet_test::writeShowTrimBox("1");
-    kalvet_test::CommandResult result = kalvet_test::run(render(on, {"--units=mm"}));
-    ASSERT_EQ(result.exitCode, 0) << result.output;
+    kalvet_test::CommandResult result = kalvet_test::kalvetHost(render(on, {"--units=mm"}));
+    ASSERT_EQ(result.exitCode, kOk) << result.output;
     EXPECT_EQ(result.output.find("no TrimBox outline was drawn"), std::string::npos) << result.output;
     kalvet_test::writeShowTrimBox("0");
-    const kalvet_test::CommandResult withoutOutline = kalvet_test::run(render(off, {}));
-    ASSERT_EQ(withoutOutline.exitCode, 0);
+    const kalvet_test::CommandResult withoutOutline = kalvet_test::kalvetHost(render(off, {}));
+    ASSERT_EQ(withoutOutline.exitCode, kOk);
     // The page has a TrimBox of its own, so the run says why it shows no outline, and how to have one.
     EXPECT_NE(
         withoutOutline.output.find("no TrimBox outline was drawn: the plug-in's \"Show TrimBox\" setting is "
@@ -272,10 +272,9 @@ TEST(RenderCommand, WritesTheViewWithTheOverlayTheSettingAsks) {
     const std::string saved = kalvet_test::readSettingsFile();
     const std::string forOneRun = folder.join("overlay.png");
     const kalvet_test::TempFolder scratch;
-    std::vector<std::string> overlayRun = render(forOneRun, {"--overlay"});
-    overlayRun.insert(overlayRun.begin(), {"env", "TMPDIR=" + scratch.path()});
-    const kalvet_test::CommandResult overlay = kalvet_test::run(overlayRun);
-    ASSERT_EQ(overlay.exitCode, 0) << overlay.output;
+    const kalvet_test::CommandResult overlay = kalvet_test::run(
+        kalvet_test::kalvetHostCommand(render(forOneRun, {"--overlay"}), {"TMPDIR=" + scratch.path()}));
+    ASSERT_EQ(overlay.exitCode, kOk) << overlay.output;
     EXPECT_EQ(overlay.output.find("no TrimBox outline was drawn"), std::string::npos) << overlay.output;
     EXPECT_EQ(kalvet_test::readSettingsFile(), saved);
     EXPECT_TRUE(std::filesystem::is_empty(scratch.path())) << "the run's settings folder is left behind";
@@ -301,7 +300,7 @@ TEST(RenderCommand, FitsAPageRangeAndRefusesBadOptionsWritingNothing) {
     kalvet_test::useTestUserFolders();
     kalvet_test::TempFolder folder;
     const std::string pages = folder.join("pages.png");
-    ASSERT_EQ(kalvet_test::run(render(pages, {"--pages=2-3", "--zoom=0.5"})).exitCode, 0);
+    ASSERT_EQ(kalvet_test::kalvetHost(render(pages, {"--pages=2-3", "--zoom=0.5"})).exitCode, kOk);
     Png png(pages);
     ASSERT_TRUE(png.read());
     // Page 2 turned (421 x 298 at 50 %) above page 3 (298 x 421), with gaps of 8 around and between.
@@ -312,8 +311,8 @@ TEST(RenderCommand, FitsAPageRangeAndRefusesBadOptionsWritingNothing) {
     for (const char* option :
          {"--layout=spiral", "--zoom=0", "--pages=3-2", "--pages=1,3", "--pages=1-9", "--colour=red",
           "--timeout=0", "--timeout=soon", "--max-memory=0", "--max-memory=1.5"}) {
-        kalvet_test::CommandResult result = kalvet_test::run(render(bad, {option}));
-        EXPECT_EQ(result.exitCode, 1) << option << ": " << result.output;
+        kalvet_test::CommandResult result = kalvet_test::kalvetHost(render(bad, {option}));
+        EXPECT_EQ(result.exitCode, kUsageError) << option << ": " << result.output;
         EXPECT_FALSE(std::filesystem::exists(bad)) << option;
     }
 }
@@ -341,8 +340,8 @@ TEST(RenderCommand, ThePagesAskedForAreShownWhole) {
     for (const auto& c : cases) {
         SCOPED_TRACE(kalvet_test::commandLine(c.options));
         const std::string out = folder.join("view.png");
-        const kalvet_test::CommandResult result = kalvet_test::run(render(out, c.options));
-        ASSERT_EQ(result.exitCode, 0) << result.output;
+        const kalvet_test::CommandResult result = kalvet_test::kalvetHost(render(out, c.options));
+        ASSERT_EQ(result.exitCode, kOk) << result.output;
         Png png(out);
         ASSERT_TRUE(png.read());
         const std::vector<std::pair<int, int>> runs = png.paperRuns(c.row);
@@ -376,12 +375,11 @@ TEST(RenderCommand, AContinuousViewShowsWholeEveryPageItNames) {
     for (const auto& c : cases) {
         SCOPED_TRACE(kalvet_test::commandLine(c.options));
         const std::string out = folder.join("view.png");
-        std::vector<std::string> command = {
-            KALVET_HOST_PATH,     "render", kalvet_test::fixture("box-rules.pdf"), "-o", out,
-            "--layout=continuous"};
+        std::vector<std::string> command = {"render", kalvet_test::fixture("box-rules.pdf"), "-o", out,
+                                            "--layout=continuous"};
         command.insert(command.end(), c.options.begin(), c.options.end());
-        const auto result = kalvet_test::run(command);
-        ASSERT_EQ(result.exitCode, 0) << result.output;
+        const auto result = kalvet_test::kalvetHost(command);
+        ASSERT_EQ(result.exitCode, kOk) << result.output;
         EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
         Png view(out);
         ASSERT_TRUE(view.read());
@@ -416,12 +414,12 @@ TEST(RenderCommand, AnOutputNamedAsAnotherKindOfFileIsRefused) {
     const struct {
         const char* name;
         int exitCode;
-    } cases[] = {{"view.jpg", 1}, {"view.JPEG", 1}, {"view.tif", 1},
-                 {"view.png", 0}, {"view.PNG", 0},  {"view", 0}};
+    } cases[] = {{"view.jpg", kUsageError}, {"view.JPEG", kUsageError}, {"view.tif", kUsageError},
+                 {"view.png", kOk},         {"view.PNG", kOk},          {"view", kOk}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string out = folder.join(c.name);
-        const auto result = kalvet_test::run(render(out, {}));
+        const auto result = kalvet_test::kalvetHost(render(out, {}));
         EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
         if (c.exitCode != 0) {
             EXPECT_NE(result.output.find("render: -o " + out +
@@ -451,9 +449,8 @@ TEST(RenderCommand, BoxesAreOutlinedInTheirColoursWithALegend) {
         const std::string out = folder.join(std::string("boxes-") + setting + ".png");
         // Page 3: MediaBox [0 0 600 800], BleedBox 10 pt inside it, TrimBox 20 pt, ArtBox 30 pt, no
         // CropBox. At zoom 1 the page spans x 8..607 and y 8..807.
-        const auto result =
-            kalvet_test::run({KALVET_HOST_PATH, "render", file, "-o", out, "--page=3", "--boxes"});
-        ASSERT_EQ(result.exitCode, 0) << result.output;
+        const auto result = kalvet_test::kalvetHost({"render", file, "-o", out, "--page=3", "--boxes"});
+        ASSERT_EQ(result.exitCode, kOk) << result.output;
         Png view(out);
         ASSERT_TRUE(view.read());
         EXPECT_EQ(view.width(), 616);
@@ -482,9 +479,8 @@ TEST(RenderCommand, BoxesAreOutlinedInTheirColoursWithALegend) {
     // and the BleedBox beyond it is cut away. Without --boxes nothing of the host's is drawn.
     kalvet_test::writeShowTrimBox("0");
     const std::string crop = folder.join("crop.png"), plain = folder.join("plain.png");
-    ASSERT_EQ(
-        kalvet_test::run({KALVET_HOST_PATH, "render", file, "-o", crop, "--page=6", "--boxes"}).exitCode, 0);
-    ASSERT_EQ(kalvet_test::run({KALVET_HOST_PATH, "render", file, "-o", plain, "--page=3"}).exitCode, 0);
+    ASSERT_EQ(kalvet_test::kalvetHost({"render", file, "-o", crop, "--page=6", "--boxes"}).exitCode, kOk);
+    ASSERT_EQ(kalvet_test::kalvetHost({"render", file, "-o", plain, "--page=3"}).exitCode, kOk);
     Png cropView(crop), plainView(plain);
     ASSERT_TRUE(cropView.read() && plainView.read());
     EXPECT_EQ(cropView.width(), 570 + 16);
@@ -510,9 +506,9 @@ TEST(RenderCommand, BoxOutlinesAreAtLeastTwoPixelsWide) {
         SCOPED_TRACE(std::string("--zoom=") + c.zoom);
         const std::string out = folder.join("view.png");
         const auto result =
-            kalvet_test::run({KALVET_HOST_PATH, "render", kalvet_test::fixture("box-rules.pdf"), "-o", out,
-                              "--page=3", "--boxes", std::string("--zoom=") + c.zoom});
-        ASSERT_EQ(result.exitCode, 0) << result.output;
+            kalvet_test::kalvetHost({"render", kalvet_test::fixture("box-rules.pdf"), "-o", out, "--page=3",
+                                     "--boxes", std::string("--zoom=") + c.zoom});
+        ASSERT_EQ(result.exitCode, kOk) << result.output;
         Png view(out);
         ASSERT_TRUE(view.read());
         const int y = 8 + static_cast<int>(400 * c.scale);
@@ -553,11 +549,10 @@ TEST(RenderCommand, TheLegendNamesOnlyTheBoxesThePagesGive) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + kalvet_test::commandLine(c.options));
         const std::string out = folder.join("view.png");
-        std::vector<std::string> command = {
-            KALVET_HOST_PATH, "render", kalvet_test::fixture(c.file), "-o", out, "--boxes"};
+        std::vector<std::string> command = {"render", kalvet_test::fixture(c.file), "-o", out, "--boxes"};
         command.insert(command.end(), c.options.begin(), c.options.end());
-        const auto result = kalvet_test::run(command);
-        ASSERT_EQ(result.exitCode, 0) << result.output;
+        const auto result = kalvet_test::kalvetHost(command);
+        ASSERT_EQ(result.exitCode, kOk) << result.output;
         Png view(out);
         ASSERT_TRUE(view.read());
         std::vector<unsigned> swatches;
@@ -601,11 +596,10 @@ TEST(RenderCommand, TheLegendGivesEachBoxsSizeAsThePageIsSeen) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(kalvet_test::commandLine(c.options));
-        std::vector<std::string> command = {KALVET_HOST_PATH,        "render", file, "-o",
-                                            folder.join("view.png"), "--boxes"};
+        std::vector<std::string> command = {"render", file, "-o", folder.join("view.png"), "--boxes"};
         command.insert(command.end(), c.options.begin(), c.options.end());
-        const auto result = kalvet_test::run(command);
-        ASSERT_EQ(result.exitCode, 0) << result.output;
+        const auto result = kalvet_test::kalvetHost(command);
+        ASSERT_EQ(result.exitCode, kOk) << result.output;
         for (const std::string& line : c.lines)
             EXPECT_NE(result.output.find(line), std::string::npos) << line << result.output;
         // The host outlines the TrimBox itself, so the plug-in's setting being off is no news.
@@ -615,9 +609,9 @@ TEST(RenderCommand, TheLegendGivesEachBoxsSizeAsThePageIsSeen) {
     // Five pages of five different trim sizes: three are listed, and "..." says there are more.
     const std::string varied = folder.join("varied.pdf");
     kalvet_test::writeBytes(varied, kalvet_test::boxedPdf(5, 1));
-    const auto many = kalvet_test::run({KALVET_HOST_PATH, "render", varied, "-o", folder.join("varied.png"),
-                                        "--boxes", "--pages=1-5", "--zoom=0.2"});
-    ASSERT_EQ(many.exitCode, 0) << many.output;
+    const auto many = kalvet_test::kalvetHost(
+        {"render", varied, "-o", folder.join("varied.png"), "--boxes", "--pages=1-5", "--zoom=0.2"});
+    ASSERT_EQ(many.exitCode, kOk) << many.output;
     const size_t trimLine = many.output.find("  TrimBox  ");
     ASSERT_NE(trimLine, std::string::npos) << many.output;
     const std::string trimSizes = many.output.substr(trimLine, many.output.find('\n', trimLine) - trimLine);
@@ -627,8 +621,8 @@ TEST(RenderCommand, TheLegendGivesEachBoxsSizeAsThePageIsSeen) {
     int swatchHeight[2] = {0, 0};
     for (int zoom : {1, 2}) {
         const std::string out = folder.join("zoom.png");
-        ASSERT_EQ(kalvet_test::run({KALVET_HOST_PATH, "render", file, "-o", out, "--page=3", "--boxes",
-                                    "--zoom=" + std::to_string(zoom)})
+        ASSERT_EQ(kalvet_test::kalvetHost(
+                      {"render", file, "-o", out, "--page=3", "--boxes", "--zoom=" + std::to_string(zoom)})
                       .exitCode,
                   0);
         Png view(out);
@@ -661,10 +655,9 @@ TEST(RenderCommand, PagesAreShownCutToTheBoxAsked) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("page ") + c.page + " --box=" + c.box);
         const std::string out = folder.join(std::string("p") + c.page + c.box + ".png");
-        const auto result =
-            kalvet_test::run({KALVET_HOST_PATH, "render", file, "-o", out, std::string("--page=") + c.page,
-                              std::string("--box=") + c.box});
-        ASSERT_EQ(result.exitCode, 0) << result.output;
+        const auto result = kalvet_test::kalvetHost(
+            {"render", file, "-o", out, std::string("--page=") + c.page, std::string("--box=") + c.box});
+        ASSERT_EQ(result.exitCode, kOk) << result.output;
         Png view(out);
         ASSERT_TRUE(view.read());
         EXPECT_EQ(view.width(), static_cast<int>(c.right - c.left) + 16);
@@ -675,12 +668,27 @@ TEST(RenderCommand, PagesAreShownCutToTheBoxAsked) {
         EXPECT_LT(view.colour(x, y) & 0xFF, 0xA0u) << "the grey rectangle";
         EXPECT_EQ(view.colour(x - 55, y), 0xFFFFFFu) << "the paper left of it";
     }
-    const auto refused =
-        kalvet_test::run({KALVET_HOST_PATH, "render", file, "-o", folder.join("x.png"), "--box=page"});
-    EXPECT_EQ(refused.exitCode, 1);
+    const auto refused = kalvet_test::kalvetHost({"render", file, "-o", folder.join("x.png"), "--box=page"});
+    EXPECT_EQ(refused.exitCode, kUsageError);
     EXPECT_NE(refused.output.find("--box wants media, crop, bleed, trim or art, not page"), std::string::npos)
         << refused.output;
     EXPECT_FALSE(std::filesystem::exists(folder.join("x.png")));
+}
+
+// render reads "-" and writes "-o -" as crop does: the PNG alone on standard output, what a person reads
+// on standard error.
+TEST(CliRender, StandardInputToStandardOutput) {
+    kalvet_test::TempFolder folder;
+    const std::string png = folder.join("view.png");
+    const std::string host = kalvet_test::kalvetHostShellCommand({"render", "-", "-o", "-", "--page=2"});
+    kalvet_test::CommandResult result =
+        kalvet_test::run({"sh", "-c", host + " < " + kalvet_test::fixture("own-trimbox.pdf") + " > " + png});
+    ASSERT_EQ(result.exitCode, kOk) << result.output;
+    EXPECT_TRUE(kalvet_test::contains(result.output, "wrote standard output: ")) << result.output;
+    EXPECT_TRUE(kalvet_test::contains(result.output, "page 2 of 3")) << result.output;
+    const std::string bytes = kalvet_test::readBytes(png);
+    EXPECT_EQ(bytes.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0) << "standard output holds the PNG alone";
+    EXPECT_TRUE(folder.entries().size() == 1) << "no temporary file is left behind";
 }
 
 } // namespace

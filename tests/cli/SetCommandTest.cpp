@@ -1,5 +1,5 @@
 // kalvet-host set: box settings of every kind written into a real file and read back with qpdf.
-#include "CommandLine.h"
+#include "tests/support/KalvetHost.h"
 
 #include "tests/support/Corpus.h"
 #include "tests/support/QpdfReader.h"
@@ -15,6 +15,7 @@ using kalvet_test::fixture;
 using kalvet_test::kalvetHost;
 using kalvet_test::readBytes;
 using kalvet_test::writeBytes;
+using namespace kalvet_test::exit_codes;
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST(Set, EveryKindOfBoxSettingIsWrittenAsAskedAndReadsBackWithQpdf) {
         command.insert(command.end(), c.settings.begin(), c.settings.end());
         command.insert(command.end(), {fixture("both-boxes.pdf"), "--pages=1", "-o", out});
         const CommandResult set = kalvetHost(command);
-        ASSERT_EQ(set.exitCode, 0) << set.output;
+        ASSERT_EQ(set.exitCode, kOk) << set.output;
         EXPECT_NE(set.output.find("1 page, 1 changed"), std::string::npos) << set.output;
         if (c.says != nullptr) {
             EXPECT_NE(set.output.find(c.says), std::string::npos) << set.output;
@@ -157,7 +158,7 @@ TEST(Set, TheTrimBoxAReaderTakesMovesOnlyWhenItIsNamed) {
         command.insert(command.end(), c.settings.begin(), c.settings.end());
         command.insert(command.end(), {file, "-o", out});
         const CommandResult set = kalvetHost(command);
-        ASSERT_TRUE(set.exitCode == 0 || set.exitCode == 7) << set.output;
+        ASSERT_TRUE(set.exitCode == kOk || set.exitCode == kNothingToChange) << set.output;
         EXPECT_TRUE(kalvet_test::qpdfAccepts(out));
         const std::vector<Box> after = readerTrimBoxes(out);
         ASSERT_EQ(after.size(), before.size());
@@ -175,7 +176,7 @@ TEST(Set, TheTrimBoxAReaderTakesMovesOnlyWhenItIsNamed) {
     // page's along the file's y axis.
     const kalvet_test::TempFolder folder;
     const std::string out = folder.join("a5.pdf");
-    ASSERT_EQ(kalvetHost({"set", "trim=a5@media", file, "-o", out}).exitCode, 0);
+    ASSERT_EQ(kalvetHost({"set", "trim=a5@media", file, "-o", out}).exitCode, kOk);
     const std::vector<Box> named = readerTrimBoxes(out);
     ASSERT_EQ(named.size(), 6u);
     for (size_t page = 0; page < named.size(); ++page) {
@@ -249,7 +250,7 @@ TEST(Set, LengthsMeanTheUnitsAskedAndTheEdgesAsThePageIsSeen) {
         command.insert(command.end(), c.arguments.begin(), c.arguments.end());
         command.insert(command.end(), {fixture(c.file), "--pages=" + std::to_string(c.page), "-o", out});
         const CommandResult set = kalvetHost(command);
-        ASSERT_EQ(set.exitCode, 0) << set.output;
+        ASSERT_EQ(set.exitCode, kOk) << set.output;
         const nlohmann::json objects = kalvet_test::qpdfObjects(out);
         const std::string page = kalvet_test::qpdfPageKeys(out).at(static_cast<size_t>(c.page - 1));
         expectNear(kalvet_test::normalisedBox(kalvet_test::storedBox(objects, page, c.expected.box)),
@@ -263,7 +264,7 @@ TEST(Set, AMediaBoxWithoutAreaIsTakenAsUSLetter) {
     const kalvet_test::TempFolder folder;
     const std::string out = folder.join("out.pdf");
     const CommandResult set = kalvetHost({"set", "bleed=trim+10", fixture("empty-mediabox.pdf"), "-o", out});
-    ASSERT_EQ(set.exitCode, 0) << set.output;
+    ASSERT_EQ(set.exitCode, kOk) << set.output;
     EXPECT_NE(set.output.find("/MediaBox [0 0 0 0] has no area: taken as US Letter [0 0 612 792]"),
               std::string::npos)
         << set.output;
@@ -284,7 +285,7 @@ TEST(Set, ARuleThePageBrokeBeforeDoesNotStopTheRun) {
     const kalvet_test::TempFolder folder;
     const std::string out = folder.join("out.pdf");
     const CommandResult set = kalvetHost({"set", "bleed=trim+3mm", file, "-o", out});
-    ASSERT_EQ(set.exitCode, 0) << set.output;
+    ASSERT_EQ(set.exitCode, kOk) << set.output;
     EXPECT_TRUE(kalvet_test::qpdfAccepts(out));
     expectBoxes(out, {{"BleedBox", {39 - 3 * kMm, 39 - 3 * kMm, 696 + 3 * kMm, 759 + 3 * kMm}},
                       {"CropBox", {0, 0, 735, 798}}});
@@ -303,22 +304,30 @@ TEST(Set, RefusesWhatBreaksNestingOrGivesNoBox) {
     };
     const Case cases[] = {
         {{"set", "trim=0,0,620,860", file, "--pages=1", "-o", out},
-         5,
+         kRefused,
          "page 1: the result breaks trim-outside-bleed (TrimBox outside the BleedBox); --force sets it all "
          "the "
          "same"},
-        {{"set", "bleed=trim-1", file, "-o", out}, 5, "trim-outside-bleed"},
-        {{"set", "trim=media-400", file, "-o", out}, 2, "page 1: trim=media-400 gives a box without area"},
-        {{"set", "media=none", file, "-o", out}, 1, "a page always has a MediaBox; it cannot be removed"},
-        {{"set", "trim=1,2,3", file, "-o", out}, 1, "a rectangle is four numbers"},
-        {{"set", "trim=210x297@paper", file, "-o", out}, 1, "a size is written WIDTHxHEIGHT@BOX"},
-        {{"set", "trimm=crop", file, "-o", out}, 1, "trimm=crop is no box setting"},
-        {{"set", "trim=media", "blead=trim+3mm", file, "-o", out}, 1, "(did you mean bleed?)"},
-        {{"set", "crop=tirm", file, "-o", out}, 1, "(did you mean trim?)"},
-        {{"set", "trim=a44@media", file, "-o", out}, 1, "a44 is no paper size"},
-        {{"set", "trim=85x55@page", file, "-o", out}, 1, "a size is written WIDTHxHEIGHT@BOX or PAPER@BOX"},
-        {{"set", "bleed=trim+3,5mm", file, "-o", out}, 1, "a margin is one length for every edge or four"},
-        {{"set", "trim=crop", file}, 1, "set wants exactly one of -o, --in-place and --dry-run"},
+        {{"set", "bleed=trim-1", file, "-o", out}, kRefused, "trim-outside-bleed"},
+        {{"set", "trim=media-400", file, "-o", out},
+         kDocumentError,
+         "page 1: trim=media-400 gives a box without area"},
+        {{"set", "media=none", file, "-o", out},
+         kUsageError,
+         "a page always has a MediaBox; it cannot be removed"},
+        {{"set", "trim=1,2,3", file, "-o", out}, kUsageError, "a rectangle is four numbers"},
+        {{"set", "trim=210x297@paper", file, "-o", out}, kUsageError, "a size is written WIDTHxHEIGHT@BOX"},
+        {{"set", "trimm=crop", file, "-o", out}, kUsageError, "trimm=crop is no box setting"},
+        {{"set", "trim=media", "blead=trim+3mm", file, "-o", out}, kUsageError, "(did you mean bleed?)"},
+        {{"set", "crop=tirm", file, "-o", out}, kUsageError, "(did you mean trim?)"},
+        {{"set", "trim=a44@media", file, "-o", out}, kUsageError, "a44 is no paper size"},
+        {{"set", "trim=85x55@page", file, "-o", out},
+         kUsageError,
+         "a size is written WIDTHxHEIGHT@BOX or PAPER@BOX"},
+        {{"set", "bleed=trim+3,5mm", file, "-o", out},
+         kUsageError,
+         "a margin is one length for every edge or four"},
+        {{"set", "trim=crop", file}, kUsageError, "set wants exactly one of -o, --in-place and --dry-run"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(kalvet_test::commandLine(c.arguments));
@@ -329,7 +338,7 @@ TEST(Set, RefusesWhatBreaksNestingOrGivesNoBox) {
     }
     const CommandResult forced =
         kalvetHost({"set", "trim=0,0,620,860", file, "--pages=1", "-o", out, "--force"});
-    ASSERT_EQ(forced.exitCode, 0) << forced.output;
+    ASSERT_EQ(forced.exitCode, kOk) << forced.output;
     expectBoxes(out, {{"TrimBox", {0, 0, 620, 860}}, {"BleedBox", {5, 5, 615, 855}}});
 }
 
@@ -340,14 +349,14 @@ TEST(Set, ASecondIdenticalSetAppendsNothingAndUndoGivesTheFileBack) {
     const std::string original = readBytes(fixture("own-trimbox.pdf"));
     writeBytes(file, original);
     const CommandResult first = kalvetHost({"set", "bleed=trim+3mm", file, "--in-place"});
-    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_EQ(first.exitCode, kOk) << first.output;
     const std::string once = readBytes(file);
     const CommandResult second =
         kalvetHost({"set", "bleed=trim+3mm", file, "--in-place", "--json", "--quiet"});
-    EXPECT_EQ(second.exitCode, 7) << second.output;
+    EXPECT_EQ(second.exitCode, kNothingToChange) << second.output;
     EXPECT_NE(second.output.find(R"("changed": 0)"), std::string::npos) << second.output;
     EXPECT_EQ(readBytes(file), once);
-    ASSERT_EQ(kalvetHost({"undo", file, "--in-place"}).exitCode, 0);
+    ASSERT_EQ(kalvetHost({"undo", file, "--in-place"}).exitCode, kOk);
     EXPECT_EQ(readBytes(file), original);
 }
 
@@ -356,8 +365,8 @@ TEST(Set, CroppingChosenPagesMatchesThePluginsCrop) {
     const kalvet_test::TempFolder folder;
     const std::string bySet = folder.join("set.pdf"), byCrop = folder.join("crop.pdf");
     const std::string file = fixture("own-trimbox.pdf");
-    ASSERT_EQ(kalvetHost({"set", "crop=trim", "media=trim", file, "--pages=2-3", "-o", bySet}).exitCode, 0);
-    ASSERT_EQ(kalvetHost({"crop", "trim", file, "-o", byCrop}).exitCode, 0);
+    ASSERT_EQ(kalvetHost({"set", "crop=trim", "media=trim", file, "--pages=2-3", "-o", bySet}).exitCode, kOk);
+    ASSERT_EQ(kalvetHost({"crop", "trim", file, "-o", byCrop}).exitCode, kOk);
     const nlohmann::json set = kalvet_test::qpdfObjects(bySet), crop = kalvet_test::qpdfObjects(byCrop),
                          before = kalvet_test::qpdfObjects(file);
     const std::vector<std::string> pages = kalvet_test::qpdfPageKeys(bySet);
@@ -379,10 +388,10 @@ TEST(Set, KeepsAnEncryptedFileEncrypted) {
     const std::string out = folder.join("out.pdf");
     const CommandResult set = kalvetHost(
         {"set", "bleed=trim+9", fixture("needs-password.pdf"), "--password", "kalvet-user", "-o", out});
-    ASSERT_EQ(set.exitCode, 0) << set.output;
-    EXPECT_EQ(kalvetHost({"boxes", out}).exitCode, 2);
+    ASSERT_EQ(set.exitCode, kOk) << set.output;
+    EXPECT_EQ(kalvetHost({"boxes", out}).exitCode, kDocumentError);
     const CommandResult boxes = kalvetHost({"boxes", out, "--password", "kalvet-user", "--json"});
-    EXPECT_EQ(boxes.exitCode, 0) << boxes.output;
+    EXPECT_EQ(boxes.exitCode, kOk) << boxes.output;
     EXPECT_NE(boxes.output.find(R"("BleedBox": {"entry": "own")"), std::string::npos) << boxes.output;
 }
 

@@ -1,7 +1,7 @@
 // A signed file made at test time: a self-signed certificate in a throw-away NSS database signs a small
 // fixture (pdfsig -add-signature). Cropping it saves an incremental update after the signed bytes, so
 // the signature still verifies; a full rewrite, which would break it, needs the user's confirmation.
-#include "CommandLine.h"
+#include "tests/support/KalvetHost.h"
 
 #include "tests/support/TestFiles.h"
 
@@ -11,6 +11,7 @@ using kalvet_test::CommandResult;
 using kalvet_test::fixture;
 using kalvet_test::kalvetHost;
 using kalvet_test::run;
+using namespace kalvet_test::exit_codes;
 
 namespace {
 
@@ -65,7 +66,7 @@ class SignedFile : public testing::Test {
 TEST_F(SignedFile, IncrementalCropKeepsTheSignatureValidAndTheSignedRevisionIntact) {
     const std::string out = folder.join("cropped.pdf");
     const CommandResult crop = kalvetHost({"crop", "trim", signedFile, "-o", out});
-    ASSERT_EQ(crop.exitCode, 0) << crop.output;
+    ASSERT_EQ(crop.exitCode, kOk) << crop.output;
     EXPECT_NE(crop.output.find("(incremental update)"), std::string::npos) << crop.output;
     EXPECT_TRUE(verifies(out)) << run({KALVET_PDFSIG, "-nssdir", nss, out}).output;
     const std::string original = kalvet_test::readBytes(signedFile);
@@ -82,7 +83,7 @@ TEST_F(SignedFile, IncrementalCropKeepsTheSignatureValidAndTheSignedRevisionInta
 TEST_F(SignedFile, SettingABoxKeepsTheSignatureValid) {
     const std::string out = folder.join("bled.pdf");
     const CommandResult set = kalvetHost({"set", "bleed=trim+9", signedFile, "-o", out});
-    ASSERT_EQ(set.exitCode, 0) << set.output;
+    ASSERT_EQ(set.exitCode, kOk) << set.output;
     EXPECT_NE(set.output.find("(incremental update)"), std::string::npos) << set.output;
     EXPECT_TRUE(verifies(out)) << run({KALVET_PDFSIG, "-nssdir", nss, out}).output;
 }
@@ -90,9 +91,9 @@ TEST_F(SignedFile, SettingABoxKeepsTheSignatureValid) {
 // Undoing the crop gives the signed file back byte for byte, its signature whole as it was.
 TEST_F(SignedFile, UndoingACropGivesTheSignedFileBackWhole) {
     const std::string out = folder.join("cropped.pdf");
-    ASSERT_EQ(kalvetHost({"crop", "trim", signedFile, "-o", out}).exitCode, 0);
+    ASSERT_EQ(kalvetHost({"crop", "trim", signedFile, "-o", out}).exitCode, kOk);
     const CommandResult undone = kalvetHost({"undo", out, "--in-place"});
-    ASSERT_EQ(undone.exitCode, 0) << undone.output;
+    ASSERT_EQ(undone.exitCode, kOk) << undone.output;
     EXPECT_EQ(kalvet_test::readBytes(out), kalvet_test::readBytes(signedFile));
     EXPECT_TRUE(verifies(out)) << run({KALVET_PDFSIG, "-nssdir", nss, out}).output;
 }
@@ -100,7 +101,7 @@ TEST_F(SignedFile, UndoingACropGivesTheSignedFileBackWhole) {
 TEST_F(SignedFile, FullRewriteIsRefusedUnlessTheUserAcceptsBrokenSignatures) {
     const std::string out = folder.join("rewritten.pdf");
     const CommandResult refused = kalvetHost({"crop", "trim", signedFile, "-o", out, "--full"});
-    EXPECT_EQ(refused.exitCode, 5) << refused.output;
+    EXPECT_EQ(refused.exitCode, kRefused) << refused.output;
     EXPECT_NE(refused.output.find("a full rewrite would break its 1 signature; add --break-signatures"),
               std::string::npos)
         << refused.output;
@@ -108,7 +109,7 @@ TEST_F(SignedFile, FullRewriteIsRefusedUnlessTheUserAcceptsBrokenSignatures) {
 
     const CommandResult confirmed =
         kalvetHost({"crop", "trim", signedFile, "-o", out, "--full", "--break-signatures"});
-    ASSERT_EQ(confirmed.exitCode, 0) << confirmed.output;
+    ASSERT_EQ(confirmed.exitCode, kOk) << confirmed.output;
     EXPECT_NE(confirmed.output.find("the full rewrite broke its 1 signature"), std::string::npos)
         << confirmed.output;
     EXPECT_FALSE(verifies(out)) << "a full rewrite breaks the signature, as the user was told";

@@ -1,6 +1,6 @@
 // kalvet-host undo: the last update kalvet-host appended removed, the file given back byte for byte;
 // any other last update refused with its reason.
-#include "CommandLine.h"
+#include "tests/support/KalvetHost.h"
 
 #include "tests/support/TestFiles.h"
 
@@ -13,6 +13,7 @@ using kalvet_test::fixture;
 using kalvet_test::kalvetHost;
 using kalvet_test::readBytes;
 using kalvet_test::writeBytes;
+using namespace kalvet_test::exit_codes;
 
 namespace {
 
@@ -42,24 +43,24 @@ TEST(Undo, GivesBackEachEarlierFileByteForByteOneUpdateAtATime) {
     const std::string file = folder.join("both.pdf");
     const std::string original = readBytes(fixture("both-boxes.pdf"));
     writeBytes(file, original);
-    ASSERT_EQ(kalvetHost({"crop", "bleed", file, "--in-place"}).exitCode, 0);
+    ASSERT_EQ(kalvetHost({"crop", "bleed", file, "--in-place"}).exitCode, kOk);
     const std::string bled = readBytes(file);
-    ASSERT_EQ(kalvetHost({"crop", "trim", file, "--in-place"}).exitCode, 0);
+    ASSERT_EQ(kalvetHost({"crop", "trim", file, "--in-place"}).exitCode, kOk);
     ASSERT_GT(readBytes(file).size(), bled.size());
 
     // -o writes the earlier file and leaves the input as it is; --in-place replaces it.
     const CommandResult toCopy = kalvetHost({"undo", file, "-o", folder.join("copy.pdf")});
-    ASSERT_EQ(toCopy.exitCode, 0) << toCopy.output;
+    ASSERT_EQ(toCopy.exitCode, kOk) << toCopy.output;
     EXPECT_EQ(readBytes(folder.join("copy.pdf")), bled);
     const CommandResult first = kalvetHost({"undo", file, "--in-place"});
-    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_EQ(first.exitCode, kOk) << first.output;
     EXPECT_NE(first.output.find("kalvet-host's last update removed"), std::string::npos) << first.output;
     EXPECT_EQ(readBytes(file), bled);
-    ASSERT_EQ(kalvetHost({"undo", file, "--in-place"}).exitCode, 0);
+    ASSERT_EQ(kalvetHost({"undo", file, "--in-place"}).exitCode, kOk);
     EXPECT_EQ(readBytes(file), original);
     // Renamed, the file is known all the same: the mark is in its bytes, not beside them.
     const CommandResult none = kalvetHost({"undo", file, "--in-place"});
-    EXPECT_EQ(none.exitCode, 5) << none.output;
+    EXPECT_EQ(none.exitCode, kRefused) << none.output;
     EXPECT_NE(none.output.find("not undone: it has no update"), std::string::npos) << none.output;
     EXPECT_EQ(readBytes(file), original);
 }
@@ -67,10 +68,10 @@ TEST(Undo, GivesBackEachEarlierFileByteForByteOneUpdateAtATime) {
 TEST(Undo, ADryRunSaysWhichBoxesChangeBackAndWritesNothing) {
     const kalvet_test::TempFolder folder;
     const std::string file = folder.join("sample.pdf");
-    ASSERT_EQ(kalvetHost({"crop", "trim", fixture("own-trimbox.pdf"), "-o", file}).exitCode, 0);
+    ASSERT_EQ(kalvetHost({"crop", "trim", fixture("own-trimbox.pdf"), "-o", file}).exitCode, kOk);
     const std::string cropped = readBytes(file);
     const CommandResult dryRun = kalvetHost({"undo", file, "--dry-run"});
-    ASSERT_EQ(dryRun.exitCode, 0) << dryRun.output;
+    ASSERT_EQ(dryRun.exitCode, kOk) << dryRun.output;
     EXPECT_NE(dryRun.output.find("kalvet-host's last update would be removed"), std::string::npos)
         << dryRun.output;
     EXPECT_NE(dryRun.output.find("  page 1: MediaBox [36 36 576 756] -> [0 0 612 792]\n"
@@ -80,7 +81,7 @@ TEST(Undo, ADryRunSaysWhichBoxesChangeBackAndWritesNothing) {
     EXPECT_EQ(readBytes(file), cropped);
 
     const CommandResult json = kalvetHost({"undo", file, "--dry-run", "--json", "--quiet"});
-    ASSERT_EQ(json.exitCode, 0) << json.output;
+    ASSERT_EQ(json.exitCode, kOk) << json.output;
     EXPECT_NE(
         json.output.find(R"({"pages": [1, 1], "box": "CropBox", "now": [36, 36, 576, 756], "before": null})"),
         std::string::npos)
@@ -99,11 +100,11 @@ TEST(Undo, GivesBackAnEncryptedFileWithoutItsPassword) {
                   .exitCode,
               0);
     const CommandResult undone = kalvetHost({"undo", cropped, "-o", folder.join("back.pdf")});
-    ASSERT_EQ(undone.exitCode, 0) << undone.output;
+    ASSERT_EQ(undone.exitCode, kOk) << undone.output;
     EXPECT_EQ(readBytes(folder.join("back.pdf")), readBytes(fixture("needs-password.pdf")));
-    EXPECT_EQ(kalvetHost({"undo", cropped, "--dry-run"}).exitCode, 2);
+    EXPECT_EQ(kalvetHost({"undo", cropped, "--dry-run"}).exitCode, kDocumentError);
     const CommandResult dryRun = kalvetHost({"undo", cropped, "--dry-run", "--password", "kalvet-user"});
-    EXPECT_EQ(dryRun.exitCode, 0) << dryRun.output;
+    EXPECT_EQ(dryRun.exitCode, kOk) << dryRun.output;
     EXPECT_NE(dryRun.output.find("CropBox"), std::string::npos) << dryRun.output;
 }
 
@@ -112,7 +113,7 @@ TEST(Undo, GivesBackAnEncryptedFileWithoutItsPassword) {
 TEST(Undo, RefusesAnUpdateItDidNotAppendWithTheReason) {
     const kalvet_test::TempFolder folder;
     const std::string ours = folder.join("ours.pdf");
-    ASSERT_EQ(kalvetHost({"crop", "trim", fixture("own-trimbox.pdf"), "-o", ours}).exitCode, 0);
+    ASSERT_EQ(kalvetHost({"crop", "trim", fixture("own-trimbox.pdf"), "-o", ours}).exitCode, kOk);
     const std::string cropped = readBytes(ours);
     std::smatch mark;
     ASSERT_TRUE(std::regex_search(cropped, mark, std::regex(R"(/KalvetHostUpdate<<[^>]*>>)"))) << cropped;
@@ -127,15 +128,15 @@ TEST(Undo, RefusesAnUpdateItDidNotAppendWithTheReason) {
         const char* message;
     };
     const Case cases[] = {
-        {"written once, never updated", readBytes(fixture("own-trimbox.pdf")), 5,
+        {"written once, never updated", readBytes(fixture("own-trimbox.pdf")), kRefused,
          "not undone: it has no update: it is as it was first written"},
-        {"another program's update after kalvet-host's", withForeignUpdate(cropped, ""), 5,
+        {"another program's update after kalvet-host's", withForeignUpdate(cropped, ""), kRefused,
          "not undone: its last update was not appended by kalvet-host"},
-        {"another program's update that copied kalvet-host's mark", withForeignUpdate(cropped, mark.str()), 5,
-         "not undone: its last update is not the one kalvet-host appended"},
-        {"the bytes before the update changed", changedBefore, 5,
+        {"another program's update that copied kalvet-host's mark", withForeignUpdate(cropped, mark.str()),
+         kRefused, "not undone: its last update is not the one kalvet-host appended"},
+        {"the bytes before the update changed", changedBefore, kRefused,
          "not undone: the bytes before kalvet-host's update have changed since it was appended"},
-        {"not a PDF file", "%!PS-Adobe-3.0\nshowpage\n", 2, "cannot open"},
+        {"not a PDF file", "%!PS-Adobe-3.0\nshowpage\n", kDocumentError, "cannot open"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

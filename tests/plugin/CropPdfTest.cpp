@@ -21,21 +21,12 @@ using kalvet_test::qpdfObjects;
 using kalvet_test::qpdfPageKeys;
 using kalvet_test::readerBoxes;
 using kalvet_test::ReaderBoxes;
+using kalvet_test::sameBox;
 using kalvet_test::storedBox;
 
 namespace {
 
 using kalvet_test::fixture;
-
-// Equal within the precision of 16.16 fixed point and of MuPDF's printing of reals.
-bool sameBox(const std::vector<double>& a, const std::vector<double>& b) {
-    if (a.size() != 4 || b.size() != 4)
-        return a == b;
-    for (size_t i = 0; i < 4; ++i)
-        if (std::fabs(a[i] - b[i]) > 1e-4)
-            return false;
-    return true;
-}
 
 // Numbers that come through 16.16 fixed point and MuPDF's single-precision reals unchanged: at most
 // three decimal places and below 4096 in magnitude. A box of such numbers is written back exactly as

@@ -1,6 +1,7 @@
 #include "QpdfReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace kalvet_test {
@@ -89,6 +90,15 @@ std::vector<double> clamped(const std::vector<double>& box, const std::vector<do
 
 bool hasArea(const std::vector<double>& box) {
     return box[0] != box[2] && box[1] != box[3];
+}
+
+bool sameBox(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != 4 || b.size() != 4)
+        return false;
+    for (size_t i = 0; i < 4; ++i)
+        if (std::fabs(a[i] - b[i]) > 1e-4)
+            return false;
+    return true;
 }
 
 namespace {

@@ -29,6 +29,10 @@ std::vector<double> normalisedBox(const std::vector<double>& box);
 // `box` with each edge moved inside `bounds` (both normalised).
 std::vector<double> clamped(const std::vector<double>& box, const std::vector<double>& bounds);
 bool hasArea(const std::vector<double>& box);
+// Whether `a` and `b` are the same box: four numbers each, equal within the precision of 16.16 fixed point
+// and of MuPDF's printing of reals (1e-4). What is not four numbers (a missing box) is the same as
+// nothing, not even another missing box: a box that should be there and is not never passes.
+bool sameBox(const std::vector<double>& a, const std::vector<double>& b);
 
 // What a PDF reader shows of a page, from the objects as qpdf reads them: its MediaBox (its own or
 // inherited; US Letter without one) and its CropBox within it (the MediaBox when there is none, or when
