@@ -99,6 +99,18 @@ TEST(PageRange, EachMistakeGetsItsMessage) {
     }
 }
 
+// The first mistake of a list is the one told: with a document, a page it lacks may come before a
+// malformed range, which the command line has refused before any file was opened.
+TEST(PageRange, TheFirstMistakeIsTold) {
+    std::vector<int> pages;
+    std::string error;
+    EXPECT_FALSE(cli::resolvePageRange("r13,?7,z", 10, pages, error));
+    EXPECT_EQ(error, "--pages: r13 names a page the document does not have (it has 10 pages)");
+    EXPECT_FALSE(cli::pageRangeIsWellFormed("r13,?7,z", error));
+    EXPECT_EQ(error,
+              "--pages: ?7 is no page range (write them as 1-3,7,z or r1; :odd or :even may end the list)");
+}
+
 TEST(PageRange, MessagesSpeakTheUsersLanguage) {
     GermanCatalogue german;
     ASSERT_TRUE(german.loaded);
