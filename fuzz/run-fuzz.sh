@@ -7,11 +7,13 @@
 #   fuzz/run-fuzz.sh TARGET [SECONDS]      (default 30; KALVET_FUZZ_SECONDS does the same)
 #
 # Targets: settings (the settings store, seeded with the settings fixtures), strings (the XML element
-# reader and the string-table lookups, seeded with the shipped string tables and the tests' tables) and
+# reader and the string-table lookups, seeded with the shipped string tables and the tests' tables),
 # host (the host's door: bytes opened as a PDF file, listed, cropped by the loaded plug-in and saved;
-# seeded with the test fixtures and, when it is beside the project, the shared corpus of real PDFs).
+# seeded with the test fixtures and, when it is beside the project, the shared corpus of real PDFs),
+# page_ranges and box_settings (the command line's readers of --pages and of set's box settings, seeded
+# with fuzz/seeds/TARGET/: a byte of settings, then what a person types).
 # An input that fails is left in build/fuzz/artifacts-TARGET/, to become a fixture and a test. The host
-# target mutates with the PDF tokens of fuzz/pdf.dict. To fuzz for hours, give the seconds (the working
+# target mutates with the PDF tokens of fuzz/pdf.dict, the readers with the words of fuzz/TARGET.dict. To fuzz for hours, give the seconds (the working
 # corpus in build/fuzz/corpus-TARGET/ grows from run to run): fuzz/run-fuzz.sh host 14400
 #
 # The run uses every core: one fuzzing process (a libFuzzer job) per core, at most one per 2 GB of
@@ -21,7 +23,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-target="${1:?usage: fuzz/run-fuzz.sh settings|strings|host [SECONDS]}"
+target="${1:?usage: fuzz/run-fuzz.sh settings|strings|host|page_ranges|box_settings [SECONDS]}"
 seconds="${2:-${KALVET_FUZZ_SECONDS:-30}}"
 case "$seconds" in '' | *[!0-9]* | 0) echo "run-fuzz.sh: the seconds must be a whole number above 0, not '$seconds'" >&2; exit 2 ;; esac
 limits=(-timeout=10)
@@ -33,6 +35,10 @@ case "$target" in
         seeds=("$PWD/tests/fixtures")
         [ -d ../shared/corpus ] && seeds+=("$(cd ../shared/corpus && pwd)")
         limits=(-timeout=20 -rss_limit_mb=4096 -max_len=262144 -dict="$PWD/fuzz/pdf.dict")
+        ;;
+    page_ranges | box_settings)
+        seeds=("$PWD/fuzz/seeds/$target")
+        limits+=(-max_len=256 -dict="$PWD/fuzz/$target.dict")
         ;;
     *) echo "run-fuzz.sh: no fuzz target '$target'" >&2; exit 2 ;;
 esac

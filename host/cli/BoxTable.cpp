@@ -1,4 +1,5 @@
 #include "BoxTable.h"
+#include "TextWidth.h"
 
 #include "host/core/PageBoxes.h"
 #include "host/core/Translation.h"
@@ -11,20 +12,6 @@
 namespace cli {
 
 using namespace host;
-
-// Numbers are written by std::to_chars, which follows no locale: printf's "%f" and "%g" take the
-// decimal sign of LC_NUMERIC, which a job may have set to the user's (render does, as a desktop
-// application would), and the tables would then round and read differently in German.
-std::string numberText(double value) {
-    char text[32];
-    const std::to_chars_result written =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
-    return std::string(text, written.ptr);
-}
-
-std::string numbersText(double x0, double y0, double x1, double y1) {
-    return "[" + numberText(x0) + " " + numberText(y0) + " " + numberText(x1) + " " + numberText(y1) + "]";
-}
 
 std::string numbersJson(double x0, double y0, double x1, double y1) {
     return "[" + numberText(x0) + ", " + numberText(y0) + ", " + numberText(x1) + ", " + numberText(y1) + "]";
@@ -60,61 +47,7 @@ std::string entryText(const BoxEntry& entry) {
 
 } // namespace
 
-size_t characterCount(const std::string& text) {
-    size_t count = 0;
-    for (unsigned char byte : text)
-        count += (byte & 0xC0) != 0x80 ? 1 : 0;
-    return count;
-}
-
-std::string padded(std::string text, size_t width) {
-    const size_t characters = characterCount(text);
-    if (characters < width)
-        text.append(width - characters, ' ');
-    return text;
-}
-
 const char* const kBoxes[] = {"MediaBox", "CropBox", "TrimBox", "BleedBox", "ArtBox"};
-
-bool sizeUnitsNamed(const std::string& name, SizeUnits& units) {
-    static const SizeUnits known[] = {
-        {"pt", 1, 2, 0}, {"mm", 72 / 25.4, 2, 2}, {"cm", 72 / 2.54, 2, 3}, {"in", 72, 3, 1}};
-    for (const SizeUnits& candidate : known)
-        if (name == candidate.name) {
-            units = candidate;
-            return true;
-        }
-    return false;
-}
-
-std::string sizeText(double points, const SizeUnits& units) {
-    return decimalText(points / units.points, units.decimals);
-}
-
-std::string decimalText(double value, int decimals) {
-    char text[400]; // the fixed form of the largest double with its decimals
-    const std::to_chars_result written =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    std::string digits(text, written.ptr);
-    if (digits.find('.') != std::string::npos) {
-        digits.erase(digits.find_last_not_of('0') + 1);
-        if (digits.back() == '.')
-            digits.pop_back();
-    }
-    if (digits == "-0")
-        digits = "0";
-    const size_t point = digits.find('.');
-    if (point == std::string::npos)
-        return digits;
-    // The number as the user's language writes it: the whole part and the fraction in a pattern.
-    return formatted(translated("{1}.{2}"), {digits.substr(0, point), digits.substr(point + 1)});
-}
-
-SizeUnits sizeUnitsOfOption(const std::string& name) {
-    SizeUnits units;
-    sizeUnitsNamed(name, units); // "" names none, and points stay
-    return units;
-}
 
 std::vector<int> everyPage(DocumentBackend& document) {
     std::vector<int> pages(static_cast<size_t>(std::max(document.pageCount(), 0)));

@@ -4,31 +4,14 @@
 #pragma once
 
 #include "host/core/DocumentBackend.h"
+#include "host/parse/NumberText.h"
+#include "host/parse/Units.h"
 
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace cli {
-
-// Units for the sizes: points and how many of them make one unit.
-struct SizeUnits {
-    const char* name = "pt";
-    double points = 1;
-    int decimals = 2;  // as people read sizes in it: two decimals, three for inches
-    int pageUnits = 0; // the host's page-units preference for it: 0 pt, 1 in, 2 mm, 3 cm
-};
-// `points` in `units`, rounded to the units' decimals without trailing zeros, with the decimal sign of
-// the user's language ("209.9 mm", German "209,9 mm"): for people. JSON keeps the full numbers.
-std::string sizeText(double points, const SizeUnits& units);
-// `value` rounded to `decimals` places the same way in every language and locale (the nearest, as
-// std::to_chars rounds the binary value), without trailing zeros, with the decimal sign of the user's
-// language.
-std::string decimalText(double value, int decimals);
-// The units named "pt", "mm", "cm" or "in"; false for another name.
-bool sizeUnitsNamed(const std::string& name, SizeUnits& units);
-// The units of --units (`name`), points when it was not given; its value was checked when it was read.
-SizeUnits sizeUnitsOfOption(const std::string& name);
 
 // Every page of `document`, counted from 0.
 std::vector<int> everyPage(host::DocumentBackend& document);
@@ -54,15 +37,7 @@ int printBoxTable(std::ostream& out, host::DocumentBackend& document, const Size
 int printBoxJson(std::ostream& out, const std::string& path, host::DocumentBackend& document,
                  const SizeUnits& units, const std::vector<int>& pages);
 
-// The characters of the UTF-8 `text`, as a terminal gives them a column each: the bytes that start one.
-size_t characterCount(const std::string& text);
-// `text` filled with spaces to `width` characters.
-std::string padded(std::string text, size_t width);
-
-// A box's number as tables and JSON show it: six significant digits, "612", "8.50394".
-std::string numberText(double value);
-// Four such numbers as tables show a box, "[0 0 612 792]", and as a JSON array, "[0, 0, 612, 792]".
-std::string numbersText(double x0, double y0, double x1, double y1);
+// Four box numbers as a JSON array, "[0, 0, 612, 792]".
 std::string numbersJson(double x0, double y0, double x1, double y1);
 
 // `text` as a JSON string, quoted and escaped.

@@ -1,11 +1,11 @@
 // What kalvet-host checks of a command line before any work: the command, the options it takes, its
 // arguments, and how the options combine. Every mistake found here is a UsageError: one line, then
 // "try 'kalvet-host --help'", exit status 1, whatever the command.
-#include "BoxSetting.h"
 #include "Options.h"
-#include "Suggestion.h"
 
 #include "host/core/Translation.h"
+#include "host/parse/BoxSetting.h"
+#include "host/parse/Suggestion.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,6 +2,7 @@
 
 #include "Options.h"
 #include "host/core/Translation.h"
+#include "host/parse/OptionValues.h"
 
 #include <cstdlib>
 #include <cstring>

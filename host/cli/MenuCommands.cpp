@@ -2,7 +2,7 @@
 
 #include "plugin/CommandList.h"
 
-#include "BoxTable.h"
+#include "TextWidth.h"
 #include "host/core/Translation.h"
 #include "host/core/mac/ScriptedDesktop.h"
 

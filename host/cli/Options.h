@@ -1,12 +1,12 @@
 // The command line of kalvet-host: its commands, options and exit codes (ExitCode.h).
 #pragma once
 
-#include "BoxSetting.h"
 #include "Channel.h"
 #include "CommandTable.h"
 #include "ExitCode.h"
-#include "Lengths.h"
 #include "host/core/Host.h"
+#include "host/parse/BoxSetting.h"
+#include "host/parse/Lengths.h"
 
 #include <filesystem>
 #include <map>
@@ -81,11 +81,6 @@ struct Options {
     // not left to the end of the process.
     bool staysOpen = false;
 };
-
-// The editor's code for the language `value` names, in any case ("deu", "DEU"; "de" and "en", the
-// ISO 639-1 codes of the two languages kalvet-host speaks, name DEU and ENU), or "" when the editor has
-// no such language.
-std::string editorLanguage(const std::string& value);
 
 // Where `cmake --install` puts the plug-in, under the prefix.
 constexpr char kInstalledPlugin[] = "lib/kalvet/Kalvet.acroplugin";

@@ -6,7 +6,8 @@
 #include "Channel.h"
 #include "DocumentOpener.h"
 #include "Options.h"
-#include "PageRange.h"
+
+#include "host/parse/PageRange.h"
 
 #include <memory>
 #include <string>

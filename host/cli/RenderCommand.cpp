@@ -3,8 +3,8 @@
 #include "BoxTable.h"
 #include "Deadline.h"
 #include "Options.h"
-#include "PageRange.h"
 #include "Session.h"
+#include "TextWidth.h"
 #include "Warnings.h"
 
 #include "host/core/BoxOutlines.h"
@@ -12,6 +12,7 @@
 #include "host/core/PageViews.h"
 #include "host/core/Translation.h"
 #include "host/core/mac/ScriptedDesktop.h"
+#include "host/parse/PageRange.h"
 #include "host/pdf/MuPdfLimits.h"
 #include "plugin/CommandList.h"
 

@@ -1,12 +1,10 @@
 #include "SetCommand.h"
 
-#include "BoxSetting.h"
 #include "BoxTable.h"
 #include "Channel.h"
 #include "DocumentOpener.h"
 #include "FileBatch.h"
 #include "Output.h"
-#include "PageRange.h"
 #include "SavePolicy.h"
 #include "Warnings.h"
 
@@ -14,6 +12,8 @@
 #include "host/core/HostException.h"
 #include "host/core/PageBoxes.h"
 #include "host/core/Translation.h"
+#include "host/parse/BoxSetting.h"
+#include "host/parse/PageRange.h"
 #include "host/pdf/PdfDocument.h"
 
 #include <algorithm>

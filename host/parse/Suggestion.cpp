@@ -39,6 +39,11 @@ std::string nearestWord(const std::string& word, const std::vector<std::string>&
     std::string best;
     size_t bestDistance = 3;
     for (const std::string& candidate : known) {
+        // Each edit changes the length by one at most: a word that much longer or shorter is no nearer.
+        const size_t lengths =
+            std::max(word.size(), candidate.size()) - std::min(word.size(), candidate.size());
+        if (lengths >= bestDistance)
+            continue;
         const size_t distance = editDistance(word, candidate);
         if (distance < bestDistance && distance * 2 < word.size()) {
             best = candidate;

@@ -1,6 +1,7 @@
 #include "Lengths.h"
 
 #include "Suggestion.h"
+#include "Units.h"
 
 #include "host/core/Translation.h"
 
@@ -20,15 +21,8 @@ namespace {
 
 // Points per unit, for the units a length may carry; 0 for another name.
 double pointsPer(const std::string& unit) {
-    if (unit == "pt")
-        return 1;
-    if (unit == "mm")
-        return 72 / 25.4;
-    if (unit == "cm")
-        return 72 / 2.54;
-    if (unit == "in")
-        return 72;
-    return 0;
+    SizeUnits units;
+    return sizeUnitsNamed(unit, units) ? units.points : 0;
 }
 
 // Splits one item into its number and its unit ("3.5mm" -> "3.5", "mm"). False when the number is no
