@@ -5,7 +5,7 @@
 
 #include "host/core/HostException.h"
 #include "host/core/Translation.h"
-#include "host/pdf/PdfRewriteCheck.h"
+#include "host/pdf/PdfInputObjects.h"
 #include "host/pdf/RawObject.h"
 
 #include <mupdf/fitz.h>
