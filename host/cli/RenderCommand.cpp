@@ -1,14 +1,17 @@
+// kalvet-host render: the run from the file to the PNG and its report: the limits set, the plug-in
+// loaded (its outline turned on for --overlay, with settings of the run's own), the file shown in a
+// window, drawn within the limits, written. The view itself is fitted and given its legend in
+// RenderView.cpp.
 #include "RenderCommand.h"
 
 #include "BoxTable.h"
 #include "Deadline.h"
 #include "Options.h"
+#include "RenderView.h"
 #include "Session.h"
-#include "TextWidth.h"
 #include "Warnings.h"
 
 #include "host/core/BoxOutlines.h"
-#include "host/core/PageBoxes.h"
 #include "host/core/PageViews.h"
 #include "host/core/Translation.h"
 #include "host/core/mac/ScriptedDesktop.h"
@@ -18,10 +21,8 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cctype>
 #include <clocale>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,154 +37,8 @@ using namespace host;
 
 namespace {
 
-// The extent of `places` in layout pixels.
-struct Extent {
-    double left = 0, top = 0, right = 0, bottom = 0;
-};
-
-Extent extentOf(const std::vector<PagePlace>& places, size_t first, size_t last) {
-    Extent extent{places[first].left, places[first].top, 0, 0};
-    for (size_t i = first; i <= last; ++i) {
-        extent.left = std::min(extent.left, places[i].left);
-        extent.top = std::min(extent.top, places[i].top);
-        extent.right = std::max(extent.right, places[i].left + places[i].width);
-        extent.bottom = std::max(extent.bottom, places[i].top + places[i].height);
-    }
-    return extent;
-}
-
-// Scrolls a continuous view to pages `first` to `last` (from 0) and sizes it to show them whole. The
-// layout centres each page on the document's widest one, so the view scrolls right to the leftmost of
-// the chosen pages as well as down to the first.
-void fitPages(HostPageView& view, int first, int last) {
-    view.state.layout = PageLayout::continuous;
-    view.state.width = 16; // lay out as narrow as can be, then size to what the pages need
-    readPageGeometry(view, first, last);
-    layOutView(view);
-    const Extent extent = extentOf(view.places, static_cast<size_t>(first), static_cast<size_t>(last));
-    view.state.scrollX = static_cast<int>(extent.left - kPageGap);
-    view.state.scrollY = static_cast<int>(extent.top - kPageGap);
-    view.state.width = static_cast<int>(std::ceil(extent.right - extent.left + 2 * kPageGap));
-    view.state.height = static_cast<int>(std::ceil(extent.bottom - extent.top + 2 * kPageGap));
-    view.laidOut = false;
-}
-
-// Sizes the window to what the layout shows when the user gave no --size: the page (single), the pair
-// (facing), or the pages of the first screen by the default height (continuous, as scrolled), each
-// whole: the window reaches down to the end of the last page that screen meets, and no further.
-void fitWindow(HostPageView& view) {
-    const int defaultHeight = view.state.height;
-    view.state.width = 16;
-    if (view.state.layout != PageLayout::continuous)
-        view.state.height = 16;
-    layOutView(view);
-    if (!view.places.empty()) {
-        const Extent extent = extentOf(view.places, 0, view.places.size() - 1);
-        double width = extent.right + kPageGap;
-        if (view.state.layout == PageLayout::facing) {
-            // The spine sits in the window's middle: as much room on its right as on its left.
-            const PagePlace& left = view.places.front();
-            const double spine = left.left + left.width + kPageGap / 2;
-            width = 2 * std::max(spine, extent.right + kPageGap - spine);
-        }
-        view.state.width = static_cast<int>(std::ceil(width));
-        if (view.state.layout == PageLayout::continuous) {
-            // In device pixels, as the pages are drawn: the next page starts one gap further down, on the
-            // row just below the window.
-            int bottom = 0;
-            for (const PagePlace& place : view.places) {
-                const AVDevRect rect = placeToDevice(place, view.state);
-                if (rect.top < defaultHeight && rect.bottom > 0)
-                    bottom = std::max(bottom, rect.bottom);
-            }
-            view.state.height = bottom > 0 ? bottom + static_cast<int>(kPageGap) : defaultHeight;
-        } else {
-            view.state.height = static_cast<int>(std::ceil(extent.bottom + kPageGap));
-        }
-    }
-    // Placed again for the window's size from the geometry just read, without reading every page again.
-    view.places = layoutPages(view.geometry, view.state);
-}
-
 // The colours of kBoxColours as the run's report names them.
 const char* const kBoxColourNames[5] = {N_("grey"), N_("black"), N_("blue"), N_("green"), N_("orange")};
-
-// At most this many sizes of one box in the legend; more are "...".
-constexpr size_t kLegendSizes = 3;
-
-// The legend of the boxes outlined on pages `first` to `last` (from 0): a line for each box one of them
-// gives, in the order of kBoxColours, with its width and height as the page is seen (swapped on a page
-// turned by a quarter) in `units`. Where the pages give a box in different sizes, each size is listed
-// once, in page order. The box's name is padded so that the sizes line up.
-BoxLegend boxLegendOf(DocumentBackend& document, int first, int last, const SizeUnits& units, double zoom) {
-    BoxLegend legend;
-    legend.scale = boxLegendScale(zoom);
-    for (int box = 0; box < 5; ++box) {
-        const char* name = kBoxColours[box].box;
-        std::vector<std::string> sizes;
-        for (int page = first; page <= last; ++page) {
-            try {
-                if (!pageGivesBox(document, page, name))
-                    continue;
-                const ASFixedRect rect = resolvePageBox(document, page, name).rect;
-                double width = doubleFromFixed(rect.right) - doubleFromFixed(rect.left);
-                double height = doubleFromFixed(rect.top) - doubleFromFixed(rect.bottom);
-                const int rotate = document.pageRotation(page);
-                if (rotate % 90 == 0 && rotate / 90 % 2 != 0)
-                    std::swap(width, height);
-                const std::string size =
-                    sizeText(width, units) + " x " + sizeText(height, units) + " " + units.name;
-                if (std::find(sizes.begin(), sizes.end(), size) == sizes.end())
-                    sizes.push_back(size);
-            } catch (const std::exception&) {
-                // A box that cannot be read is not outlined either; boxes and check name it.
-            }
-        }
-        if (sizes.empty())
-            continue;
-        std::string text = name;
-        text.resize(9, ' ');
-        for (size_t i = 0; i < sizes.size() && i <= kLegendSizes; ++i)
-            text += (i > 0 ? " / " : "") + (i < kLegendSizes ? sizes[i] : std::string("..."));
-        legend.lines.push_back(BoxLegendLine{box, text});
-    }
-    return legend;
-}
-
-// Gives the view its legend for the pages it shows. Without --size (`grow`) the window grows by a strip
-// for it, so that it hides no page; with --size the strip takes the window's bottom rows, and the
-// legend names the boxes of the pages left above it.
-void addBoxLegend(HostPageView& view, DocumentBackend& document, const SizeUnits& units, bool grow) {
-    int first = 0, last = -1;
-    visiblePages(view, first, last);
-    view.boxLegend = boxLegendOf(document, first, last, units, view.state.zoom);
-    view.legendRows = view.boxLegend.height();
-    if (grow) {
-        view.state.height += view.legendRows;
-        view.state.width = std::max(view.state.width, view.boxLegend.width());
-        return;
-    }
-    // The strip keeps the height of the legend of every page the whole window would show; the pages
-    // above it have no more boxes, and maybe fewer.
-    view.legendRows = std::min(view.legendRows, view.state.height);
-    view.laidOut = false;
-    visiblePages(view, first, last);
-    view.boxLegend = boxLegendOf(document, first, last, units, view.state.zoom);
-}
-
-// Whether a page from `first` to `last` has a TrimBox of its own, which the plug-in outlines when its
-// setting is on.
-bool showsOwnTrimBox(DocumentBackend& document, int first, int last) {
-    for (int page = first; page <= last; ++page) {
-        try {
-            if (document.findBox(page, "TrimBox").source == BoxEntry::Source::own)
-                return true;
-        } catch (const std::exception&) {
-            // A page that cannot be read has no outline to miss.
-        }
-    }
-    return false;
-}
 
 // A settings folder of this run's own for the plug-in, which keeps its settings under XDG_CONFIG_HOME:
 // a new temporary folder becomes XDG_CONFIG_HOME for as long as the object lives, and is removed with
@@ -272,35 +127,6 @@ void writeView(ViewSurface& surface, const std::string& output) {
         throw std::runtime_error(translated("cannot write to standard output"));
 }
 
-// The pages from `first` to `last` the view shows, as the report names them: those shown whole, then
-// those shown only in part, as a --size smaller than the pages leaves them.
-std::string shownPagesText(HostPageView& view, int first, int last, int pageCount) {
-    const int rows = view.state.height - (view.outlinesBoxes ? view.legendRows : 0);
-    std::vector<int> whole, partly;
-    for (int page = first; page <= last; ++page) {
-        const AVDevRect area = pageArea(view, page);
-        const bool isWhole =
-            area.left >= 0 && area.top >= 0 && area.right <= view.state.width && area.bottom <= rows;
-        (isWhole ? whole : partly).push_back(page);
-    }
-    const std::string count = std::to_string(pageCount);
-    std::string text;
-    if (whole.empty())
-        text = partly.empty() ? translated("no page visible") : translated("no page whole");
-    else if (whole.size() == 1)
-        text = formatted(translated("page {1} of {2}"), {std::to_string(whole.front() + 1), count});
-    else if (whole.back() - whole.front() + 1 == static_cast<int>(whole.size()))
-        text = formatted(translated("pages {1} to {2} of {3}"),
-                         {std::to_string(whole.front() + 1), std::to_string(whole.back() + 1), count});
-    else
-        text = formatted(translated("{1} of {2}"), {pagesText(whole), count});
-    if (!partly.empty())
-        text += formatted(translatedPlural("; page {1} only in part", "; pages {1} only in part",
-                                           static_cast<long>(partly.size())),
-                          {rangesText(partly)});
-    return text;
-}
-
 // Refuses an output named as another kind of file than PNG, the one kind render writes: "view.jpg"
 // would hold PNG bytes under a name that says JPEG. A name without an extension says nothing, and is
 // written; so is standard output.
@@ -317,27 +143,28 @@ void checkOutputName(const std::string& output) {
             {output}));
 }
 
-int renderDocument(Session& session) {
+// The message for a run that --timeout ended. Made before the run takes the user's locale, so that the
+// seconds are written with a point.
+std::string timeoutText(const std::string& input, double timeout) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", timeout);
+    return formatted(translated("render: {1}: not drawn within {2} s (--timeout); nothing written"),
+                     {input, seconds});
+}
+
+// The message for a run that --max-memory ended.
+std::string noMemoryText(const std::string& input, int maxMemoryMb) {
+    return formatted(
+        translated("render: {1}: drawing needs more than {2} MB (--max-memory); nothing written"),
+        {input, std::to_string(maxMemoryMb)});
+}
+
+// Loads the plug-in (with its outline turned on for --overlay), opens `input` and shows it in a window of
+// its own, its page count in `pageCount`. kOk, or the exit code of what failed, told.
+int openWindow(Session& session, const std::string& input, HostWindow*& window, int& pageCount) {
     const Options& options = session.options;
     const RenderSettings& render = options.render;
-    const std::string& input = options.arguments[1];
-    checkOutputName(options.output);
-    // The limits hold from here: opening a file is work too.
-    const std::size_t budget = static_cast<std::size_t>(render.maxMemoryMb) * 1024 * 1024;
-    if (budget > 0)
-        limitMuPdfMemory(budget);
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%g", render.timeout);
-    const std::string timedOut = formatted(
-        translated("render: {1}: not drawn within {2} s (--timeout); nothing written"), {input, seconds});
-    Deadline deadline(render.timeout, "kalvet-host: " + timedOut + "\n", kLimitReached);
-    // A desktop application runs in the user's locale, numeric formatting included; so does this one.
-    std::setlocale(LC_ALL, "");
     Host& hostApp = session.host;
-    hostApp.trace().setEnabled(false);
-    std::unique_ptr<RunOwnSettingsFolder> ownSettings;
-    if (render.overlay)
-        ownSettings = std::make_unique<RunOwnSettingsFolder>();
     if (!session.loadPlugin())
         return kPluginError;
     if (render.overlay && !turnOverlayOn(hostApp))
@@ -346,14 +173,20 @@ int renderDocument(Session& session) {
     if (!document)
         return kDocumentError;
     tellWarnings(input, document->notices());
-    const int pageCount = document->pageCount();
+    pageCount = document->pageCount();
     leaveLastDocument(session.options, *document); // the one document of the run
-    HostWindow* window = hostApp.openDocument(std::move(document), input);
+    window = hostApp.openDocument(std::move(document), input);
     HostPageView& view = window->pageView;
     if (!render.box.empty())
         view.shownBox = render.box.c_str();
     view.outlinesBoxes = render.boxes;
     hostApp.trace().setEnabled(options.trace);
+    return kOk;
+}
+
+// Shows the pages --pages asks for, fitted, or the page the view shows, with the window fitted to it
+// unless --size gave its size. Raises UsageError for pages the document does not have.
+void showChosenPages(HostPageView& view, const Options& options, int pageCount) {
     if (!options.pages.empty()) {
         std::vector<int> pages;
         std::string error;
@@ -380,16 +213,20 @@ int renderDocument(Session& session) {
                     static_cast<int>(view.places[static_cast<size_t>(view.state.shownPage)].top - kPageGap);
             view.laidOut = false;
         }
-        if (!render.sized)
+        if (!options.render.sized)
             fitWindow(view);
     }
-    // The window was fitted to the pages shown unless --size gave it; --pages fits it always.
-    const bool fitted = !options.pages.empty() || !render.sized;
-    if (render.boxes)
-        addBoxLegend(view, *window->document->backend, session.units, fitted);
-    const std::string noMemory =
-        formatted(translated("render: {1}: drawing needs more than {2} MB (--max-memory); nothing written"),
-                  {input, std::to_string(render.maxMemoryMb)});
+}
+
+// Draws the window within the run's limits: the view's pixels come out of the memory `budget` (0 for
+// none) that MuPDF's memory does, and `deadline` ends when the drawing does. kOk, or kLimitReached with
+// the limit told; what the plug-in raised while drawing is told too.
+int drawWithinLimits(Session& session, HostWindow* window, std::size_t budget, const std::string& timedOut,
+                     Deadline& deadline) {
+    const RenderSettings& render = session.options.render;
+    Host& hostApp = session.host;
+    HostPageView& view = window->pageView;
+    const std::string noMemory = noMemoryText(session.options.arguments[1], render.maxMemoryMb);
     if (budget > 0) {
         // The view's pixels come out of the same budget as MuPDF's memory.
         const std::size_t pixels =
@@ -414,17 +251,16 @@ int renderDocument(Session& session) {
     for (size_t i = caughtBefore; i < hostApp.caughtExceptions().size(); ++i)
         tellError(formatted(translated("{1} raised: {2}"),
                             {hostApp.caughtExceptions()[i].callback, hostApp.caughtExceptions()[i].message}));
-    try {
-        writeView(*view.surface, options.output);
-    } catch (const std::exception& failure) {
-        tellError(failure.what());
-        return kSaveError;
-    }
-    session.printTrace();
+    return kOk;
+}
+
+// The run's report: what was written, its size and the pages it shows, with the legend's boxes and
+// colours; before it, a note where a TrimBox outline was missed because the plug-in's setting is off.
+void reportView(HostPageView& view, DocumentBackend& document, const Options& options, int pageCount) {
     int first = 0, last = -1;
     visiblePages(view, first, last);
     // With --boxes the host outlines the TrimBox itself: its green outline is there without the plug-in's.
-    if (!render.boxes && view.outlinesDrawn == 0 && showsOwnTrimBox(*window->document->backend, first, last))
+    if (!options.render.boxes && view.outlinesDrawn == 0 && showsOwnTrimBox(document, first, last))
         tellNote(translated(
             "no TrimBox outline was drawn: the plug-in's \"Show TrimBox\" setting is off "
             "(render --overlay shows it for one run; kalvet-host choose \"Edit > Kalvet > Show TrimBox\" "
@@ -437,6 +273,45 @@ int renderDocument(Session& session) {
     for (const BoxLegendLine& line : view.boxLegend.lines)
         out << "  " << formatted(translated("{1} ({2})"), {line.text, translated(kBoxColourNames[line.box])})
             << "\n";
+}
+
+int renderDocument(Session& session) {
+    const Options& options = session.options;
+    const RenderSettings& render = options.render;
+    const std::string& input = options.arguments[1];
+    checkOutputName(options.output);
+    // The limits hold from here: opening a file is work too.
+    const std::size_t budget = static_cast<std::size_t>(render.maxMemoryMb) * 1024 * 1024;
+    if (budget > 0)
+        limitMuPdfMemory(budget);
+    const std::string timedOut = timeoutText(input, render.timeout);
+    Deadline deadline(render.timeout, "kalvet-host: " + timedOut + "\n", kLimitReached);
+    // A desktop application runs in the user's locale, numeric formatting included; so does this one.
+    std::setlocale(LC_ALL, "");
+    session.host.trace().setEnabled(false);
+    std::unique_ptr<RunOwnSettingsFolder> ownSettings;
+    if (render.overlay)
+        ownSettings = std::make_unique<RunOwnSettingsFolder>();
+    HostWindow* window = nullptr;
+    int pageCount = 0;
+    if (const int opened = openWindow(session, input, window, pageCount); opened != kOk)
+        return opened;
+    HostPageView& view = window->pageView;
+    showChosenPages(view, options, pageCount);
+    // The window was fitted to the pages shown unless --size gave it; --pages fits it always.
+    const bool fitted = !options.pages.empty() || !render.sized;
+    if (render.boxes)
+        addBoxLegend(view, *window->document->backend, session.units, fitted);
+    if (const int drawn = drawWithinLimits(session, window, budget, timedOut, deadline); drawn != kOk)
+        return drawn;
+    try {
+        writeView(*view.surface, options.output);
+    } catch (const std::exception& failure) {
+        tellError(failure.what());
+        return kSaveError;
+    }
+    session.printTrace();
+    reportView(view, *window->document->backend, options, pageCount);
     return kOk;
 }
 

@@ -16,7 +16,7 @@ void catchInterruptions();
 // the signal handler may only write what is ready. Called from the program, never from the handler.
 void setInterruptionNotice(const std::string& line);
 
-// Removes every temporary file of a save in progress; async-signal-safe (ReplacingFile.cpp).
+// Removes every temporary file of a save in progress; async-signal-safe (SaveTemporaries.cpp).
 void removeInterruptedTemporaries();
 
 } // namespace host

@@ -5,7 +5,7 @@
 
 #include "host/core/HostException.h"
 #include "host/core/Translation.h"
-#include "host/pdf/PdfRewriteCheck.h"
+#include "host/pdf/PdfInputObjects.h"
 #include "host/pdf/RawObject.h"
 
 #include <mupdf/fitz.h>
@@ -177,20 +177,29 @@ MuPdfOutcome putRepaired(fz_context* ctx, pdf_document* doc, int number, const R
     return MuPdfOutcome(error);
 }
 
-} // namespace
+// An object of the file that MuPDF cannot read.
+struct Unreadable {
+    int number;
+    int generation;
+    int64_t offset; // in the file, or the number of the object stream that holds it, negated
+    std::string reason;
+};
 
-void repairUnwritableObjects(DocumentState& document, std::vector<std::string>& repairs) {
+// How many objects the cross-reference of `document` holds.
+int objectCount(DocumentState& document) {
+    fz_context* ctx = document.ctx;
+    int length = 0;
+    if (const MuPdfOutcome counted = muPdfTry(ctx, [&] { length = pdf_xref_len(ctx, document.doc); });
+        !counted)
+        document.failMuPdf(counted, HostError::fileWrite, document.path + ": cannot read its objects");
+    return length;
+}
+
+// The objects of the `length` in `document` that are in the file or an object stream and that MuPDF
+// cannot load, with its reason.
+std::vector<Unreadable> unreadableObjects(DocumentState& document, int length) {
     fz_context* ctx = document.ctx;
     pdf_document* doc = document.doc;
-    int length = 0;
-    if (const MuPdfOutcome counted = muPdfTry(ctx, [&] { length = pdf_xref_len(ctx, doc); }); !counted)
-        document.failMuPdf(counted, HostError::fileWrite, document.path + ": cannot read its objects");
-    struct Unreadable {
-        int number;
-        int generation;
-        int64_t offset; // in the file, or the number of the object stream that holds it, negated
-        std::string reason;
-    };
     std::vector<Unreadable> unreadable;
     const MuPdfMemoryWatch memory;
     for (int number = 1; number < length; ++number) {
@@ -219,10 +228,12 @@ void repairUnwritableObjects(DocumentState& document, std::vector<std::string>& 
         unreadable.push_back(Unreadable{number, type == 'n' ? generation : 0, type == 'n' ? offset : -offset,
                                         muPdfReason(ctx)});
     }
-    if (unreadable.empty())
-        return;
+    return unreadable;
+}
 
-    // What refers to what, from the trailer and every object that reads.
+// What refers to what, from the trailer and every object that reads: true for each of the `length`
+// object numbers something refers to.
+std::vector<bool> referredObjects(fz_context* ctx, pdf_document* doc, int length) {
     std::vector<bool> referred(static_cast<size_t>(length), false);
     pdf_obj* trailer = nullptr;
     muPdfTry(ctx, [&] { trailer = pdf_trailer(ctx, doc); });
@@ -234,93 +245,135 @@ void repairUnwritableObjects(DocumentState& document, std::vector<std::string>& 
         collectReferences(ctx, object, referred);
         muPdfRelease(ctx, [&] { pdf_drop_obj(ctx, object); });
     }
+    return referred;
+}
 
-    for (const Unreadable& damaged : unreadable) {
-        const std::string object = std::to_string(damaged.number) + " " + std::to_string(damaged.generation);
-        if (!referred[static_cast<size_t>(damaged.number)]) {
-            if (const MuPdfOutcome left = muPdfTry(ctx, [&] { pdf_delete_object(ctx, doc, damaged.number); });
-                !left)
-                document.failMuPdf(left, HostError::fileWrite, document.path + ": object " + object);
-            repairs.push_back(
-                formatted(translated("object {1}, which MuPDF cannot read ({2}) and to which nothing "
-                                     "refers, is left out"),
-                          {object, damaged.reason}));
-            continue;
-        }
-        RawValue value;
-        size_t streamStart = 0;
-        std::string bytes;
-        if (damaged.offset >= 0) {
-            bytes = objectBytes(ctx, doc, damaged.offset);
-            if (parseObjectLeniently(bytes.data(), bytes.size(), damaged.number, value, &streamStart) !=
-                RawParse::done)
-                value.kind = RawValue::Kind::null;
-        } else {
-            // In an object stream: no stream of its own.
-            bytes = objectStreamMember(ctx, doc, static_cast<int>(-damaged.offset), damaged.number);
-            if (bytes.empty()) {
-                // An object stream whose data cannot be decoded holds nothing any reader can read:
-                // the object is null for every one of them, and is written so.
-                if (const MuPdfOutcome put = putRepaired(ctx, doc, damaged.number, RawValue(), false, "");
-                    !put)
-                    document.failMuPdf(put, HostError::fileWrite,
-                                       document.path + ": object " + object + " cannot be repaired");
-                repairs.push_back(
-                    formatted(translated("object {1}, which cannot be read ({2}), is written as "
-                                         "null, as readers take it"),
-                              {object, damaged.reason}));
-                continue;
-            }
-            if (parseValueLeniently(bytes.data(), bytes.size(), value) != RawParse::done)
-                value.kind = RawValue::Kind::null;
-        }
-        // An object read whole, which MuPDF could not read only for the others in its object stream,
-        // is written as it is: nothing to say.
-        RawValue strict;
-        bool stream = false;
-        const bool whole = damaged.offset >= 0
-                               ? parseIndirectObject(bytes.data(), bytes.size(), damaged.number, strict,
+// The damaged object as a message names it: "N G".
+std::string objectName(const Unreadable& damaged) {
+    return std::to_string(damaged.number) + " " + std::to_string(damaged.generation);
+}
+
+// Leaves out `damaged`, to which nothing refers.
+void leaveOut(DocumentState& document, const Unreadable& damaged, std::vector<std::string>& repairs) {
+    const std::string object = objectName(damaged);
+    if (const MuPdfOutcome left =
+            muPdfTry(document.ctx, [&] { pdf_delete_object(document.ctx, document.doc, damaged.number); });
+        !left)
+        document.failMuPdf(left, HostError::fileWrite, document.path + ": object " + object);
+    repairs.push_back(formatted(translated("object {1}, which MuPDF cannot read ({2}) and to which nothing "
+                                           "refers, is left out"),
+                                {object, damaged.reason}));
+}
+
+// Writes `damaged` as null: it is in an object stream whose data cannot be decoded, which holds nothing
+// any reader can read, so the object is null for every one of them.
+void writeAsNull(DocumentState& document, const Unreadable& damaged, std::vector<std::string>& repairs) {
+    const std::string object = objectName(damaged);
+    if (const MuPdfOutcome put =
+            putRepaired(document.ctx, document.doc, damaged.number, RawValue(), false, "");
+        !put)
+        document.failMuPdf(put, HostError::fileWrite,
+                           document.path + ": object " + object + " cannot be repaired");
+    repairs.push_back(formatted(translated("object {1}, which cannot be read ({2}), is written as "
+                                           "null, as readers take it"),
+                                {object, damaged.reason}));
+}
+
+// Whether our parser reads `bytes`, the damaged object's, whole, without leaving anything out.
+bool readsWhole(const std::string& bytes, const Unreadable& damaged) {
+    RawValue strict;
+    bool stream = false;
+    return damaged.offset >= 0 ? parseIndirectObject(bytes.data(), bytes.size(), damaged.number, strict,
                                                      &stream) == RawParse::done
                                : parseValue(bytes.data(), bytes.size(), strict) == RawParse::done;
-        // The stream data runs to "endstream".
-        size_t streamEnd = streamStart > 0 ? bytes.find("endstream", streamStart) : std::string::npos;
-        const bool usable = value.kind == RawValue::Kind::dictionary ||
-                            (value.kind != RawValue::Kind::null && streamStart == 0);
-        if (!usable || (streamStart > 0 && streamEnd == std::string::npos))
-            throw HostException(
-                HostError::fileWrite,
-                formatted(translated("{1}: object {2} cannot be written back: MuPDF cannot read "
-                                     "it ({3}), and it cannot be repaired"),
-                          {document.path, object, damaged.reason}));
-        // The stream's own /Length where "endstream" follows it, else up to the keyword, whose end of
-        // line before it belongs to it.
-        size_t declared = std::string::npos;
-        for (const auto& [key, item] : value.entries)
-            if (key.text == "Length" && item.kind == RawValue::Kind::number && item.number >= 0)
-                declared = static_cast<size_t>(item.number);
-        if (streamStart > 0 && declared != std::string::npos && streamStart + declared <= streamEnd) {
-            size_t after = streamStart + declared;
-            while (after < streamEnd && (bytes[after] == '\r' || bytes[after] == '\n'))
-                ++after;
-            if (after == streamEnd)
-                streamEnd = streamStart + declared;
+}
+
+// The stream data of `bytes`, from `streamStart` to the "endstream" at `streamEnd`: the stream's own
+// /Length in `value` where "endstream" follows it, else up to the keyword, whose end of line before it
+// belongs to it.
+std::string streamData(const std::string& bytes, const RawValue& value, size_t streamStart,
+                       size_t streamEnd) {
+    size_t declared = std::string::npos;
+    for (const auto& [key, item] : value.entries)
+        if (key.text == "Length" && item.kind == RawValue::Kind::number && item.number >= 0)
+            declared = static_cast<size_t>(item.number);
+    if (declared != std::string::npos && streamStart + declared <= streamEnd) {
+        size_t after = streamStart + declared;
+        while (after < streamEnd && (bytes[after] == '\r' || bytes[after] == '\n'))
+            ++after;
+        if (after == streamEnd)
+            streamEnd = streamStart + declared;
+    }
+    if (streamEnd != streamStart + declared) {
+        if (streamEnd > streamStart && bytes[streamEnd - 1] == '\n')
+            --streamEnd;
+        if (streamEnd > streamStart && bytes[streamEnd - 1] == '\r')
+            --streamEnd;
+    }
+    return bytes.substr(streamStart, streamEnd - streamStart);
+}
+
+// Reads `damaged`, to which something refers, again with our own parser, leaving out what it cannot
+// read, and puts it in place with its stream data as the file holds it.
+void rereadAndPut(DocumentState& document, const Unreadable& damaged, std::vector<std::string>& repairs) {
+    fz_context* ctx = document.ctx;
+    pdf_document* doc = document.doc;
+    const std::string object = objectName(damaged);
+    RawValue value;
+    size_t streamStart = 0;
+    std::string bytes;
+    if (damaged.offset >= 0) {
+        bytes = objectBytes(ctx, doc, damaged.offset);
+        if (parseObjectLeniently(bytes.data(), bytes.size(), damaged.number, value, &streamStart) !=
+            RawParse::done)
+            value.kind = RawValue::Kind::null;
+    } else {
+        // In an object stream: no stream of its own.
+        bytes = objectStreamMember(ctx, doc, static_cast<int>(-damaged.offset), damaged.number);
+        if (bytes.empty()) {
+            writeAsNull(document, damaged, repairs);
+            return;
         }
-        if (streamStart > 0 && streamEnd != streamStart + declared) {
-            if (streamEnd > streamStart && bytes[streamEnd - 1] == '\n')
-                --streamEnd;
-            if (streamEnd > streamStart && bytes[streamEnd - 1] == '\r')
-                --streamEnd;
-        }
-        const std::string data = streamStart > 0 ? bytes.substr(streamStart, streamEnd - streamStart) : "";
-        const MuPdfOutcome put = putRepaired(ctx, doc, damaged.number, value, streamStart > 0, data);
-        if (!put)
-            document.failMuPdf(put, HostError::fileWrite,
-                               document.path + ": object " + object + " cannot be repaired");
-        if (!whole)
-            repairs.push_back(formatted(
-                translated("object {1}, which MuPDF cannot read ({2}), is written as kalvet-host reads "
-                           "it, leaving out what it cannot read either"),
-                {object, damaged.reason}));
+        if (parseValueLeniently(bytes.data(), bytes.size(), value) != RawParse::done)
+            value.kind = RawValue::Kind::null;
+    }
+    // An object read whole, which MuPDF could not read only for the others in its object stream,
+    // is written as it is: nothing to say.
+    const bool whole = readsWhole(bytes, damaged);
+    // The stream data runs to "endstream".
+    const size_t streamEnd = streamStart > 0 ? bytes.find("endstream", streamStart) : std::string::npos;
+    const bool usable =
+        value.kind == RawValue::Kind::dictionary || (value.kind != RawValue::Kind::null && streamStart == 0);
+    if (!usable || (streamStart > 0 && streamEnd == std::string::npos))
+        throw HostException(HostError::fileWrite,
+                            formatted(translated("{1}: object {2} cannot be written back: MuPDF cannot read "
+                                                 "it ({3}), and it cannot be repaired"),
+                                      {document.path, object, damaged.reason}));
+    const std::string data = streamStart > 0 ? streamData(bytes, value, streamStart, streamEnd) : "";
+    const MuPdfOutcome put = putRepaired(ctx, doc, damaged.number, value, streamStart > 0, data);
+    if (!put)
+        document.failMuPdf(put, HostError::fileWrite,
+                           document.path + ": object " + object + " cannot be repaired");
+    if (!whole)
+        repairs.push_back(
+            formatted(translated("object {1}, which MuPDF cannot read ({2}), is written as kalvet-host reads "
+                                 "it, leaving out what it cannot read either"),
+                      {object, damaged.reason}));
+}
+
+} // namespace
+
+void repairUnwritableObjects(DocumentState& document, std::vector<std::string>& repairs) {
+    const int length = objectCount(document);
+    const std::vector<Unreadable> unreadable = unreadableObjects(document, length);
+    if (unreadable.empty())
+        return;
+    const std::vector<bool> referred = referredObjects(document.ctx, document.doc, length);
+    for (const Unreadable& damaged : unreadable) {
+        if (referred[static_cast<size_t>(damaged.number)])
+            rereadAndPut(document, damaged, repairs);
+        else
+            leaveOut(document, damaged, repairs);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "host/core/Translation.h"
 #include "host/pdf/FileStream.h"
 #include "host/pdf/MuPdfTry.h"
+#include "host/pdf/PdfLongNames.h"
 #include "host/pdf/PdfReadBack.h"
 #include "host/pdf/PdfRepair.h"
 #include "host/pdf/PdfRewriteCheck.h"

@@ -7,14 +7,17 @@
 // - PdfBoxes.cpp: the page boxes and /Rotate, read and set;
 // - PdfDrawing.cpp: drawing a page;
 // - PdfPageTree.cpp: the walk of the page tree and the entries a page inherits up /Parent;
-// - PdfRepair.cpp: rebuilding a cross-reference that leaves the catalogue out;
+// - PdfRepair.cpp: rebuilding a cross-reference that leaves the catalogue out, and the objects MuPDF
+//   cannot read repaired before a full rewrite;
 // - PdfSecurity.cpp: passwords, permissions, certification and signatures;
 // - PdfSaving.cpp: the one write path of a save, to a file or into memory (SaveDestination.cpp), and
 //   what each kind of save needs before MuPDF writes;
 // - PdfXrefJoining.cpp: an appended update's cross-reference joined into one subsection;
 // - PdfReadBack.cpp: the read-back check of a saved file before it replaces anything;
-// - PdfRewriteCheck.cpp: each object a save wrote anew compared with the input's own bytes, and long
-//   names MuPDF read cut short given back whole before it writes, by our own parser (RawObject.cpp).
+// - PdfInputObjects.cpp: the input's objects read from its own bytes by our own parser (RawLexer.cpp
+//   for the tokens, RawObject.cpp for the values, RawDifference.cpp to compare two objects);
+// - PdfLongNames.cpp: long names MuPDF read cut short given back whole before it writes;
+// - PdfRewriteCheck.cpp: each object a save wrote anew compared with the input's own bytes.
 // The helpers below are in PdfShared.cpp, but for the allocator and the render cookie, which are in
 // MuPdfLimits.cpp with the other limits on what MuPDF may spend.
 #pragma once

@@ -2,6 +2,7 @@
 // lexer: names of any length with their # escapes as written, strings, numbers, arrays, dictionaries
 // and references. The read-back compares what a save wrote with what the input held through it, so that
 // what MuPDF cannot hold (a name longer than its lexer keeps, a # that starts no escape) is found.
+// The tokens are read by RawLexer, the values by RawObject.cpp, and rawDifference is RawDifference.cpp.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,6 @@
 // A temporary file beside a target path that either replaces the target in one rename or disappears,
 // and groups of them that replace their targets together, sharing the flushes to the disk.
+// (ReplacingFile.cpp and ReplacingGroup.cpp; the temporaries' names and clean-up in SaveTemporaries.h.)
 #pragma once
 
 #include <chrono>
