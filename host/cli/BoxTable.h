@@ -3,6 +3,7 @@
 // plug-in, with the reported box's width and height in the units asked for.
 #pragma once
 
+#include "JsonDocuments.h"
 #include "host/core/DocumentBackend.h"
 
 #include <ostream>
@@ -40,7 +41,8 @@ std::vector<int> everyPage(host::DocumentBackend& document);
 int printBoxTable(std::ostream& out, host::DocumentBackend& document, const SizeUnits& units,
                   const std::vector<int>& pages, bool allPages);
 
-// As one JSON object, for scripts. The schema (stable; documented in README):
+// As one JSON object, for scripts; `unreadable` is set to how many pages could not be read. The schema
+// (stable; documented in the manual page):
 //   {"file": PATH, "pages": [{"page": N (from 1), "rotate": DEGREES,
 //     "boxes": {"MediaBox": BOX, "CropBox": BOX, "TrimBox": BOX, "BleedBox": BOX, "ArtBox": BOX}}]}
 //   BOX: {"entry": "own"|"inherited"|"missing", "numbers": [x0, y0, x1, y1] as the file holds them
@@ -50,9 +52,9 @@ int printBoxTable(std::ostream& out, host::DocumentBackend& document, const Size
 //     the host reports its intersection with it, "width" and "height" of the reported box in "units" as
 //     the page is seen (swapped on a page turned a quarter by /Rotate; "reported" stays in PDF points),
 //     or "error": WHY when the host refuses to report it}
-// A page that cannot be read is {"page": N, "error": WHY}. Returns how many pages could not be read.
-int printBoxJson(std::ostream& out, const std::string& path, host::DocumentBackend& document,
-                 const SizeUnits& units, const std::vector<int>& pages);
+// A page that cannot be read is {"page": N, "error": WHY}.
+Json boxReport(const std::string& path, host::DocumentBackend& document, const SizeUnits& units,
+               const std::vector<int>& pages, int& unreadable);
 
 // The characters of the UTF-8 `text`, as a terminal gives them a column each: the bytes that start one.
 size_t characterCount(const std::string& text);
@@ -61,11 +63,7 @@ std::string padded(std::string text, size_t width);
 
 // A box's number as tables and JSON show it: six significant digits, "612", "8.50394".
 std::string numberText(double value);
-// Four such numbers as tables show a box, "[0 0 612 792]", and as a JSON array, "[0, 0, 612, 792]".
+// Four such numbers as tables show a box, "[0 0 612 792]".
 std::string numbersText(double x0, double y0, double x1, double y1);
-std::string numbersJson(double x0, double y0, double x1, double y1);
-
-// `text` as a JSON string, quoted and escaped.
-std::string jsonString(const std::string& text);
 
 } // namespace cli

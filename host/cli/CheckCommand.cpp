@@ -444,91 +444,95 @@ void printReport(std::ostream& out, const std::string& path, const FileCheck& re
         out << "  " << unreadable.second << "\n";
 }
 
-std::string boxJson(const RuleBox& box) {
+Json boxJson(const RuleBox& box) {
     if (box.state == RuleBox::State::missing)
-        return "{\"entry\": \"missing\"}";
-    std::string json = std::string("{\"entry\": ") + (box.inherited ? "\"inherited\"" : "\"own\"");
+        return {{"entry", "missing"}};
+    Json json = {{"entry", box.inherited ? "inherited" : "own"}};
     if (box.state == RuleBox::State::malformed)
-        return json + ", \"malformed\": " + jsonString(box.problem) + "}";
-    return json +
-           ", \"numbers\": " + numbersJson(box.rect.left, box.rect.bottom, box.rect.right, box.rect.top) +
-           "}";
+        json["malformed"] = box.problem;
+    else
+        json["numbers"] = boxNumbers(box.rect.left, box.rect.bottom, box.rect.right, box.rect.top);
+    return json;
 }
 
-void printJson(std::ostream& out, const std::string& path, const FileCheck& result, const Options& options,
-               const SizeUnits& units) {
+// A bleed on each edge in `units` (host::EdgeLengths or EdgeLengthsOption), or null without one.
+template <typename Edges> Json bleedJson(bool has, const Edges& bleed, const SizeUnits& units) {
+    if (!has)
+        return nullptr;
+    return boxNumbers(bleed.left / units.points, bleed.bottom / units.points, bleed.right / units.points,
+                      bleed.top / units.points);
+}
+
+// One finding of the rule `rule` on its page.
+Json findingJson(Rule rule, const Finding& finding, const SizeUnits& units) {
+    Json boxes = Json::object();
+    for (const auto& [box, entry] : finding.boxes)
+        boxes[pageBoxName(box)] = boxJson(entry);
+    Json json = {{"page", finding.page + 1}, {"boxes", std::move(boxes)}};
+    if (rule == Rule::trimSizeDiffers) {
+        json["width"] = finding.size.width / units.points;
+        json["height"] = finding.size.height / units.points;
+        json["turned"] = finding.turned;
+    }
+    if (rule == Rule::bleedTooSmall)
+        json["bleed"] = bleedJson(finding.hasBleed, finding.bleed, units);
+    json["mend"] = finding.mend.empty() ? Json() : Json(mendText(finding.mend, units));
+    return json;
+}
+
+// The rules broken, in the order of kRuleInfo, each with its findings.
+Json rulesJson(const FileCheck& result, const SizeUnits& units) {
+    Json rules = Json::array();
+    for (int r = 0; r < kRuleCount; ++r) {
+        const std::vector<Finding>& findings = result.findings[r];
+        if (findings.empty())
+            continue;
+        const RuleInfo& info = kRuleInfo[r];
+        Json pages = Json::array(), found = Json::array();
+        for (const Finding& finding : findings) {
+            pages.push_back(finding.page + 1);
+            found.push_back(findingJson(info.rule, finding, units));
+        }
+        rules.push_back({{"rule", info.name},
+                         {"severity", info.severity == Severity::error ? "error" : "warning"},
+                         {"title", translated(info.title)},
+                         {"pages", std::move(pages)},
+                         {"findings", std::move(found)}});
+    }
+    return rules;
+}
+
+Json reportJson(const std::string& path, const FileCheck& result, const Options& options,
+                const SizeUnits& units) {
     const CheckSettings& check = options.check;
     const bool nothingChecked = result.pages.empty();
     const char* verdict = !result.unreadable.empty() || nothingChecked ? "error"
                           : fails(result, check.strict)                ? "fail"
                           : result.warningsGiven > 0                   ? "warn"
                                                                        : "pass";
-    out << "{\"file\": " << jsonString(path) << ", \"verdict\": \"" << verdict
-        << "\", \"pages\": " << result.pageCount << ", \"checked\": " << result.pages.size()
-        << ", \"units\": \"" << units.name
-        << "\", \"tolerance\": " << numberText(check.tolerance / units.points) << ", \"bleed\": "
-        << (check.bleedAsked ? numbersJson(check.bleed.left / units.points, check.bleed.bottom / units.points,
-                                           check.bleed.right / units.points, check.bleed.top / units.points)
-                             : std::string("null"))
-        << ", \"trim_size\": ";
-    if (result.hasCommonSize)
-        out << "{\"width\": " << numberText(result.commonSize.width / units.points)
-            << ", \"height\": " << numberText(result.commonSize.height / units.points) << "}";
-    else
-        out << "null";
-    out << ", \"no_trim_size\": [";
-    for (size_t i = 0; i < result.noTrimSize.size(); ++i)
-        out << (i == 0 ? "" : ", ") << result.noTrimSize[i] + 1;
-    out << "]";
+    Json report = {{"file", path},
+                   {"verdict", verdict},
+                   {"pages", result.pageCount},
+                   {"checked", result.pages.size()},
+                   {"units", units.name},
+                   {"tolerance", check.tolerance / units.points},
+                   {"bleed", bleedJson(check.bleedAsked, check.bleed, units)}};
+    report["trim_size"] = result.hasCommonSize ? Json{{"width", result.commonSize.width / units.points},
+                                                      {"height", result.commonSize.height / units.points}}
+                                               : Json();
+    report["no_trim_size"] = pagesFromOne(result.noTrimSize);
     if (nothingChecked)
-        out << ", \"error\": " << jsonString(translated("the file has no page to check"));
-    out << ", \"rotated\": [";
-    for (size_t i = 0; i < result.rotated.size(); ++i)
-        out << (i == 0 ? "" : ", ") << "{\"page\": " << result.rotated[i].first + 1
-            << ", \"rotate\": " << result.rotated[i].second << "}";
-    out << "], \"rules\": [";
-    bool firstRule = true;
-    for (int r = 0; r < kRuleCount; ++r) {
-        const std::vector<Finding>& findings = result.findings[r];
-        if (findings.empty())
-            continue;
-        const RuleInfo& info = kRuleInfo[r];
-        out << (firstRule ? "\n  " : ",\n  ") << "{\"rule\": \"" << info.name << "\", \"severity\": \""
-            << (info.severity == Severity::error ? "error" : "warning")
-            << "\", \"title\": " << jsonString(translated(info.title)) << ", \"pages\": [";
-        firstRule = false;
-        for (size_t i = 0; i < findings.size(); ++i)
-            out << (i == 0 ? "" : ", ") << findings[i].page + 1;
-        out << "], \"findings\": [";
-        for (size_t i = 0; i < findings.size(); ++i) {
-            const Finding& finding = findings[i];
-            out << (i == 0 ? "\n    " : ",\n    ") << "{\"page\": " << finding.page + 1 << ", \"boxes\": {";
-            for (size_t b = 0; b < finding.boxes.size(); ++b)
-                out << (b == 0 ? "" : ", ") << "\"" << pageBoxName(finding.boxes[b].first)
-                    << "\": " << boxJson(finding.boxes[b].second);
-            out << "}";
-            if (info.rule == Rule::trimSizeDiffers)
-                out << ", \"width\": " << numberText(finding.size.width / units.points)
-                    << ", \"height\": " << numberText(finding.size.height / units.points)
-                    << ", \"turned\": " << (finding.turned ? "true" : "false");
-            if (info.rule == Rule::bleedTooSmall)
-                out << ", \"bleed\": "
-                    << (finding.hasBleed ? numbersJson(finding.bleed.left / units.points,
-                                                       finding.bleed.bottom / units.points,
-                                                       finding.bleed.right / units.points,
-                                                       finding.bleed.top / units.points)
-                                         : std::string("null"));
-            out << ", \"mend\": "
-                << (finding.mend.empty() ? std::string("null") : jsonString(mendText(finding.mend, units)));
-            out << "}";
-        }
-        out << "]}";
-    }
-    out << (firstRule ? "" : "\n") << "], \"unreadable\": [";
-    for (size_t i = 0; i < result.unreadable.size(); ++i)
-        out << (i == 0 ? "" : ", ") << "{\"page\": " << result.unreadable[i].first + 1
-            << ", \"error\": " << jsonString(result.unreadable[i].second) << "}";
-    out << "]}";
+        report["error"] = translated("the file has no page to check");
+    Json rotated = Json::array();
+    for (const auto& [page, rotate] : result.rotated)
+        rotated.push_back({{"page", page + 1}, {"rotate", rotate}});
+    report["rotated"] = std::move(rotated);
+    report["rules"] = rulesJson(result, units);
+    Json unreadable = Json::array();
+    for (const auto& [page, why] : result.unreadable)
+        unreadable.push_back({{"page", page + 1}, {"error", why}});
+    report["unreadable"] = std::move(unreadable);
+    return report;
 }
 
 } // namespace
@@ -536,32 +540,33 @@ void printJson(std::ostream& out, const std::string& path, const FileCheck& resu
 int runCheck(const Options& options) {
     const SizeUnits units = sizeUnitsOfOption(options.units);
     int passed = 0, broke = 0, empty = 0;
-    const int failed = readEachFile(options, [&](const std::string& path, DocumentBackend& document,
-                                                 const std::vector<int>& pages, bool) {
-        const FileCheck result = checkDocument(document, pages, options.check);
-        if (options.json)
-            printJson(data(), path, result, options, units);
-        else
-            printReport(data(), path, result, options, units);
-        if (!quietRun())
-            tellWarnings(path, document.notices());
-        // Nothing checked is no pass: a file without a page fails as one that cannot be read.
-        if (result.pages.empty()) {
-            ++empty;
-            tellError(formatted(translated("{1}: not checked: the file has no page to check"), {path}));
-            return false;
-        }
-        // A page that cannot be read fails the file, as it fails boxes and crop; the others are checked.
-        if (!result.unreadable.empty()) {
-            const long count = static_cast<long>(result.unreadable.size());
-            tellError(formatted(
-                translatedPlural("{1}: {2} page cannot be read", "{1}: {2} pages cannot be read", count),
-                {path, std::to_string(count)}));
-            return false;
-        }
-        ++(fails(result, options.check.strict) ? broke : passed);
-        return true;
-    });
+    const int failed =
+        readEachFile(options, [&](const std::string& path, DocumentBackend& document,
+                                  const std::vector<int>& pages, bool, JsonReportList& reports) {
+            const FileCheck result = checkDocument(document, pages, options.check);
+            if (options.json)
+                reports.add(reportJson(path, result, options, units));
+            else
+                printReport(data(), path, result, options, units);
+            if (!quietRun())
+                tellWarnings(path, document.notices());
+            // Nothing checked is no pass: a file without a page fails as one that cannot be read.
+            if (result.pages.empty()) {
+                ++empty;
+                tellError(formatted(translated("{1}: not checked: the file has no page to check"), {path}));
+                return false;
+            }
+            // A page that cannot be read fails the file, as it fails boxes and crop; the others are checked.
+            if (!result.unreadable.empty()) {
+                const long count = static_cast<long>(result.unreadable.size());
+                tellError(formatted(
+                    translatedPlural("{1}: {2} page cannot be read", "{1}: {2} pages cannot be read", count),
+                    {path, std::to_string(count)}));
+                return false;
+            }
+            ++(fails(result, options.check.strict) ? broke : passed);
+            return true;
+        });
     const size_t files = options.arguments.size() - 1;
     if (files > 1 && !options.json) {
         // "total: 29 files, 25 pass, 3 fail, 1 could not be read"; a file that could not be opened counts as

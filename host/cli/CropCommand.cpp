@@ -414,40 +414,29 @@ void settle(CropReport& result, const std::string& error) {
     result.warn(notices);
 }
 
-// How many pages were left alone for each reason, as a JSON object.
-std::string leftAloneJson(const CropReport& report) {
-    std::string json = "{\"no_box\": " + std::to_string(report.tally.missing) +
-                       ", \"inherited_only\": " + std::to_string(report.tally.inherited) +
-                       ", \"no_area\": " + std::to_string(report.tally.noArea) +
-                       ", \"other\": " + std::to_string(report.tally.other) + "}";
-    return json;
-}
-
 // One file's report as a JSON object (the schema is in CropCommand.h).
-void printReportJson(std::ostream& out, const CropReport& report, const CropKind& kind, bool dryRun) {
-    out << "{\"file\": " << cli::jsonString(report.input) << ", \"box\": \"" << kind.boxName << "\""
-        << ", \"dry_run\": " << (dryRun ? "true" : "false");
+Json reportJson(const CropReport& report, const CropKind& kind, bool dryRun) {
+    Json json = {{"file", report.input}, {"box", kind.boxName}, {"dry_run", dryRun}};
     if (report.ran) {
         const Tally& tally = report.tally;
-        out << ", \"pages\": " << tally.pages << ", \"cropped\": " << tally.cropped
-            << ", \"already_at_box\": " << tally.already << ", \"left_alone\": " << leftAloneJson(report)
-            << ", \"taken_as_intersection\": [";
-        for (size_t i = 0; i < tally.clipped.size(); ++i)
-            out << (i == 0 ? "" : ", ") << tally.clipped[i] + 1;
-        out << "]";
+        json["pages"] = tally.pages;
+        json["cropped"] = tally.cropped;
+        json["already_at_box"] = tally.already;
+        json["left_alone"] = {{"no_box", tally.missing},
+                              {"inherited_only", tally.inherited},
+                              {"no_area", tally.noArea},
+                              {"other", tally.other}};
+        json["taken_as_intersection"] = pagesFromOne(tally.clipped);
     }
-    out << ", \"saved\": " << (report.saved.empty() ? "null" : cli::jsonString(report.saved))
-        << ", \"saving\": \"" << report.saving << "\", \"warnings\": [";
-    for (size_t i = 0; i < report.warnings.size(); ++i)
-        out << (i == 0 ? "" : ", ") << cli::jsonString(report.warnings[i]);
-    out << "], \"error\": "
-        << (report.error.empty() ? "null" : cli::jsonString(report.error))
-        // The file's own outcome: what the command ends with for it alone, 7 when no page needed a change.
-        << ", \"exit\": "
-        << (report.exitCode != kOk     ? report.exitCode
-            : report.tally.cropped > 0 ? kOk
-                                       : kNothingToChange)
-        << "}";
+    json["saved"] = textOrNull(report.saved);
+    json["saving"] = report.saving;
+    json["warnings"] = report.warnings;
+    json["error"] = textOrNull(report.error);
+    // The file's own outcome: what the command ends with for it alone, 7 when no page needed a change.
+    json["exit"] = report.exitCode != kOk     ? report.exitCode
+                   : report.tally.cropped > 0 ? kOk
+                                              : kNothingToChange;
+    return json;
 }
 
 } // namespace
@@ -472,6 +461,7 @@ int runCrop(Session& session) {
     // waits with it, and the reports of the files after it wait behind it, so that they still come in the
     // order given; errors and warnings go to standard error as they are found.
     host::ReplacingGroup group;
+    JsonReportList reports(data(), options.json);
     std::deque<std::unique_ptr<CropReport>> done;
     size_t shown = 0;
     auto show = [&](CropReport& report) {
@@ -480,11 +470,7 @@ int runCrop(Session& session) {
         if (shown == 0)
             firstExitCode = report.exitCode;
         results() << report.text.str();
-        if (options.json) {
-            data() << (shown == 0 ? "[\n" : ",\n");
-            printReportJson(data(), report, kind, options.dryRun);
-            data().flush();
-        }
+        reports.add(reportJson(report, kind, options.dryRun));
         ++shown;
     };
     // Settles the files the group put in place (`outcomes`, in the order added) and shows the reports
@@ -528,8 +514,7 @@ int runCrop(Session& session) {
         settleAndShow(group.due() ? group.flush() : group.putFlushedInPlace(false));
     }
     commitAndShow();
-    if (options.json)
-        data() << (shown == 0 ? "[" : "") << "\n]\n";
+    reports.close();
     if (inputs.size() > 1)
         results() << formatted(
                          options.dryRun

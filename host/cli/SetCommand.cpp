@@ -64,14 +64,14 @@ std::string entryText(const RuleBox& box, int rotate, const SizeUnits& units) {
     return box.inherited ? formatted(translated("inherited {1}"), {size}) : size;
 }
 
-std::string entryJson(const RuleBox& box) {
+Json entryJson(const RuleBox& box) {
     if (box.state == RuleBox::State::missing)
-        return "null";
+        return nullptr;
     if (box.state == RuleBox::State::malformed)
-        return "\"malformed\"";
+        return "malformed";
     if (box.inherited)
-        return "\"inherited\"";
-    return numbersJson(box.rect.left, box.rect.bottom, box.rect.right, box.rect.top);
+        return "inherited";
+    return boxNumbers(box.rect.left, box.rect.bottom, box.rect.right, box.rect.top);
 }
 
 // Whether two entries are the same box. Numbers within a thousandth of a point are the same: the
@@ -92,7 +92,8 @@ bool sameEntry(const RuleBox& a, const RuleBox& b) {
 struct Change {
     int first, last; // pages, from 1
     PageBox box;
-    std::string beforeText, afterText, beforeJson, afterJson;
+    std::string beforeText, afterText;
+    Json beforeJson, afterJson;
     bool asRead =
         false; // the TrimBox written as a reader took it, which the report says in a line of its own
 };
@@ -424,36 +425,36 @@ void setOne(const Options& options, const std::vector<BoxSetting>& settings, Doc
         report.warn(pdf->repairsOnSaving());
 }
 
-void printReportJson(std::ostream& out, const SetReport& report, bool dryRun) {
-    out << "{\"file\": " << jsonString(report.input) << ", \"dry_run\": " << (dryRun ? "true" : "false");
+// A run of pages as JSON: [FIRST, LAST].
+Json runJson(int first, int last) {
+    return Json::array({first, last});
+}
+
+Json reportJson(const SetReport& report, bool dryRun) {
+    Json json = {{"file", report.input}, {"dry_run", dryRun}};
     if (report.ran) {
-        out << ", \"pages\": " << report.pages << ", \"changed\": " << report.changed << ", \"changes\": [";
-        for (size_t i = 0; i < report.changes.size(); ++i) {
-            const Change& change = report.changes[i];
-            out << (i == 0 ? "" : ", ") << "{\"pages\": [" << change.first << ", " << change.last
-                << "], \"box\": \"" << host::pageBoxName(change.box)
-                << "\", \"before\": " << change.beforeJson << ", \"after\": " << change.afterJson << "}";
-        }
-        out << "], \"grown\": [";
-        for (size_t i = 0; i < report.grown.size(); ++i)
-            out << (i == 0 ? "" : ", ") << "{\"pages\": [" << report.grown[i].first << ", "
-                << report.grown[i].last << "], \"box\": \"" << host::pageBoxName(report.grown[i].box)
-                << "\"}";
-        out << "], \"trim_written_as_read\": [";
-        for (size_t i = 0; i < report.trimsKept.size(); ++i)
-            out << (i == 0 ? "" : ", ") << "[" << report.trimsKept[i].first << ", "
-                << report.trimsKept[i].last << "]";
-        out << "]";
+        json["pages"] = report.pages;
+        json["changed"] = report.changed;
+        Json changes = Json::array(), grown = Json::array(), trimsKept = Json::array();
+        for (const Change& change : report.changes)
+            changes.push_back({{"pages", runJson(change.first, change.last)},
+                               {"box", host::pageBoxName(change.box)},
+                               {"before", change.beforeJson},
+                               {"after", change.afterJson}});
+        for (const BoxRun& run : report.grown)
+            grown.push_back({{"pages", runJson(run.first, run.last)}, {"box", host::pageBoxName(run.box)}});
+        for (const BoxRun& run : report.trimsKept)
+            trimsKept.push_back(runJson(run.first, run.last));
+        json["changes"] = std::move(changes);
+        json["grown"] = std::move(grown);
+        json["trim_written_as_read"] = std::move(trimsKept);
     }
-    out << ", \"saved\": " << (report.saved.empty() ? "null" : jsonString(report.saved)) << ", \"saving\": \""
-        << report.saving << "\", \"warnings\": [";
-    for (size_t i = 0; i < report.warnings.size(); ++i)
-        out << (i == 0 ? "" : ", ") << jsonString(report.warnings[i]);
-    out << "], \"error\": " << (report.error.empty() ? "null" : jsonString(report.error)) << ", \"exit\": "
-        << (report.exitCode != kOk ? report.exitCode
-            : report.changed > 0   ? kOk
-                                   : kNothingToChange)
-        << "}";
+    json["saved"] = textOrNull(report.saved);
+    json["saving"] = report.saving;
+    json["warnings"] = report.warnings;
+    json["error"] = textOrNull(report.error);
+    json["exit"] = report.exitCode != kOk ? report.exitCode : report.changed > 0 ? kOk : kNothingToChange;
+    return json;
 }
 
 } // namespace
@@ -475,7 +476,7 @@ int runSet(const Options& options) {
             setOne(options, settings, opener, requested, last, report);
             changed += report.changed;
         },
-        [&](std::ostream& out, const SetReport& report) { printReportJson(out, report, options.dryRun); });
+        [&](const SetReport& report) { return reportJson(report, options.dryRun); });
     if (outcome.failed > 0)
         return outcome.exitStatus(inputs.size());
     return changed > 0 ? kOk : kNothingToChange;
