@@ -45,14 +45,8 @@ int runJob(Session& session, const Options& serve, const std::vector<std::string
         for (const char* wide : kServeWideOptions)
             if (name == wide)
                 throw UsageError(formatted(translated("{1} is given to serve itself, not to a job"), {name}));
-    if (job.help) {
-        std::cout << usageText();
+    if (answerHelpOrVersion(job))
         return kOk;
-    }
-    if (job.version) {
-        std::cout << versionText(job);
-        return kOk;
-    }
     checkConfiguration(job);
     const CommandId command = job.command->id;
     if (command == CommandId::serve)
