@@ -7,8 +7,8 @@
 #   fuzz/run-fuzz.sh TARGET [SECONDS]      (default 30; KALVET_FUZZ_SECONDS does the same)
 #
 # Targets: settings (the settings store, seeded with the settings fixtures), strings (the XML element
-# reader and the string-table lookups, seeded with the shipped string tables and the tests' tables) and
-# host (the host's door: bytes opened as a PDF file, listed, cropped by the loaded plug-in and saved;
+# reader and the string-table lookups, seeded with the shipped string tables and the tests' tables),
+# serve-line (serve's job lines, seeded with the lines in fuzz/serve-lines) and host (the host's door: bytes opened as a PDF file, listed, cropped by the loaded plug-in and saved;
 # seeded with the test fixtures and, when it is beside the project, the shared corpus of real PDFs).
 # An input that fails is left in build/fuzz/artifacts-TARGET/, to become a fixture and a test. The host
 # target mutates with the PDF tokens of fuzz/pdf.dict. To fuzz for hours, give the seconds (the working
@@ -21,13 +21,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-target="${1:?usage: fuzz/run-fuzz.sh settings|strings|host [SECONDS]}"
+target="${1:?usage: fuzz/run-fuzz.sh settings|strings|serve-line|host [SECONDS]}"
 seconds="${2:-${KALVET_FUZZ_SECONDS:-30}}"
 case "$seconds" in '' | *[!0-9]* | 0) echo "run-fuzz.sh: the seconds must be a whole number above 0, not '$seconds'" >&2; exit 2 ;; esac
 limits=(-timeout=10)
 case "$target" in
     settings) seeds=("$PWD/tests/fixtures/settings") ;;
     strings) seeds=("$PWD/resources/strings" "$PWD/tests/resources/tables") ;;
+    serve-line)
+        target=serve_line
+        seeds=("$PWD/fuzz/serve-lines")
+        limits=(-timeout=10 -max_len=4096 -dict="$PWD/fuzz/json.dict")
+        ;;
     host)
         target=host_door
         seeds=("$PWD/tests/fixtures")
