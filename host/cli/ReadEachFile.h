@@ -30,6 +30,8 @@ template <typename Each> int readEachFile(const Options& options, Each&& each) {
     reports.open();
     auto failedFile = [&](const std::string& path, const std::string& why) {
         ++failed;
+        if (!options.json)
+            return;
         reports.add({{"file", path}, {"error", why}});
         first = false;
     };
