@@ -8,10 +8,11 @@
 #
 # Targets: settings (the settings store, seeded with the settings fixtures), strings (the XML element
 # reader and the string-table lookups, seeded with the shipped string tables and the tests' tables),
-# host (the host's door: bytes opened as a PDF file, listed, cropped by the loaded plug-in and saved;
-# seeded with the test fixtures and, when it is beside the project, the shared corpus of real PDFs),
-# page_ranges and box_settings (the command line's readers of --pages and of set's box settings, seeded
-# with fuzz/seeds/TARGET/: a byte of settings, then what a person types).
+# serve-line (serve's job lines, seeded with the lines in fuzz/serve-lines), host (the host's door:
+# bytes opened as a PDF file, listed, cropped by the loaded plug-in and saved; seeded with the test
+# fixtures and, when it is beside the project, the shared corpus of real PDFs), page_ranges and
+# box_settings (the command line's readers of --pages and of set's box settings, seeded with
+# fuzz/seeds/TARGET/: a byte of settings, then what a person types).
 # An input that fails is left in build/fuzz/artifacts-TARGET/, to become a fixture and a test. The host
 # target mutates with the PDF tokens of fuzz/pdf.dict, the readers with the words of fuzz/TARGET.dict. To fuzz for hours, give the seconds (the working
 # corpus in build/fuzz/corpus-TARGET/ grows from run to run): fuzz/run-fuzz.sh host 14400
@@ -23,13 +24,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-target="${1:?usage: fuzz/run-fuzz.sh settings|strings|host|page_ranges|box_settings [SECONDS]}"
+target="${1:?usage: fuzz/run-fuzz.sh settings|strings|serve-line|host|page_ranges|box_settings [SECONDS]}"
 seconds="${2:-${KALVET_FUZZ_SECONDS:-30}}"
 case "$seconds" in '' | *[!0-9]* | 0) echo "run-fuzz.sh: the seconds must be a whole number above 0, not '$seconds'" >&2; exit 2 ;; esac
 limits=(-timeout=10)
 case "$target" in
     settings) seeds=("$PWD/tests/fixtures/settings") ;;
     strings) seeds=("$PWD/resources/strings" "$PWD/tests/resources/tables") ;;
+    serve-line)
+        target=serve_line
+        seeds=("$PWD/fuzz/serve-lines")
+        limits=(-timeout=10 -max_len=4096 -dict="$PWD/fuzz/json.dict")
+        ;;
     host)
         target=host_door
         seeds=("$PWD/tests/fixtures")

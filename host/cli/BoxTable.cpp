@@ -6,16 +6,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <string>
 
 namespace cli {
 
 using namespace host;
-
-std::string numbersJson(double x0, double y0, double x1, double y1) {
-    return "[" + numberText(x0) + ", " + numberText(y0) + ", " + numberText(x1) + ", " + numberText(y1) + "]";
-}
 
 namespace {
 
@@ -199,83 +194,62 @@ int printBoxTable(std::ostream& out, DocumentBackend& document, const SizeUnits&
     return unreadable;
 }
 
-// `text` as a JSON string.
-std::string jsonString(const std::string& text) {
-    std::string quoted = "\"";
-    for (unsigned char ch : text) {
-        if (ch == '"' || ch == '\\') {
-            quoted += '\\';
-            quoted += static_cast<char>(ch);
-        } else if (ch < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", ch);
-            quoted += escape;
-        } else {
-            quoted += static_cast<char>(ch);
-        }
-    }
-    return quoted + "\"";
-}
-
 namespace {
 
-std::string boxJson(DocumentBackend& document, int index, const char* box, const SizeUnits& units,
-                    int rotation) {
+// A box of page `index` as the report shows it.
+Json boxJson(DocumentBackend& document, int index, const char* box, const SizeUnits& units, int rotation) {
     const BoxEntry entry = document.findBox(index, box);
-    std::string json = "{\"entry\": ";
-    json += entry.source == BoxEntry::Source::own         ? "\"own\""
-            : entry.source == BoxEntry::Source::inherited ? "\"inherited\""
-                                                          : "\"missing\"";
+    Json json = {{"entry", entry.source == BoxEntry::Source::own         ? "own"
+                           : entry.source == BoxEntry::Source::inherited ? "inherited"
+                                                                         : "missing"}};
     if (entry.malformed)
-        json += ", \"malformed\": " + jsonString(entry.problem);
+        json["malformed"] = entry.problem;
     else if (entry.source != BoxEntry::Source::missing)
-        json += ", \"numbers\": " + numbersJson(entry.x0, entry.y0, entry.x1, entry.y1);
+        json["numbers"] = boxNumbers(entry.x0, entry.y0, entry.x1, entry.y1);
     try {
         const ResolvedBox resolved = resolvePageBox(document, index, box);
         const ASFixedRect& r = resolved.rect;
-        json += ", \"reported\": " + numbersJson(doubleFromFixed(r.left), doubleFromFixed(r.bottom),
-                                                 doubleFromFixed(r.right), doubleFromFixed(r.top));
-        json += std::string(", \"default\": ") + (resolved.fromEntry ? "false" : "true");
-        json += std::string(", \"taken_as_intersection\": ") + (resolved.clipped ? "true" : "false");
-        json += ", \"width\": " + numberText(seenWidth(r, rotation) / units.points);
-        json += ", \"height\": " + numberText(seenHeight(r, rotation) / units.points);
-        json += std::string(", \"units\": \"") + units.name + "\"";
+        json["reported"] = boxNumbers(doubleFromFixed(r.left), doubleFromFixed(r.bottom),
+                                      doubleFromFixed(r.right), doubleFromFixed(r.top));
+        json["default"] = !resolved.fromEntry;
+        json["taken_as_intersection"] = resolved.clipped;
+        json["width"] = seenWidth(r, rotation) / units.points;
+        json["height"] = seenHeight(r, rotation) / units.points;
+        json["units"] = units.name;
     } catch (const std::exception& error) {
-        json += ", \"error\": " + jsonString(error.what());
+        json["error"] = error.what();
     }
-    return json + "}";
+    return json;
 }
 
 } // namespace
 
-int printBoxJson(std::ostream& out, const std::string& path, DocumentBackend& document,
-                 const SizeUnits& units, const std::vector<int>& pages) {
-    int unreadable = 0;
-    out << "{\"file\": " << jsonString(path) << ", \"pages\": [";
-    bool first = true;
+Json boxReport(const std::string& path, DocumentBackend& document, const SizeUnits& units,
+               const std::vector<int>& pages, int& unreadable) {
+    unreadable = 0;
+    Json report = {{"file", path}, {"pages", Json::array()}};
     for (int index : pages) {
-        out << (first ? "\n  " : ",\n  ") << "{\"page\": " << index + 1;
-        first = false;
+        Json page = {{"page", index + 1}};
         std::string failure = document.unusablePage(index);
         if (failure.empty()) {
             try {
                 const int rotation = document.pageRotation(index);
-                std::string boxes;
+                Json boxes = Json::object();
                 for (const char* box : kBoxes)
-                    boxes += std::string(boxes.empty() ? "" : ",\n    ") + "\"" + box +
-                             "\": " + boxJson(document, index, box, units, rotation);
-                out << ", \"rotate\": " << rotation << ", \"boxes\": {\n    " << boxes << "}}";
+                    boxes[box] = boxJson(document, index, box, units, rotation);
+                page["rotate"] = rotation;
+                page["boxes"] = std::move(boxes);
             } catch (const std::exception& error) {
                 failure = error.what();
             }
         }
         if (!failure.empty()) {
-            out << ", \"error\": " << jsonString(failure) << "}";
+            page = {{"page", index + 1}, {"error", failure}};
             ++unreadable;
         }
+        report["pages"].push_back(std::move(page));
     }
-    out << "]}";
-    return unreadable;
+    return report;
 }
 
 } // namespace cli

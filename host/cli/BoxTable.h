@@ -3,6 +3,7 @@
 // plug-in, with the reported box's width and height in the units asked for.
 #pragma once
 
+#include "JsonDocuments.h"
 #include "host/core/DocumentBackend.h"
 #include "host/parse/NumberText.h"
 #include "host/parse/Units.h"
@@ -23,7 +24,8 @@ std::vector<int> everyPage(host::DocumentBackend& document);
 int printBoxTable(std::ostream& out, host::DocumentBackend& document, const SizeUnits& units,
                   const std::vector<int>& pages, bool allPages);
 
-// As one JSON object, for scripts. The schema (stable; documented in README):
+// As one JSON object, for scripts; `unreadable` is set to how many pages could not be read. The schema
+// (stable; documented in the manual page):
 //   {"file": PATH, "pages": [{"page": N (from 1), "rotate": DEGREES,
 //     "boxes": {"MediaBox": BOX, "CropBox": BOX, "TrimBox": BOX, "BleedBox": BOX, "ArtBox": BOX}}]}
 //   BOX: {"entry": "own"|"inherited"|"missing", "numbers": [x0, y0, x1, y1] as the file holds them
@@ -33,14 +35,8 @@ int printBoxTable(std::ostream& out, host::DocumentBackend& document, const Size
 //     the host reports its intersection with it, "width" and "height" of the reported box in "units" as
 //     the page is seen (swapped on a page turned a quarter by /Rotate; "reported" stays in PDF points),
 //     or "error": WHY when the host refuses to report it}
-// A page that cannot be read is {"page": N, "error": WHY}. Returns how many pages could not be read.
-int printBoxJson(std::ostream& out, const std::string& path, host::DocumentBackend& document,
-                 const SizeUnits& units, const std::vector<int>& pages);
-
-// Four box numbers as a JSON array, "[0, 0, 612, 792]".
-std::string numbersJson(double x0, double y0, double x1, double y1);
-
-// `text` as a JSON string, quoted and escaped.
-std::string jsonString(const std::string& text);
+// A page that cannot be read is {"page": N, "error": WHY}.
+Json boxReport(const std::string& path, host::DocumentBackend& document, const SizeUnits& units,
+               const std::vector<int>& pages, int& unreadable);
 
 } // namespace cli

@@ -15,10 +15,11 @@ int runBoxes(const Options& options) {
     const SizeUnits units = sizeUnitsOfOption(options.units);
     const size_t files = options.arguments.size() - 1;
     const int failed = readEachFile(options, [&](const std::string& path, host::DocumentBackend& document,
-                                                 const std::vector<int>& pages, bool first) {
+                                                 const std::vector<int>& pages, bool first,
+                                                 JsonReportList& reports) {
         int unreadable = 0;
         if (options.json) {
-            unreadable = printBoxJson(data(), path, document, units, pages);
+            reports.add(boxReport(path, document, units, pages, unreadable));
         } else {
             if (files > 1)
                 data() << (first ? "" : "\n") << path << ":\n";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Channel.h"
+#include "JsonDocuments.h"
 #include "Options.h"
 #include "Output.h"
 
@@ -42,12 +43,13 @@ struct BatchOutcome {
 
 // Runs `one(report, requested, last)` for each input in turn, the output it asks for found through
 // `outputs` (a name two inputs share is refused before `one` runs), keeps the line an interruption
-// says up to date, and with --json writes each report (`printJson(out, report)`) as one entry of one
-// array, in the order given.
-template <typename Report, typename One, typename PrintJson>
+// says up to date, and with --json writes each report (as `reportJson(report)` gives it) as one entry of
+// one array, in the order given.
+template <typename Report, typename One, typename ReportJson>
 BatchOutcome forEachFile(const Options& options, const std::vector<std::string>& inputs, OutputBatch& outputs,
-                         One&& one, PrintJson&& printJson) {
+                         One&& one, ReportJson&& reportJson) {
     BatchOutcome outcome;
+    JsonReportList reports(data(), options.json);
     for (size_t i = 0; i < inputs.size(); ++i) {
         sayHowFarOnInterruption(inputs, i);
         Report report;
@@ -63,14 +65,10 @@ BatchOutcome forEachFile(const Options& options, const std::vector<std::string>&
             ++outcome.failed;
         if (i == 0)
             outcome.firstExitCode = report.exitCode;
-        if (options.json) {
-            data() << (i == 0 ? "[\n" : ",\n");
-            printJson(data(), report);
-            data().flush();
-        }
+        if (options.json)
+            reports.add(reportJson(report));
     }
-    if (options.json)
-        data() << "\n]\n";
+    reports.close();
     return outcome;
 }
 

@@ -5,6 +5,7 @@
 #include "BoxTable.h"
 #include "Channel.h"
 #include "DocumentOpener.h"
+#include "JsonDocuments.h"
 #include "Options.h"
 
 #include "host/parse/PageRange.h"
@@ -16,9 +17,9 @@
 namespace cli {
 
 // Opens each file of `options.arguments` (after the command word) in turn and chooses its pages by
-// --pages, then calls `each(path, document, pages, first)`, which writes the file's finding (with
-// --json its entry of the array; `first` says whether one came before it) and returns false when the
-// file failed. With --json the entries make one array in the order given, and a file that cannot be
+// --pages, then calls `each(path, document, pages, first, reports)`, which writes the file's finding
+// (with --json its entry of `reports`; `first` says whether one came before it) and returns false when
+// the file failed. With --json the entries make one array in the order given, and a file that cannot be
 // opened, or lacks the pages asked for, is an entry of its own with its error. Returns how many files
 // failed.
 template <typename Each> int readEachFile(const Options& options, Each&& each) {
@@ -26,14 +27,13 @@ template <typename Each> int readEachFile(const Options& options, Each&& each) {
     DocumentOpener opener(options.password, options.passwords);
     int failed = 0;
     bool first = true;
-    if (options.json)
-        data() << "[";
+    JsonReportList reports(data(), options.json);
+    reports.open();
     auto failedFile = [&](const std::string& path, const std::string& why) {
         ++failed;
         if (!options.json)
             return;
-        data() << (first ? "\n" : ",\n") << "{\"file\": " << jsonString(path)
-               << ", \"error\": " << jsonString(why) << "}";
+        reports.add({{"file", path}, {"error", why}});
         first = false;
     };
     for (size_t i = 1; i < args.size(); ++i) {
@@ -53,14 +53,11 @@ template <typename Each> int readEachFile(const Options& options, Each&& each) {
             failedFile(args[i], error);
             continue;
         }
-        if (options.json)
-            data() << (first ? "\n" : ",\n");
-        if (!each(args[i], *document, pages, first))
+        if (!each(args[i], *document, pages, first, reports))
             ++failed;
         first = false;
     }
-    if (options.json)
-        data() << "\n]\n";
+    reports.close();
     return failed;
 }
 

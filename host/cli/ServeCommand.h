@@ -13,18 +13,10 @@
 
 #include "Session.h"
 
-#include <string>
-#include <vector>
-
 namespace cli {
 
 // Runs jobs from standard input, each through `runJob` with the session set up for it (its options in
 // `session.options`).
 int runServe(Session& session, int (*runJob)(Session& session));
-
-// The strings of a JSON array of strings, in `arguments`; false, with why in `error`, for any other text.
-bool parseJsonStrings(const std::string& text, std::vector<std::string>& arguments, std::string& error);
-// True when `text` is one JSON value, with white space around it at most.
-bool isJsonValue(const std::string& text);
 
 } // namespace cli

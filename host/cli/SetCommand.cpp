@@ -1,14 +1,11 @@
 #include "SetCommand.h"
 
-#include "BoxTable.h"
 #include "Channel.h"
 #include "DocumentOpener.h"
-#include "FileBatch.h"
 #include "Output.h"
 #include "SavePolicy.h"
-#include "Warnings.h"
+#include "SetFile.h"
 
-#include "host/core/BoxRules.h"
 #include "host/core/HostException.h"
 #include "host/core/PageBoxes.h"
 #include "host/core/Translation.h"
@@ -17,247 +14,153 @@
 #include "host/pdf/PdfDocument.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <iostream>
 #include <memory>
+#include <stdexcept>
 
 namespace cli {
 
-using host::BoxRect;
 using host::formatted;
 using host::PageBox;
 using host::PageBoxEntries;
 using host::RuleBox;
 using host::translated;
-using host::translatedPlural;
-using host::unionOf;
+using setting::kBoxes;
+using setting::SetReport;
 
 namespace {
 
-constexpr int kBoxes = host::kPageBoxCount;
-
-int at(PageBox box) {
-    return static_cast<int>(box);
-}
-
-// Whether `inner` lies within `outer`, forgiving what 16.16 fixed point rounds away.
-bool within(const BoxRect& inner, const BoxRect& outer) {
-    return host::within(inner, outer, 1.0 / 65536);
-}
-
-// A box's size as a page turned by `rotate` is seen: "210 x 297 mm".
-std::string seenSize(const BoxRect& rect, int rotate, const SizeUnits& units) {
-    const bool turned = rotate == 90 || rotate == 270;
-    return sizeText(turned ? rect.height() : rect.width(), units) + " x " +
-           sizeText(turned ? rect.width() : rect.height(), units) + " " + units.name;
-}
-
-// A box entry as a report shows it: the size of the page's own entry as the page is seen, or "none";
-// as JSON, its numbers.
-std::string entryText(const RuleBox& box, int rotate, const SizeUnits& units) {
-    if (box.state == RuleBox::State::missing)
-        return translated("none");
-    if (box.state == RuleBox::State::malformed)
-        return translated("malformed");
-    const std::string size = seenSize(box.rect, rotate, units);
-    return box.inherited ? formatted(translated("inherited {1}"), {size}) : size;
-}
-
-std::string entryJson(const RuleBox& box) {
-    if (box.state == RuleBox::State::missing)
-        return "null";
-    if (box.state == RuleBox::State::malformed)
-        return "\"malformed\"";
-    if (box.inherited)
-        return "\"inherited\"";
-    return numbersJson(box.rect.left, box.rect.bottom, box.rect.right, box.rect.top);
-}
-
-// Whether two entries are the same box. Numbers within a thousandth of a point are the same: the
-// rounding of the program that wrote them (3 mm is 8.50394 pt, which a file may hold as 8.504), so that
-// setting a box to what the file says already changes nothing.
-bool sameEntry(const RuleBox& a, const RuleBox& b) {
-    if (a.state != b.state || a.inherited != b.inherited)
-        return false;
-    if (a.state != RuleBox::State::present)
-        return true;
-    constexpr double rounding = 0.001;
-    return std::abs(a.rect.left - b.rect.left) < rounding &&
-           std::abs(a.rect.bottom - b.rect.bottom) < rounding &&
-           std::abs(a.rect.right - b.rect.right) < rounding && std::abs(a.rect.top - b.rect.top) < rounding;
-}
-
-// One box of a run of consecutive pages that changes alike.
-struct Change {
-    int first, last; // pages, from 1
-    PageBox box;
-    std::string beforeText, afterText, beforeJson, afterJson;
-    bool asRead =
-        false; // the TrimBox written as a reader took it, which the report says in a line of its own
-};
-
-// Pages whose MediaBox or CropBox grew to hold a box set beyond it, or (`text` the size) whose TrimBox
-// was written as a reader took it.
-struct BoxRun {
-    int first, last;
-    PageBox box;
-    std::string text;
-};
-
-struct SetReport : FileReport {
-    bool ran = false;
-    long pages = 0, changed = 0;
-    std::vector<Change> changes;
-    std::vector<BoxRun> grown, trimsKept;
-    const char* saving = "none";
-};
-
-// Adds page `page`'s change to the runs in `changes`, joining the run of the page before when it
-// changed alike.
-void addChange(std::vector<Change>& changes, int page, PageBox box, const RuleBox& before,
-               const RuleBox& after, int rotate, const SizeUnits& units, bool asRead) {
-    Change change{page + 1,
-                  page + 1,
-                  box,
-                  entryText(before, rotate, units),
-                  entryText(after, rotate, units),
-                  entryJson(before),
-                  entryJson(after),
-                  asRead};
-    // A box that only moves keeps its size: where it lies tells the two apart.
-    if (change.beforeText == change.afterText && before.state == RuleBox::State::present) {
-        auto corner = [&units, rotate](const RuleBox& entry) {
-            return formatted(translated("{1} at {2}, {3}"),
-                             {entryText(entry, rotate, units), sizeText(entry.rect.left, units),
-                              sizeText(entry.rect.bottom, units)});
-        };
-        change.beforeText = corner(before);
-        change.afterText = corner(after);
-    }
-    for (auto it = changes.rbegin(); it != changes.rend() && it->last >= page; ++it)
-        if (it->last == page && it->box == box && it->beforeText == change.beforeText &&
-            it->afterText == change.afterText && it->asRead == asRead) {
-            it->last = page + 1;
-            return;
-        }
-    changes.push_back(std::move(change));
-}
-
-// Adds page `page` to the runs in `runs`, joining the run of the page before when it is alike.
-void addRun(std::vector<BoxRun>& runs, int page, PageBox box, const std::string& text = {}) {
-    for (auto it = runs.rbegin(); it != runs.rend() && it->last >= page; ++it)
-        if (it->last == page && it->box == box && it->text == text) {
-            it->last = page + 1;
-            return;
-        }
-    runs.push_back(BoxRun{page + 1, page + 1, box, text});
-}
-
-// Whether the page holds a well-formed TrimBox of its own, which a reader takes as its finished size.
-bool ownTrimBox(const PageBoxEntries& page) {
-    return page[PageBox::trim].state == RuleBox::State::present && !page[PageBox::trim].inherited;
-}
-
-// What the box settings make of one page's boxes. False with the reason in `error` when a
-// setting gives no box, a box it needs is malformed, or (without `force`) the result breaks
-// nesting where the page did not. `trimKept` tells that the page's TrimBox, as a reader took it, was
-// written as an entry of its own because the settings moved the box it defaulted to.
-bool setPage(const PageBoxEntries& page, const std::vector<BoxSetting>& settings, bool force, int index,
-             PageBoxEntries& result, bool (&grew)[kBoxes], bool& trimKept, std::string& error) {
-    result = page;
-    trimKept = false;
-    bool setHere[kBoxes] = {false, false, false, false, false};
-    for (const BoxSetting& setting : settings) {
-        RuleBox& target = result[setting.box];
-        setHere[at(setting.box)] = true;
-        if (setting.kind == BoxSetting::Kind::none) {
-            // Only the page's own entry goes; one on the page tree stays where it is.
-            if (!target.inherited)
-                target = RuleBox{};
-            continue;
-        }
-        BoxRect shown[kBoxes];
-        std::string malformed;
-        if (!host::readerBoxes(result, shown, malformed)) {
-            error = formatted(translated("{1}: its {2} is malformed; set it first (media=...)"),
-                              {host::pageLabel(index), malformed});
-            return false;
-        }
-        BoxRect rect;
-        if (!settingRect(setting, shown, page.rotate, rect, error)) {
-            error = host::pageLabel(index) + ": " + error;
-            return false;
-        }
-        target = RuleBox{RuleBox::State::present, false, rect, {}};
-        if (setting.box == PageBox::media)
-            continue;
-        // The paper grows to hold a box set beyond it, and so does a CropBox the page has.
-        if (!within(rect, shown[at(PageBox::media)])) {
-            result[PageBox::media] =
-                RuleBox{RuleBox::State::present, false, unionOf(shown[at(PageBox::media)], rect), {}};
-            grew[at(PageBox::media)] = true;
-        }
-        RuleBox& crop = result[PageBox::crop];
-        if (setting.box != PageBox::crop && crop.state == RuleBox::State::present &&
-            !within(rect, crop.rect)) {
-            crop = RuleBox{RuleBox::State::present, false, unionOf(crop.rect, rect), {}};
-            grew[at(PageBox::crop)] = true;
-        }
-    }
-    // The finished size moves only when the user names the TrimBox: a page without one of its own,
-    // whose CropBox or MediaBox (which a reader takes in its place) the settings changed, keeps the
-    // TrimBox a reader took before, now as an entry of its own.
-    if (!setHere[at(PageBox::trim)] && !ownTrimBox(page)) {
-        BoxRect before[kBoxes], after[kBoxes];
-        std::string malformed;
-        const BoxRect& trimBefore = before[at(PageBox::trim)];
-        const BoxRect& trimAfter = after[at(PageBox::trim)];
-        if (host::readerBoxes(page, before, malformed) && host::readerBoxes(result, after, malformed) &&
-            !(within(trimBefore, trimAfter) && within(trimAfter, trimBefore))) {
-            result[PageBox::trim] = RuleBox{RuleBox::State::present, false, trimBefore, {}};
-            trimKept = true;
-        }
-    }
-    if (force)
-        return true;
-    const std::vector<host::BrokenRule> before = host::nestingBreaks(page);
-    for (const host::BrokenRule& broken : host::nestingBreaks(result)) {
-        if (host::brokenBefore(before, broken))
-            continue;
-        // A box left outside a CropBox or MediaBox the run set smaller: cropping, which readers take.
-        const bool cropped = (broken.rule == host::Rule::outsideCrop && setHere[at(PageBox::crop)]) ||
-                             (broken.rule == host::Rule::beyondMedia && setHere[at(PageBox::media)]);
-        if (cropped)
-            continue;
-        const host::RuleInfo& info = host::ruleInfo(broken.rule);
-        error = formatted(translated("{1}: the result breaks {2} ({3}); --force sets it all the same"),
-                          {host::pageLabel(index), info.name, translated(info.title)});
+// The pages --pages chooses of `document`, each once and in order, or every page; false, the file
+// failed in `report`, when the range does not fit the document.
+bool choosePages(const Options& options, host::DocumentBackend& document, SetReport& report,
+                 std::vector<int>& pages) {
+    if (options.pages.empty()) {
+        pages = everyPage(document);
+    } else if (std::string error; !resolvePageRange(options.pages, document.pageCount(), pages, error)) {
+        report.fail(kUsageError, report.input + ": " + error);
         return false;
     }
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
     return true;
 }
 
-ASFixedRect fixedRect(const BoxRect& rect) {
-    return host::normalisedRect(rect.left, rect.bottom, rect.right, rect.top);
-}
-
-// Writes what changed of `result` against `page` to the document; the store leaves a box that holds
-// the value already as it is.
-void writePage(host::DocumentBackend& document, int index, const PageBoxEntries& page,
-               const PageBoxEntries& result) {
-    for (int i = 0; i < kBoxes; ++i) {
-        const RuleBox& now = result.boxes[i];
-        if (sameEntry(now, page.boxes[i]))
-            continue;
-        const char* name = host::pageBoxName(static_cast<PageBox>(i));
-        if (now.state == RuleBox::State::present && !now.inherited)
-            document.setBox(index, name, fixedRect(now.rect));
-        else if (now.state == RuleBox::State::missing)
-            document.removeBox(index, name);
+// Sets the boxes of `pages` of `document` as `settings` say, keeping what changed in `report`; false, the
+// file failed in `report`, when a page cannot be set as asked or the document refuses the change.
+bool setPages(const Options& options, const std::vector<BoxSetting>& settings,
+              host::DocumentBackend& document, const std::vector<int>& pages, const SaveRequest& saveRequest,
+              SetReport& report) {
+    const std::string& input = report.input;
+    const SizeUnits units = sizeUnitsOfOption(options.units);
+    try {
+        for (int index : pages) {
+            const PageBoxEntries page = host::pageBoxEntries(document, index);
+            // A MediaBox without area is taken as US Letter, as readers take it; the run says so.
+            const RuleBox& media = page[PageBox::media];
+            if (media.state == RuleBox::State::present &&
+                (media.rect.width() <= 0 || media.rect.height() <= 0))
+                report.warn({host::boxWarning(document, index, "MediaBox")});
+            PageBoxEntries result;
+            bool grew[kBoxes] = {false, false, false, false, false};
+            bool trimKept = false;
+            std::string error;
+            if (!setting::setPage(page, settings, options.force, index, result, grew, trimKept, error)) {
+                report.fail(error.find("--force") != std::string::npos ? kRefused : kDocumentError,
+                            formatted(translated("{1}: not changed: {2}"), {input, error}));
+                return false;
+            }
+            setting::writePage(document, index, page, result);
+            if (!document.boxesChanged(index))
+                continue;
+            ++report.changed;
+            setting::addPage(report, index, page, result, grew, trimKept, units);
+        }
+        return true;
+    } catch (const host::HostException& failure) {
+        if (failure.code() == host::HostError::permissionDenied)
+            report.fail(kRefused,
+                        formatted(translated("{1}: not changed: {2}"),
+                                  {input, croppingRefusal(document.security(), saveRequest, true)}));
+        else
+            report.fail(kDocumentError,
+                        formatted(translated("{1}: not changed: {2}"), {input, failure.what()}));
+    } catch (const std::exception& failure) {
+        report.fail(kDocumentError, formatted(translated("{1}: not changed: {2}"), {input, failure.what()}));
     }
+    return false;
 }
 
+// Why the changed `document` may not be saved (its permissions, signatures or certification), or "" when
+// it may.
+std::string saveRefusal(host::DocumentBackend& document, const SaveRequest& saveRequest) {
+    std::string refusal = croppingRefusal(document.security(), saveRequest, true);
+    const SaveDecision planned = decideSave(document.security(), saveRequest);
+    if (refusal.empty() && planned.refused)
+        refusal = planned.reason;
+    return refusal;
+}
+
+// Nothing changed: there is nothing to save, and no new revision is appended; -o gets an unchanged copy
+// of the input.
+void saveUnchanged(DocumentOpener& opener, const std::string& target, SetReport& report) {
+    const std::string& input = report.input;
+    std::ostream& out = results();
+    if (target == input && target != "-") {
+        out << "  " << formatted(translated("nothing changed; {1} left as it was"), {target}) << "\n";
+        return;
+    }
+    try {
+        writeOutput(opener.bytesOf(input), target);
+    } catch (const std::exception& failure) {
+        return report.fail(kSaveError,
+                           formatted(translated("cannot save {1}: {2}"), {target, failure.what()}));
+    }
+    report.saved = target;
+    report.saving = "copy";
+    out << "  "
+        << formatted(translated("nothing changed; {1} is an unchanged copy"),
+                     {target == "-" ? translated("standard output") : target})
+        << "\n";
+}
+
+// Saves the changed `document` to `target`, as an incremental update unless a full rewrite is asked for
+// or is all that is left.
+void saveChanged(host::DocumentBackend& document, const SaveRequest& saveRequest, const std::string& target,
+                 SetReport& report) {
+    const SaveDecision saving = decideSave(document.security(), saveRequest);
+    if (saving.refused)
+        return report.fail(kRefused,
+                           formatted(translated("{1}: not saved: {2}"), {report.input, saving.reason}));
+    try {
+        if (target == "-") {
+            auto* pdf = dynamic_cast<host::PdfDocument*>(&document);
+            if (pdf == nullptr)
+                throw std::runtime_error(translated("this document cannot be written to standard output"));
+            writeOutput(pdf->saveToBytes(saving.mode), target);
+        } else {
+            document.save(target, saving.mode);
+        }
+    } catch (const host::HostException& failure) {
+        if (failure.code() == host::HostError::wouldChange)
+            return report.fail(kRefused, failure.what());
+        return report.fail(kSaveError,
+                           formatted(translated("cannot save {1}: {2}"), {target, failure.what()}));
+    } catch (const std::exception& failure) {
+        return report.fail(kSaveError,
+                           formatted(translated("cannot save {1}: {2}"), {target, failure.what()}));
+    }
+    report.saved = target;
+    report.saving = saving.mode == host::SaveMode::full ? "full" : "incremental";
+    results() << "  "
+              << formatted(saving.mode == host::SaveMode::full ? translated("saved {1} (full rewrite)")
+                                                               : translated("saved {1} (incremental update)"),
+                           {target == "-" ? translated("standard output") : target})
+              << "\n";
+    report.warn(saving.notices);
+    if (auto* pdf = dynamic_cast<host::PdfDocument*>(&document))
+        report.warn(pdf->repairsOnSaving());
+}
+
+// One file: open, set, tell, save. The result is in `report`, its exit code included.
 void setOne(const Options& options, const std::vector<BoxSetting>& settings, DocumentOpener& opener,
             const std::string& requested, bool lastFile, SetReport& report) {
     const std::string& input = report.input;
@@ -275,185 +178,25 @@ void setOne(const Options& options, const std::vector<BoxSetting>& settings, Doc
         leaveLastDocument(options, *document);
     report.warn(document->notices());
     std::vector<int> pages;
-    if (options.pages.empty()) {
-        pages = everyPage(*document);
-    } else if (std::string error; !resolvePageRange(options.pages, document->pageCount(), pages, error)) {
-        return report.fail(kUsageError, input + ": " + error);
-    }
-    std::sort(pages.begin(), pages.end());
-    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    if (!choosePages(options, *document, report, pages))
+        return;
     const SaveRequest saveRequest{options.full, options.breakSignatures};
-    const SizeUnits units = sizeUnitsOfOption(options.units);
     report.ran = true;
     report.pages = static_cast<long>(pages.size());
-    try {
-        for (int index : pages) {
-            const PageBoxEntries page = host::pageBoxEntries(*document, index);
-            // A MediaBox without area is taken as US Letter, as readers take it; the run says so.
-            const RuleBox& media = page[PageBox::media];
-            if (media.state == RuleBox::State::present &&
-                (media.rect.width() <= 0 || media.rect.height() <= 0))
-                report.warn({host::boxWarning(*document, index, "MediaBox")});
-            PageBoxEntries result;
-            bool grew[kBoxes] = {false, false, false, false, false};
-            bool trimKept = false;
-            std::string error;
-            if (!setPage(page, settings, options.force, index, result, grew, trimKept, error))
-                return report.fail(error.find("--force") != std::string::npos ? kRefused : kDocumentError,
-                                   formatted(translated("{1}: not changed: {2}"), {input, error}));
-            writePage(*document, index, page, result);
-            if (!document->boxesChanged(index))
-                continue;
-            ++report.changed;
-            for (int i = 0; i < kBoxes; ++i) {
-                if (!sameEntry(page.boxes[i], result.boxes[i]))
-                    addChange(report.changes, index, static_cast<PageBox>(i), page.boxes[i], result.boxes[i],
-                              page.rotate, units, trimKept && i == at(PageBox::trim));
-                if (grew[i])
-                    addRun(report.grown, index, static_cast<PageBox>(i));
-            }
-            if (trimKept)
-                addRun(report.trimsKept, index, PageBox::trim,
-                       seenSize(result[PageBox::trim].rect, page.rotate, units));
-        }
-    } catch (const host::HostException& failure) {
-        if (failure.code() == host::HostError::permissionDenied)
-            return report.fail(kRefused,
-                               formatted(translated("{1}: not changed: {2}"),
-                                         {input, croppingRefusal(document->security(), saveRequest, true)}));
-        return report.fail(kDocumentError,
-                           formatted(translated("{1}: not changed: {2}"), {input, failure.what()}));
-    } catch (const std::exception& failure) {
-        return report.fail(kDocumentError,
-                           formatted(translated("{1}: not changed: {2}"), {input, failure.what()}));
-    }
+    if (!setPages(options, settings, *document, pages, saveRequest, report))
+        return;
     if (report.changed > 0) {
-        std::string refusal = croppingRefusal(document->security(), saveRequest, true);
-        const SaveDecision planned = decideSave(document->security(), saveRequest);
-        if (refusal.empty() && planned.refused)
-            refusal = planned.reason;
+        const std::string refusal = saveRefusal(*document, saveRequest);
         if (!refusal.empty())
             return report.fail(kRefused, formatted(translated("{1}: not changed: {2}"), {input, refusal}));
     }
-    std::ostream& out = results();
-    const long unchanged = report.pages - report.changed;
-    out << input << ": "
-        << formatted(translatedPlural("{1} page", "{1} pages", report.pages), {std::to_string(report.pages)})
-        << formatted(options.dryRun
-                         ? translatedPlural(NP_(", {1} would change", ", {1} would change"), report.changed)
-                         : translated(", {1} changed"),
-                     {std::to_string(report.changed)});
-    if (unchanged > 0)
-        out << formatted(translated(", {1} as asked already"), {std::to_string(unchanged)});
-    out << "\n";
-    for (const Change& change : report.changes)
-        if (!change.asRead)
-            out << "  "
-                << (change.first == change.last
-                        ? formatted(translated("page {1}: {2} {3} -> {4}"),
-                                    {std::to_string(change.first), host::pageBoxName(change.box),
-                                     change.beforeText, change.afterText})
-                        : formatted(translated("pages {1}-{2}: {3} {4} -> {5}"),
-                                    {std::to_string(change.first), std::to_string(change.last),
-                                     host::pageBoxName(change.box), change.beforeText, change.afterText}))
-                << "\n";
-    auto pagesOf = [](const BoxRun& run) {
-        return run.first == run.last ? formatted(translated("page {1}"), {std::to_string(run.first)})
-                                     : formatted(translated("pages {1}-{2}"),
-                                                 {std::to_string(run.first), std::to_string(run.last)});
-    };
-    for (const BoxRun& growth : report.grown)
-        out << "  "
-            << formatted(translated("{1}: the {2} grew to hold the boxes set beyond it"),
-                         {pagesOf(growth), host::pageBoxName(growth.box)})
-            << "\n";
-    for (const BoxRun& kept : report.trimsKept)
-        out << "  "
-            << formatted(translated("{1}: TrimBox written as it was read: {2}"), {pagesOf(kept), kept.text})
-            << "\n";
+    setting::printReport(results(), report, options.dryRun);
     if (options.dryRun)
         return;
-    const std::string shownTarget = target == "-" ? translated("standard output") : target;
-    if (report.changed == 0) {
-        if (target == input && target != "-") {
-            out << "  " << formatted(translated("nothing changed; {1} left as it was"), {target}) << "\n";
-            return;
-        }
-        try {
-            writeOutput(opener.bytesOf(input), target);
-        } catch (const std::exception& failure) {
-            return report.fail(kSaveError,
-                               formatted(translated("cannot save {1}: {2}"), {target, failure.what()}));
-        }
-        report.saved = target;
-        report.saving = "copy";
-        out << "  " << formatted(translated("nothing changed; {1} is an unchanged copy"), {shownTarget})
-            << "\n";
-        return;
-    }
-    const SaveDecision saving = decideSave(document->security(), saveRequest);
-    if (saving.refused)
-        return report.fail(kRefused, formatted(translated("{1}: not saved: {2}"), {input, saving.reason}));
-    try {
-        if (target == "-") {
-            auto* pdf = dynamic_cast<host::PdfDocument*>(document.get());
-            if (pdf == nullptr)
-                throw std::runtime_error(translated("this document cannot be written to standard output"));
-            writeOutput(pdf->saveToBytes(saving.mode), target);
-        } else {
-            document->save(target, saving.mode);
-        }
-    } catch (const host::HostException& failure) {
-        if (failure.code() == host::HostError::wouldChange)
-            return report.fail(kRefused, failure.what());
-        return report.fail(kSaveError,
-                           formatted(translated("cannot save {1}: {2}"), {target, failure.what()}));
-    } catch (const std::exception& failure) {
-        return report.fail(kSaveError,
-                           formatted(translated("cannot save {1}: {2}"), {target, failure.what()}));
-    }
-    report.saved = target;
-    report.saving = saving.mode == host::SaveMode::full ? "full" : "incremental";
-    out << "  "
-        << formatted(saving.mode == host::SaveMode::full ? translated("saved {1} (full rewrite)")
-                                                         : translated("saved {1} (incremental update)"),
-                     {shownTarget})
-        << "\n";
-    report.warn(saving.notices);
-    if (auto* pdf = dynamic_cast<host::PdfDocument*>(document.get()))
-        report.warn(pdf->repairsOnSaving());
-}
-
-void printReportJson(std::ostream& out, const SetReport& report, bool dryRun) {
-    out << "{\"file\": " << jsonString(report.input) << ", \"dry_run\": " << (dryRun ? "true" : "false");
-    if (report.ran) {
-        out << ", \"pages\": " << report.pages << ", \"changed\": " << report.changed << ", \"changes\": [";
-        for (size_t i = 0; i < report.changes.size(); ++i) {
-            const Change& change = report.changes[i];
-            out << (i == 0 ? "" : ", ") << "{\"pages\": [" << change.first << ", " << change.last
-                << "], \"box\": \"" << host::pageBoxName(change.box)
-                << "\", \"before\": " << change.beforeJson << ", \"after\": " << change.afterJson << "}";
-        }
-        out << "], \"grown\": [";
-        for (size_t i = 0; i < report.grown.size(); ++i)
-            out << (i == 0 ? "" : ", ") << "{\"pages\": [" << report.grown[i].first << ", "
-                << report.grown[i].last << "], \"box\": \"" << host::pageBoxName(report.grown[i].box)
-                << "\"}";
-        out << "], \"trim_written_as_read\": [";
-        for (size_t i = 0; i < report.trimsKept.size(); ++i)
-            out << (i == 0 ? "" : ", ") << "[" << report.trimsKept[i].first << ", "
-                << report.trimsKept[i].last << "]";
-        out << "]";
-    }
-    out << ", \"saved\": " << (report.saved.empty() ? "null" : jsonString(report.saved)) << ", \"saving\": \""
-        << report.saving << "\", \"warnings\": [";
-    for (size_t i = 0; i < report.warnings.size(); ++i)
-        out << (i == 0 ? "" : ", ") << jsonString(report.warnings[i]);
-    out << "], \"error\": " << (report.error.empty() ? "null" : jsonString(report.error)) << ", \"exit\": "
-        << (report.exitCode != kOk ? report.exitCode
-            : report.changed > 0   ? kOk
-                                   : kNothingToChange)
-        << "}";
+    if (report.changed == 0)
+        saveUnchanged(opener, target, report);
+    else
+        saveChanged(*document, saveRequest, target, report);
 }
 
 } // namespace
@@ -475,7 +218,7 @@ int runSet(const Options& options) {
             setOne(options, settings, opener, requested, last, report);
             changed += report.changed;
         },
-        [&](std::ostream& out, const SetReport& report) { printReportJson(out, report, options.dryRun); });
+        [&](const SetReport& report) { return setting::reportJson(report, options.dryRun); });
     if (outcome.failed > 0)
         return outcome.exitStatus(inputs.size());
     return changed > 0 ? kOk : kNothingToChange;

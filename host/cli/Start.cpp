@@ -28,6 +28,14 @@ std::string versionText(const Options& options) {
            "\n";
 }
 
+bool answerHelpOrVersion(const Options& options) {
+    if (options.help)
+        std::cout << usageText();
+    else if (options.version)
+        std::cout << versionText(options);
+    return options.help || options.version;
+}
+
 int startKalvetHost(int argc, char** argv, int (*run)(Options& options)) {
     // The language comes first, so that even a mistake on the command line is told in it.
     const std::string language = userLanguage(argc, argv);
@@ -37,14 +45,8 @@ int startKalvetHost(int argc, char** argv, int (*run)(Options& options)) {
     // A mistake on the command line, found here or by a command before its work, is told one way.
     try {
         parseOptions(argc, argv, options);
-        if (options.help) {
-            std::cout << usageText();
+        if (answerHelpOrVersion(options))
             return kOk;
-        }
-        if (options.version) {
-            std::cout << versionText(options);
-            return kOk;
-        }
         checkConfiguration(options);
         setUpChannel(options.quiet, options.output == "-", options.json);
         // Whatever a command did not catch itself ends as a message and exit 2, never as an abort.

@@ -10,6 +10,8 @@ namespace cli {
 std::string purposeText();
 // What --version prints, with its newline.
 std::string versionText(const Options& options);
+// With --help or --version in `options`, what it prints, on standard output, and true; false without.
+bool answerHelpOrVersion(const Options& options);
 
 // Runs the command line `argv` with `run` for the command; returns the exit code.
 int startKalvetHost(int argc, char** argv, int (*run)(Options& options));

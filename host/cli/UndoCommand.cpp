@@ -26,20 +26,20 @@ const char* const kBoxNames[] = {"MediaBox", "CropBox", "BleedBox", "TrimBox", "
 // A box entry as the file holds it, for people and for JSON: "[x0 y0 x1 y1]" / [x0, y0, x1, y1],
 // "inherited [...]", "malformed", "none" / null.
 struct EntryText {
-    std::string text, json;
+    std::string text;
+    Json json;
 };
 
 EntryText describeEntry(const host::BoxEntry& entry) {
     using Source = host::BoxEntry::Source;
     if (entry.source == Source::missing)
-        return {translated("none"), "null"};
+        return {translated("none"), nullptr};
     if (entry.malformed)
-        return {translated("malformed"), "\"malformed\""};
+        return {translated("malformed"), "malformed"};
     const std::string text = numbersText(entry.x0, entry.y0, entry.x1, entry.y1);
-    const std::string json = numbersJson(entry.x0, entry.y0, entry.x1, entry.y1);
     if (entry.source == Source::inherited)
-        return {formatted(translated("inherited {1}"), {text}), "\"inherited\""};
-    return {text, json};
+        return {formatted(translated("inherited {1}"), {text}), "inherited"};
+    return {text, boxNumbers(entry.x0, entry.y0, entry.x1, entry.y1)};
 }
 
 // A box that would change back, over a run of consecutive pages (from 1).
@@ -52,11 +52,11 @@ struct BoxChange {
 // The page's entry `box` as text, or why it cannot be read.
 EntryText entryOf(host::DocumentBackend& document, int page, const char* box) {
     if (page >= document.pageCount())
-        return {translated("no such page"), "\"no page\""};
+        return {translated("no such page"), "no page"};
     try {
         return describeEntry(document.findBox(page, box));
     } catch (const std::exception& failure) {
-        return {failure.what(), "\"unreadable\""};
+        return {failure.what(), "unreadable"};
     }
 }
 
@@ -184,22 +184,23 @@ void undoOne(const Options& options, DocumentOpener& opener, const std::string& 
         << "\n";
 }
 
-void printReportJson(std::ostream& out, const UndoReport& report, bool dryRun) {
-    out << "{\"file\": " << jsonString(report.input) << ", \"dry_run\": " << (dryRun ? "true" : "false");
+Json reportJson(const UndoReport& report, bool dryRun) {
+    Json json = {{"file", report.input}, {"dry_run", dryRun}};
     if (report.found) {
-        out << ", \"update_bytes\": " << report.updateBytes << ", \"earlier_bytes\": " << report.earlierBytes
-            << ", \"changes\": [";
-        for (size_t i = 0; i < report.changes.size(); ++i) {
-            const BoxChange& change = report.changes[i];
-            out << (i == 0 ? "" : ", ") << "{\"pages\": [" << change.first << ", " << change.last
-                << "], \"box\": \"" << change.box << "\", \"now\": " << change.now.json
-                << ", \"before\": " << change.before.json << "}";
-        }
-        out << "]";
+        json["update_bytes"] = report.updateBytes;
+        json["earlier_bytes"] = report.earlierBytes;
+        Json changes = Json::array();
+        for (const BoxChange& change : report.changes)
+            changes.push_back({{"pages", Json::array({change.first, change.last})},
+                               {"box", change.box},
+                               {"now", change.now.json},
+                               {"before", change.before.json}});
+        json["changes"] = std::move(changes);
     }
-    out << ", \"saved\": " << (report.saved.empty() ? "null" : jsonString(report.saved))
-        << ", \"error\": " << (report.error.empty() ? "null" : jsonString(report.error))
-        << ", \"exit\": " << report.exitCode << "}";
+    json["saved"] = textOrNull(report.saved);
+    json["error"] = textOrNull(report.error);
+    json["exit"] = report.exitCode;
+    return json;
 }
 
 } // namespace
@@ -217,7 +218,7 @@ int runUndo(const Options& options) {
         [&](UndoReport& report, const std::string& requested, bool) {
             undoOne(options, opener, requested, report);
         },
-        [&](std::ostream& out, const UndoReport& report) { printReportJson(out, report, options.dryRun); });
+        [&](const UndoReport& report) { return reportJson(report, options.dryRun); });
     return outcome.exitStatus(inputs.size());
 }
 
