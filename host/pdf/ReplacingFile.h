@@ -2,6 +2,7 @@
 // and groups of them that replace their targets together, sharing the flushes to the disk.
 #pragma once
 
+#include "host/core/Exported.h"
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -18,7 +19,7 @@ namespace host {
 // outright (kill -9) leaves, the next process that saves into the same folder removes (at its first
 // save there). Failures raise
 // HostException(fileWrite).
-class ReplacingFile {
+class KALVET_EXPORTED ReplacingFile {
   public:
     explicit ReplacingFile(std::string target);
     ~ReplacingFile();
@@ -72,7 +73,7 @@ class ReplacingFile {
 // are the caller's own, so that a file is replaced only between the caller's steps. A target is at every
 // moment its old bytes or its new ones: a process killed on the way leaves the targets not yet renamed
 // as they were, and their temporaries for the next run to remove (as a ReplacingFile's).
-class ReplacingGroup {
+class KALVET_EXPORTED ReplacingGroup {
   public:
     ReplacingGroup();
     ~ReplacingGroup();
