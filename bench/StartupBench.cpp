@@ -2,7 +2,7 @@
 // MuPDF and without the test host: --help, and boxes on the sample. Each iteration starts the program
 // (fork and exec), drops its output and waits for it; the time is the wall time of that.
 //
-//   bench_startup [--host=PATH] [benchmark options]
+//   bench_startup [--host=PATH] [benchmark options]   (--benchmark_repetitions=N adds the fastest, "min")
 //
 // PATH is the kalvet-host to time, by default the one of this build; give an installed one
 // (bin/kalvet-host under a prefix or an unpacked package) to time what ships.
@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -60,8 +61,14 @@ void boxes(benchmark::State& state) {
     startUp(state, {"boxes", KALVET_SAMPLE_PDF});
 }
 
-BENCHMARK(help)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(boxes)->UseRealTime()->Unit(benchmark::kMillisecond);
+// With --benchmark_repetitions, the fastest repetition too: on a busy machine the other processes only
+// ever add to a start-up, so the least is the truest figure to compare two programs by.
+double fastest(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
+
+BENCHMARK(help)->UseRealTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+BENCHMARK(boxes)->UseRealTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 } // namespace
 
