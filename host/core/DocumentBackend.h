@@ -6,6 +6,7 @@
 // object whose fields are both zero is the null object.
 #pragma once
 
+#include "host/core/Exported.h"
 #include "../../sdk/ASTypes.h"
 #include "host/render/PageLayout.h"
 #include "host/render/ViewSurface.h"
@@ -53,7 +54,7 @@ enum class SaveMode {
     full,        // the whole file written again
 };
 
-class DocumentBackend {
+class KALVET_EXPORTED DocumentBackend {
   public:
     virtual ~DocumentBackend() = default;
 

@@ -2,6 +2,8 @@
 // caught by the host at the boundary of the callback the host made (see Host::guard).
 #pragma once
 
+#include "Exported.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -21,7 +23,7 @@ enum class HostError : int {
     wouldChange = 11,     // a save would change what it was not meant to change, and was refused
 };
 
-class HostException : public std::runtime_error {
+class KALVET_EXPORTED HostException : public std::runtime_error {
   public:
     HostException(HostError code, const std::string& message) : std::runtime_error(message), mCode(code) {}
     HostError code() const { return mCode; }

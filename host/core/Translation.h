@@ -5,6 +5,8 @@
 // --language DEU must speak German on any machine. Without a catalogue every text stays English.
 #pragma once
 
+#include "Exported.h"
+
 #include <initializer_list>
 #include <string>
 
@@ -18,17 +20,17 @@ namespace host {
 
 // Reads the compiled catalogue (.mo) at `path`, replacing any read before; false when it cannot be
 // read or is no catalogue, in which case every text stays English.
-bool loadCatalogue(const std::string& path);
+KALVET_EXPORTED bool loadCatalogue(const std::string& path);
 // Forgets the catalogue: every text is English again.
-void forgetCatalogue();
+KALVET_EXPORTED void forgetCatalogue();
 
 // `english` in the language of the catalogue, or `english` itself when it has no translation.
-const char* translated(const char* english);
+KALVET_EXPORTED const char* translated(const char* english);
 // The form for `count` of the text with the English forms `one` and `many`.
-const char* translatedPlural(const char* one, const char* many, long count);
+KALVET_EXPORTED const char* translatedPlural(const char* one, const char* many, long count);
 
 // `pattern` with "{1}", "{2}", ... replaced by the values in order (a translation may put them in
 // another order).
-std::string formatted(const char* pattern, std::initializer_list<std::string> values);
+KALVET_EXPORTED std::string formatted(const char* pattern, std::initializer_list<std::string> values);
 
 } // namespace host

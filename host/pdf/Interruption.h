@@ -5,16 +5,17 @@
 // next run that saves into the folder removes what it left.
 #pragma once
 
+#include "host/core/Exported.h"
 #include <string>
 
 namespace host {
 
 // Installs that ending for SIGINT, SIGTERM and SIGHUP, where their action is still the default one.
-void catchInterruptions();
+KALVET_EXPORTED void catchInterruptions();
 
 // The line written when the process is interrupted from now on ("" for none), prepared ahead because
 // the signal handler may only write what is ready. Called from the program, never from the handler.
-void setInterruptionNotice(const std::string& line);
+KALVET_EXPORTED void setInterruptionNotice(const std::string& line);
 
 // Removes every temporary file of a save in progress; async-signal-safe (SaveTemporaries.cpp).
 void removeInterruptedTemporaries();

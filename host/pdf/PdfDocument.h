@@ -1,6 +1,7 @@
 // The test host's document store over real PDF files, through MuPDF.
 #pragma once
 
+#include "host/core/Exported.h"
 #include "host/core/DocumentBackend.h"
 #include "host/core/HostException.h"
 
@@ -22,10 +23,11 @@ struct DocumentState;
 // needs a password opens only with its user or owner password; without one, or with a wrong one, it
 // raises HostException(needsPassword). The owner password lifts the file's restrictions. Memory
 // running out on the way raises HostException(general, "<path>: ...: out of memory ...").
-std::unique_ptr<DocumentBackend> openPdfDocument(const std::string& path, const std::string& password = "");
+KALVET_EXPORTED std::unique_ptr<DocumentBackend> openPdfDocument(const std::string& path,
+                                                                 const std::string& password = "");
 // The same for a PDF file held in memory; `name` stands for the path in messages.
-std::unique_ptr<DocumentBackend> openPdfDocumentFromBytes(const std::string& bytes, const std::string& name,
-                                                          const std::string& password = "");
+KALVET_EXPORTED std::unique_ptr<DocumentBackend>
+openPdfDocumentFromBytes(const std::string& bytes, const std::string& name, const std::string& password = "");
 
 // One open PDF file, with its own MuPDF context. MuPDF errors become HostExceptions here; memory
 // running out raises HostError::general saying so, whatever the operation would raise for a damaged
@@ -46,7 +48,7 @@ std::unique_ptr<DocumentBackend> openPdfDocumentFromBytes(const std::string& byt
 // page's own dictionary the page index with the top bit set. Every object handed out is kept alive
 // until the document closes (the pages are kept from opening), so its CosObj stays valid even when the
 // entry it came from is replaced; an id this document never handed out is refused as a bad parameter.
-class PdfDocument : public DocumentBackend {
+class KALVET_EXPORTED PdfDocument : public DocumentBackend {
   public:
     // Takes over the state of a file opened by openPdfDocument or openPdfDocumentFromBytes.
     explicit PdfDocument(std::unique_ptr<pdf::DocumentState> state);

@@ -3,6 +3,7 @@
 // (ReplacingFile.cpp and ReplacingGroup.cpp; the temporaries' names and clean-up in SaveTemporaries.h.)
 #pragma once
 
+#include "host/core/Exported.h"
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -19,7 +20,7 @@ namespace host {
 // outright (kill -9) leaves, the next process that saves into the same folder removes (at its first
 // save there). Failures raise
 // HostException(fileWrite).
-class ReplacingFile {
+class KALVET_EXPORTED ReplacingFile {
   public:
     explicit ReplacingFile(std::string target);
     ~ReplacingFile();
@@ -73,7 +74,7 @@ class ReplacingFile {
 // are the caller's own, so that a file is replaced only between the caller's steps. A target is at every
 // moment its old bytes or its new ones: a process killed on the way leaves the targets not yet renamed
 // as they were, and their temporaries for the next run to remove (as a ReplacingFile's).
-class ReplacingGroup {
+class KALVET_EXPORTED ReplacingGroup {
   public:
     ReplacingGroup();
     ~ReplacingGroup();

@@ -14,6 +14,7 @@
 // mark names.
 #pragma once
 
+#include "host/core/Exported.h"
 #include "host/pdf/MuPdfTry.h"
 
 #include <cstdint>
@@ -65,6 +66,6 @@ struct EarlierRevision {
     int64_t length = 0;
     std::string detail;
 };
-EarlierRevision earlierRevisionOf(const std::string& bytes);
+KALVET_EXPORTED EarlierRevision earlierRevisionOf(const std::string& bytes);
 
 } // namespace host::pdf

@@ -118,6 +118,9 @@ TEST(CliStartup, EachCommandRunsInTheProgramTheCommandTableNames) {
     const kalvet_test::TempFolder folder;
     const std::string front = folder.join("kalvet-host");
     fs::copy_file(kalvet_test::kalvetHostPath(), front);
+    // The copy loads the document store's library from beside itself, as the one it was copied from.
+    const fs::path store = fs::path(kalvet_test::kalvetHostPath()).parent_path() / "libkalvet-pdf.so";
+    fs::create_symlink(store, folder.join("libkalvet-pdf.so"));
     const std::string standIn = folder.join("kalvet-host-run");
     kalvet_test::writeBytes(standIn, "#!/bin/sh\necho \"kalvet-host-run started: $*\"\n");
     fs::permissions(standIn, fs::perms::owner_exec, fs::perm_options::add);

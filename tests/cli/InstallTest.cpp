@@ -165,6 +165,52 @@ TEST(CliDocs, BashCompletesCommandsOptionsAndTheirValues) {
     }
 }
 
+// The shared libraries `program` loads, by name, each with the file the dynamic loader takes for it
+// (ldd), made canonical; "not found" for one it cannot find.
+std::map<std::string, std::string> loadedLibraries(const std::string& program) {
+    const CommandResult ldd = kalvet_test::run({"ldd", program}, kalvet_test::Streams::standardOutput);
+    EXPECT_EQ(ldd.exitCode, 0) << ldd.output;
+    std::map<std::string, std::string> libraries;
+    std::istringstream lines(ldd.output);
+    const std::regex found(R"(^\s*(\S+) => (.*) \(0x[0-9a-f]+\)$)"), missing(R"(^\s*(\S+) => not found$)");
+    std::smatch match;
+    for (std::string line; std::getline(lines, line);)
+        if (std::regex_match(line, match, found))
+            libraries[match[1]] = std::filesystem::weakly_canonical(match[2].str()).string();
+        else if (std::regex_match(line, match, missing))
+            libraries[match[1]] = "not found";
+    return libraries;
+}
+
+// The installed programs under `root` (a prefix, or /usr of an unpacked package) take the host's own
+// libraries from root/lib/kalvet, where they were installed, and nothing from the build folder; the one
+// that answers --help and lists boxes loads no GNUstep.
+void expectLibrariesFromTheInstalledPlace(const std::string& root) {
+    const std::string privateFolder = std::filesystem::canonical(root + "/lib/kalvet").string();
+    const std::string build = std::filesystem::canonical(KALVET_BUILD_DIR).string();
+    const struct {
+        const char* program;
+        std::vector<std::string> own; // the libraries of lib/kalvet it loads
+        bool gnustep;
+    } programs[] = {
+        {"bin/kalvet-host", {"libkalvet-pdf.so"}, false},
+        {"lib/kalvet/kalvet-host-run", {"libkalvet-pdf.so", "libkalvet_apple.so"}, true},
+    };
+    for (const auto& p : programs) {
+        SCOPED_TRACE(p.program);
+        std::map<std::string, std::string> libraries = loadedLibraries(root + "/" + p.program);
+        for (const std::string& own : p.own)
+            EXPECT_EQ(libraries[own], privateFolder + "/" + own);
+        bool gnustep = false;
+        for (const auto& [name, path] : libraries) {
+            EXPECT_NE(path, "not found") << name;
+            EXPECT_NE(path.rfind(build + "/", 0), 0u) << name << " => " << path;
+            gnustep = gnustep || name.rfind("libgnustep-base.", 0) == 0 || name.rfind("libobjc.", 0) == 0;
+        }
+        EXPECT_EQ(gnustep, p.gnustep);
+    }
+}
+
 // Installed under a prefix, kalvet-host loads the plug-in installed with it (not the build's) and crops
 // the sample; the manual page and the completion are where man and bash look.
 TEST(CliInstall, AnInstalledHostFindsItsPluginAndCrops) {
@@ -176,6 +222,8 @@ TEST(CliInstall, AnInstalledHostFindsItsPluginAndCrops) {
          {"share/man/man1/kalvet-host.1", "share/bash-completion/completions/kalvet-host",
           "share/locale/de/LC_MESSAGES/kalvet-host.mo", "lib/kalvet/Kalvet.acroplugin/Contents/Info.plist"})
         EXPECT_TRUE(kalvet_test::exists(prefix.join(file))) << file;
+
+    expectLibrariesFromTheInstalledPlace(prefix.path());
 
     const std::string host = prefix.join("bin/kalvet-host");
     const CommandResult info = kalvet_test::run({"env", "-u", "KALVET_PLUGIN", host, "info"});
@@ -221,6 +269,7 @@ TEST(CliInstall, TheDebianPackageCarriesAWorkingHost) {
          {"usr/share/man/man1/kalvet-host.1", "usr/share/bash-completion/completions/kalvet-host",
           "usr/share/locale/de/LC_MESSAGES/kalvet-host.mo"})
         EXPECT_TRUE(kalvet_test::exists(root + "/" + file)) << file;
+    expectLibrariesFromTheInstalledPlace(root + "/usr");
     const std::string out = folder.join("sample-trimmed.pdf");
     const CommandResult crop =
         kalvet_test::run({"env", "-u", "KALVET_PLUGIN", "-u", "XDG_CONFIG_HOME", "HOME=" + folder.path(),
