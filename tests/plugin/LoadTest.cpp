@@ -154,8 +154,8 @@ TEST(Deliverable, TheLibraryCarriesItsVersionInformation) {
         const wchar_t* name;
         const wchar_t* value;
     } strings[] = {
-        {L"ProductName", L"Kalvet"},       {L"CompanyName", L"Brenholt"},       {L"FileVersion", L"1.60"},
-        {L"ProductVersion", L"1.60"},      {L"OriginalFilename", L"Kalvet.api"},
+        {L"ProductName", L"Kalvet"},  {L"CompanyName", L"Brenholt"},        {L"FileVersion", L"1.60"},
+        {L"ProductVersion", L"1.60"}, {L"OriginalFilename", L"Kalvet.api"},
     };
     for (const auto& expected : strings) {
         const std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + expected.name;
@@ -176,8 +176,9 @@ TEST(Deliverable, TheLibraryCarriesItsVersionInformation) {
 // Core Foundation as the host reads them.
 TEST(Deliverable, TheBundleCarriesItsIdentifierVersionAndExecutable) {
     const std::string path = kalvet_test::pluginPath();
-    CFURLRef url = CFURLCreateFromFileSystemRepresentation(
-        kCFAllocatorDefault, reinterpret_cast<const UInt8*>(path.c_str()), static_cast<CFIndex>(path.size()), true);
+    CFURLRef url = CFURLCreateFromFileSystemRepresentation(kCFAllocatorDefault,
+                                                           reinterpret_cast<const UInt8*>(path.c_str()),
+                                                           static_cast<CFIndex>(path.size()), true);
     ASSERT_NE(url, nullptr);
     CFBundleRef bundle = CFBundleCreate(kCFAllocatorDefault, url);
     CFRelease(url);
