@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         TableOffer{"AcroColorHFT", 0, "table \"AcroColorHFT\" is not offered; the plug-in needs version 6.0"}
 #endif
         ),
-    [](const testing::TestParamInfo<TableOffer>& info) { return std::string(info.param.table); });
+    [](const testing::TestParamInfo<TableOffer>& test) { return std::string(test.param.table); });
 
 TEST(Load, NothingIsLoadedFromAMissingPlugin) {
     host::Host hostApp;
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LanguageCase{"DEU", "Auf TrimBox beschneiden"}, LanguageCase{"deu", "Crop to TrimBox"},
                     LanguageCase{"ENU", "Crop to TrimBox"}, LanguageCase{"FRA", "Crop to TrimBox"},
                     LanguageCase{"DE", "Crop to TrimBox"}, LanguageCase{"DEUx", "Crop to TrimBox"}),
-    [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.hostLanguage); });
+    [](const testing::TestParamInfo<LanguageCase>& test) { return std::string(test.param.hostLanguage); });
 
 #if defined(KALVET_PLATFORM_WIN)
 // The shipped Kalvet.api carries its version data, read back as Windows' file properties read it.
