@@ -74,6 +74,6 @@ INSTANTIATE_TEST_SUITE_P(
                               "Kalvet 1.60 beschneidet Seiten auf ihre TrimBox oder BleedBox und zeigt die "
                               "TrimBox jeder Seite an.\r\rCopyright \xC2\xA9 2019 Brenholt. Alle Rechte "
                               "vorbehalten."}),
-    [](const testing::TestParamInfo<AboutCase>& info) { return std::string(info.param.language); });
+    [](const testing::TestParamInfo<AboutCase>& test) { return std::string(test.param.language); });
 
 } // namespace

@@ -151,13 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
         CropCase{"mixed.pdf",
                  kCropToBleedBox,
                  {{0, {}}, {1, {}}, {2, {}}, {3, {}}, {4, {3, 3, 609, 789}}, {5, {}}, {6, {}}}}),
-    [](const testing::TestParamInfo<CropCase>& info) {
-        std::string name = info.param.file;
+    [](const testing::TestParamInfo<CropCase>& test) {
+        std::string name = test.param.file;
         name = name.substr(0, name.find('.'));
         for (char& ch : name)
             if (ch == '-')
                 ch = '_';
-        return name + (info.param.kind == kCropToTrimBox ? "_trim" : "_bleed");
+        return name + (test.param.kind == kCropToTrimBox ? "_trim" : "_bleed");
     });
 
 TEST(CropPdfSave, IncrementalSaveKeepsTheOriginalBytesAsItsPrefix) {

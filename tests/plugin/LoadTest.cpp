@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         TableOffer{"AcroColorHFT", 0, "table \"AcroColorHFT\" is not offered; the plug-in needs version 6.0"}
 #endif
         ),
-    [](const testing::TestParamInfo<TableOffer>& info) { return std::string(info.param.table); });
+    [](const testing::TestParamInfo<TableOffer>& test) { return std::string(test.param.table); });
 
 TEST(Load, NothingIsLoadedFromAMissingPlugin) {
     host::Host hostApp;
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LanguageCase{"DEU", "Auf TrimBox beschneiden"}, LanguageCase{"deu", "Crop to TrimBox"},
                     LanguageCase{"ENU", "Crop to TrimBox"}, LanguageCase{"FRA", "Crop to TrimBox"},
                     LanguageCase{"DE", "Crop to TrimBox"}, LanguageCase{"DEUx", "Crop to TrimBox"}),
-    [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.hostLanguage); });
+    [](const testing::TestParamInfo<LanguageCase>& test) { return std::string(test.param.hostLanguage); });
 
 #if defined(KALVET_PLATFORM_WIN)
 // The shipped Kalvet.api carries its version data, read back as Windows' file properties read it.
@@ -154,8 +154,8 @@ TEST(Deliverable, TheLibraryCarriesItsVersionInformation) {
         const wchar_t* name;
         const wchar_t* value;
     } strings[] = {
-        {L"ProductName", L"Kalvet"},       {L"CompanyName", L"Brenholt"},       {L"FileVersion", L"1.60"},
-        {L"ProductVersion", L"1.60"},      {L"OriginalFilename", L"Kalvet.api"},
+        {L"ProductName", L"Kalvet"},  {L"CompanyName", L"Brenholt"},        {L"FileVersion", L"1.60"},
+        {L"ProductVersion", L"1.60"}, {L"OriginalFilename", L"Kalvet.api"},
     };
     for (const auto& expected : strings) {
         const std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + expected.name;
@@ -176,8 +176,9 @@ TEST(Deliverable, TheLibraryCarriesItsVersionInformation) {
 // Core Foundation as the host reads them.
 TEST(Deliverable, TheBundleCarriesItsIdentifierVersionAndExecutable) {
     const std::string path = kalvet_test::pluginPath();
-    CFURLRef url = CFURLCreateFromFileSystemRepresentation(
-        kCFAllocatorDefault, reinterpret_cast<const UInt8*>(path.c_str()), static_cast<CFIndex>(path.size()), true);
+    CFURLRef url = CFURLCreateFromFileSystemRepresentation(kCFAllocatorDefault,
+                                                           reinterpret_cast<const UInt8*>(path.c_str()),
+                                                           static_cast<CFIndex>(path.size()), true);
     ASSERT_NE(url, nullptr);
     CFBundleRef bundle = CFBundleCreate(kCFAllocatorDefault, url);
     CFRelease(url);

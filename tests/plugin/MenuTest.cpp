@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "DEU",
                         {"Auf TrimBox beschneiden", "Auf BleedBox beschneiden", "TrimBox anzeigen"},
                         {"Auf TrimBox beschneiden", "Auf BleedBox beschneiden", "TrimBox anzeigen"}}),
-    [](const testing::TestParamInfo<LanguageTitles>& info) { return std::string(info.param.language); });
+    [](const testing::TestParamInfo<LanguageTitles>& test) { return std::string(test.param.language); });
 
 struct MissingMenu {
     const char* menu;
@@ -335,8 +335,8 @@ TEST_P(WithoutHostMenu, LeavesOutOnlyTheItemsThatWouldGoInIt) {
 INSTANTIATE_TEST_SUITE_P(Menus, WithoutHostMenu,
                          testing::Values(MissingMenu{"Edit", false, true},
                                          MissingMenu{"AboutExtensions", true, false}),
-                         [](const testing::TestParamInfo<MissingMenu>& info) {
-                             return std::string(info.param.menu);
+                         [](const testing::TestParamInfo<MissingMenu>& test) {
+                             return std::string(test.param.menu);
                          });
 
 TEST(ToolButton, OnTheEditingBarWithItsIconHelpTextAndToolRecord) {

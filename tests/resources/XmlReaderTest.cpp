@@ -138,7 +138,7 @@ TEST_P(ElementTest, getXMLDataCopiesTheWholeText) {
 #endif
 
 INSTANTIATE_TEST_SUITE_P(Cases, ElementTest, ::testing::ValuesIn(elementCases()),
-                         [](const ::testing::TestParamInfo<ElementCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ElementCase>& test) { return test.param.name; });
 
 TEST(ElementReader, NullBufferFindsNothing) {
     char out[251] = "untouched";

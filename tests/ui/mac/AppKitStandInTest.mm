@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                      NSAlertFirstButtonReturn,
                      2},
         RunModalCase{"NoButtonsGetOk", {}, AlertAnswer::press(0), NSAlertFirstButtonReturn}),
-    [](const ::testing::TestParamInfo<RunModalCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RunModalCase>& test) { return test.param.name; });
 
 TEST_F(Pooled, AlertShowsItsTextsButtonsTitleAndIcon) {
     ASSERT_TRUE(usePluginBundle(0));
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                 false},
         PngCase{"UnknownInterlace", [](std::vector<unsigned char> png) { return withHeaderByte(png, 12, 2); },
                 false}),
-    [](const ::testing::TestParamInfo<PngCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<PngCase>& test) { return test.param.name; });
 
 TEST_F(Pooled, ImageFromMissingFileOrNilPathIsNil) {
     EXPECT_EQ([[NSImage alloc] initWithContentsOfFile:@"/nonexistent/Brnh.png"], nil);

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, MsgBoxAnswer,
                                            AnswerCase{"EscapeIsIgnored", AlertAnswer::escape(), 1, 2},
                                            AnswerCase{"CommandPeriodIsIgnored", AlertAnswer::commandPeriod(),
                                                       1, 2}),
-                         [](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<AnswerCase>& test) { return test.param.name; });
 
 // The settings store's write error: its text from the table is the message and the path the
 // informative text; the box after it has no informative text left over.

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LocalizedCase{"NoKeyWithEllipsis", 0, "noSuchKey\xE2\x80\xA6", "noSuchKey\xE2\x80\xA6"},
                       LocalizedCase{"OtherFinalCharacterIsPartOfTheKey", 0, "showTrimBox!", "showTrimBox!"},
                       LocalizedCase{"OnlyTheLastMarkIsKeptOutside", 0, "aboutMenu::", "aboutMenu::"}),
-    [](const ::testing::TestParamInfo<LocalizedCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LocalizedCase>& test) { return test.param.name; });
 
 // The text itself comes back, not a copy, where nothing is translated.
 TEST_F(PoolTest, LocalizedStringHandsBackTheEmptyTextAndAnUnknownTextThemselves) {
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BundleResource,
                                            ResourceCase{"NotAnImage", "MyStrings_E", "xml", true, false, 0},
                                            ResourceCase{"Missing", "Missing", "png", false, false, 0},
                                            ResourceCase{"WrongType", "Brnh", "jpg", false, false, 0}),
-                         [](const ::testing::TestParamInfo<ResourceCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ResourceCase>& test) { return test.param.name; });
 
 TEST_F(PoolTest, PathForResourceWithoutABundleIsNull) {
     useNoBundle();

@@ -84,7 +84,7 @@ TEST_P(RunTimerProcRecord, IsFreedWhenTheTimerFires) {
 INSTANTIATE_TEST_SUITE_P(Procedures, RunTimerProcRecord,
                          ::testing::Values(RecordCase{"Procedure", &recordCall, 1},
                                            RecordCase{"NullProcedure", nullptr, 0}),
-                         [](const ::testing::TestParamInfo<RecordCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<RecordCase>& test) { return test.param.name; });
 
 // A host exception that leaves a timer's procedure ends there, as it would end a callback: the host
 // records it, the record is freed, and the run loop goes on serving the other timers.

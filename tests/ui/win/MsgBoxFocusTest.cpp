@@ -66,8 +66,8 @@ TEST_P(MsgBoxHostWindowTest, DisabledWhileShownThenAsBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, MsgBoxHostWindowTest, ::testing::ValuesIn(kHostStateCases),
-                         [](const ::testing::TestParamInfo<HostStateCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<HostStateCase>& test) {
+                             return std::string(test.param.name);
                          });
 
 } // namespace

@@ -84,8 +84,8 @@ TEST_P(MsgBoxLayoutTest, BoxFitsWrappedText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, MsgBoxLayoutTest, ::testing::ValuesIn(kLayoutCases),
-                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<LayoutCase>& test) {
+                             return std::string(test.param.name);
                          });
 
 // True when a pixel of `picture` in the rows [top, bottom) and columns [left, right) is dark, as the

@@ -150,8 +150,8 @@ TEST_P(MsgBoxTextTest, ShowsTextWithOneOkButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MsgBoxTextTest, ::testing::ValuesIn(kTextCases),
-                         [](const ::testing::TestParamInfo<TextCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<TextCase>& test) {
+                             return std::string(test.param.name);
                          });
 
 struct DismissalCase {
@@ -196,8 +196,8 @@ TEST_P(MsgBoxDismissalTest, AnswersAndEmptiesSlots) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, MsgBoxDismissalTest, ::testing::ValuesIn(kDismissalCases),
-                         [](const ::testing::TestParamInfo<DismissalCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<DismissalCase>& test) {
+                             return std::string(test.param.name);
                          });
 
 } // namespace

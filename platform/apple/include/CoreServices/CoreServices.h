@@ -4,10 +4,10 @@
 // An FSRef names an existing file or folder; here it carries that item's POSIX path. The user domain's
 // special folders lie where Linux keeps them: Application Support is $XDG_CONFIG_HOME (by default
 // $HOME/.config), Documents the documents folder of xdg-user-dirs (by default $HOME/Documents); tests
-// and the test host point HOME and XDG_CONFIG_HOME at folders of their own. FSPathMakeRef follows symbolic links, the last one of the path too, as the system does, so its
-// reference names the item finally reached. A reference to a link itself, made with
-// kFSPathMakeRefDoNotFollowLeafSymlink, stands in for one to a Finder alias file: FSResolveAliasFile
-// follows it to its target.
+// and the test host point HOME and XDG_CONFIG_HOME at folders of their own. FSPathMakeRef follows symbolic
+// links, the last one of the path too, as the system does, so its reference names the item finally reached. A
+// reference to a link itself, made with kFSPathMakeRefDoNotFollowLeafSymlink, stands in for one to a Finder
+// alias file: FSResolveAliasFile follows it to its target.
 #pragma once
 
 #include <CoreFoundation/CoreFoundation.h>
