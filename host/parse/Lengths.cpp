@@ -71,21 +71,24 @@ bool parseLengths(const std::string& text, bool allowNegative, std::vector<doubl
             std::replace(list.begin(), list.end(), ',', '.');
         }
     }
-    std::vector<std::string> numbers, units;
+    // Messages quote each length as it was typed: `list` and `text` differ only in the decimal signs, at
+    // the same places.
+    std::vector<std::string> numbers, units, typed;
     size_t start = 0;
     while (true) {
         const size_t end = list.find(separator, start);
-        const std::string item =
-            list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const size_t length = end == std::string::npos ? std::string::npos : end - start;
+        const std::string item = list.substr(start, length);
         std::string number, unit;
         if (!splitItem(item, number, unit) || (!unit.empty() && pointsPer(unit) == 0)) {
             error = formatted(translated("{1} is no length: write a number and pt, mm, cm or in, such as 3mm "
                                          "or 0.125in, with a decimal point"),
-                              {item.empty() ? text : item});
+                              {item.empty() ? text : text.substr(start, length)});
             return false;
         }
         numbers.push_back(number);
         units.push_back(unit);
+        typed.push_back(text.substr(start, length));
         if (end == std::string::npos)
             break;
         start = end + 1;
@@ -98,11 +101,11 @@ bool parseLengths(const std::string& text, bool allowNegative, std::vector<doubl
         const std::string& unit = units[i].empty() ? last : units[i];
         const double value = std::strtod(numbers[i].c_str(), nullptr) * pointsPer(unit);
         if (!std::isfinite(value) || std::fabs(value) > 1e6) {
-            error = formatted(translated("{1} is too long a length"), {numbers[i] + units[i]});
+            error = formatted(translated("{1} is too long a length"), {typed[i]});
             return false;
         }
         if (value < 0 && !allowNegative) {
-            error = formatted(translated("{1}: a length here cannot be negative"), {numbers[i] + units[i]});
+            error = formatted(translated("{1}: a length here cannot be negative"), {typed[i]});
             return false;
         }
         points.push_back(value);

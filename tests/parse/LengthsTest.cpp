@@ -113,6 +113,10 @@ TEST(Lengths, EachMistakeGetsItsMessage) {
         {"1000001", kPoints, "1000001 is too long a length"},
         {"14000in", kPoints, "14000in is too long a length"},
         {"400000", kMillimetres, "400000 is too long a length"},
+        // A decimal comma is quoted as it was typed, not as it was read.
+        {"3,5px", kGerman, "3,5px" + noLength},
+        {"3,5;-1,5mm", kGerman, "-1,5mm: a length here cannot be negative"},
+        {"3,5;1000000,5", kGerman, "1000000,5 is too long a length"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
